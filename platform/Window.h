@@ -1,0 +1,162 @@
+// Windows, window classes, messages and the message loop.
+//
+// Every window and control lives in the window system as an object named by a
+// WindowHandle. Everything here runs on the UI thread (the thread that called
+// InitializePlatform) unless a function says otherwise.
+#pragma once
+
+#include "platform/Types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wParam, LParam lParam);
+
+// Starts the window system on the calling thread, which becomes the UI thread,
+// registers the built-in control classes and starts the linked backend.
+// Returns false when the backend cannot start (for example, no display).
+bool InitializePlatform();
+// Destroys every remaining window and stops the backend.
+void ShutdownPlatform();
+bool IsUiThread();
+
+struct WindowClass {
+    std::string Name;
+    std::uint32_t Style = 0;
+    WindowProc Proc = nullptr;
+    ImageHandle Icon = 0;
+    ImageHandle SmallIcon = 0;
+};
+// Returns false when the name is empty, the procedure missing or the class exists.
+bool RegisterWindowClass(const WindowClass& windowClass);
+
+struct WindowCreateInfo {
+    std::uint32_t ExStyle = 0;
+    std::string ClassName;
+    std::string Text;
+    std::uint32_t Style = 0;
+    // Screen coordinates for top-level windows, parent client coordinates for
+    // children. CW_USEDEFAULT in X picks a cascading default position.
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    // A WS_CHILD window's parent; for a top-level window, its owner.
+    WindowHandle Parent{};
+    int ControlId = 0;
+    // Passed to WM_CREATE as lParam (a pointer to this CreateInfo's Param).
+    LParam Param = 0;
+};
+
+// Sends WM_CREATE (lParam = the CreateInfo's address) and, when it succeeds,
+// WM_SIZE before returning. Returns none when the class is unknown or WM_CREATE
+// answers -1.
+WindowHandle CreateWindowObject(const WindowCreateInfo& info);
+// Destroys the window and its children (children first get WM_DESTROY after
+// their parent) and every window it owns.
+bool DestroyWindowObject(WindowHandle window);
+bool IsWindow(WindowHandle window);
+
+LResult DefaultWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+
+// Properties.
+std::string GetWindowText(WindowHandle window);
+// Sends WM_SETTEXT. From another thread the text is handed to the UI thread and
+// the call returns at once.
+bool SetWindowText(WindowHandle window, std::string_view text);
+std::string GetWindowClassName(WindowHandle window);
+std::uint32_t GetWindowStyle(WindowHandle window);
+std::uint32_t GetWindowExStyle(WindowHandle window);
+int GetControlId(WindowHandle window);
+WindowHandle GetParent(WindowHandle window);
+WindowHandle GetOwner(WindowHandle window);
+// Children in creation order (dialog controls are in template order).
+std::vector<WindowHandle> GetChildren(WindowHandle window);
+// Top-level windows from the top of the z-order down.
+std::vector<WindowHandle> GetTopLevelWindows();
+
+// The one user-data slot (GWL_USERDATA).
+LParam GetWindowUserData(WindowHandle window);
+LParam SetWindowUserData(WindowHandle window, LParam value);
+
+// Geometry. Window rectangles are in screen coordinates and include the frame
+// and caption; client rectangles start at (0, 0).
+Rect GetWindowRect(WindowHandle window);
+Rect GetClientRect(WindowHandle window);
+Point ClientToScreen(WindowHandle window, Point clientPoint);
+Point ScreenToClient(WindowHandle window, Point screenPoint);
+// The frame that a window of these styles draws around its client area.
+Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle);
+bool MoveWindowObject(WindowHandle window, int x, int y, int width, int height);
+// insertAfter is HWND_TOP or a window to stack below.
+bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                  std::uint32_t flags);
+WindowHandle WindowFromPoint(Point screenPoint);
+
+// Visibility, enabling, activation.
+bool ShowWindow(WindowHandle window, int command);
+bool IsWindowVisible(WindowHandle window);
+bool IsWindowMinimized(WindowHandle window);
+bool EnableWindow(WindowHandle window, bool enable);
+bool IsWindowEnabled(WindowHandle window);
+WindowHandle SetActiveWindow(WindowHandle window);
+WindowHandle GetActiveWindow();
+
+// Mouse capture, keyboard focus and the cursor.
+WindowHandle SetCapture(WindowHandle window);
+bool ReleaseCapture();
+WindowHandle GetCapture();
+WindowHandle SetFocus(WindowHandle window);
+WindowHandle GetFocus();
+Point GetCursorPos();
+
+// Painting. An invalid window gets WM_PAINT when nothing else waits.
+bool InvalidateWindow(WindowHandle window, bool erase);
+bool UpdateWindow(WindowHandle window);
+bool IsWindowInvalid(WindowHandle window);
+struct PaintInfo {
+    Rect Area;
+};
+// Validates the window; call EndPaint afterwards.
+PaintInfo BeginPaint(WindowHandle window);
+void EndPaint(WindowHandle window, const PaintInfo& paint);
+
+// Messages.
+LResult SendMessage(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// Thread-safe: queues the message for the UI thread.
+bool PostMessage(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// Thread-safe.
+void PostQuitMessage(int exitCode);
+
+struct QueuedMessage {
+    WindowHandle Window{};
+    Message Id = 0;
+    WParam WParamValue = 0;
+    LParam LParamValue = 0;
+};
+
+enum class PumpResult { Handled, Idle, Quit };
+// One step of the loop: a message sent or posted from anywhere first, then the
+// backend's input, and only when nothing else waits one WM_PAINT. With wait
+// set, an idle step blocks until something arrives. Quit carries the exit code
+// in QuitCode().
+PumpResult PumpMessage(bool wait);
+int QuitCode();
+// get-dispatch until the quit message; returns its exit code.
+int RunMessageLoop();
+// Runs steps until predicate() holds or maxSteps steps ran; true when it held.
+// Meant for tests and modal waits, so every wait has an end.
+template <typename Predicate> bool PumpUntil(Predicate predicate, int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+        if (predicate())
+            return true;
+        if (PumpMessage(false) == PumpResult::Quit)
+            return predicate();
+    }
+    return predicate();
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+// Internal to platform/: the window objects behind the handles, shared by the
+// window system, the built-in controls and the backends (which draw from this
+// state). Everything here belongs to the UI thread.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Types.h"
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::detail {
+
+// Per-window state of a built-in control; each control kind derives its own.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
+
+struct DialogState {
+    DialogProc Proc = nullptr;
+    const DialogTemplate* Template = nullptr;
+    bool Modal = false;
+    bool Ended = false;
+    LResult Result = 0;
+    // The message box / file dialog / menu kind, for the scripted answers.
+    ModalKind Kind = ModalKind::Dialog;
+};
+
+struct Window {
+    WindowHandle Handle{};
+    std::string ClassName;
+    WindowProc Proc = nullptr;
+    std::uint32_t ClassStyle = 0;
+    std::uint32_t Style = 0;
+    std::uint32_t ExStyle = 0;
+    std::string Text;
+    // Screen coordinates for a top-level window, the parent's client
+    // coordinates for a child. Includes the frame.
+    Rect Bounds;
+    // Bounds before minimising, restored by RestoreWindowByUser.
+    Rect RestoreBounds;
+    bool Minimized = false;
+    WindowHandle Parent{};
+    WindowHandle Owner{};
+    int ControlId = 0;
+    LParam UserData = 0;
+    bool Invalid = false;
+    bool Destroying = false;
+    ImageHandle BigIcon = 0;
+    ImageHandle SmallIcon = 0;
+    std::vector<WindowHandle> Children;
+    std::unique_ptr<ControlState> Control;
+    std::unique_ptr<DialogState> Dialog;
+
+    bool IsChild() const { return (Style & WS_CHILD) != 0; }
+    bool Visible() const { return (Style & WS_VISIBLE) != 0; }
+    bool Enabled() const { return (Style & WS_DISABLED) == 0; }
+};
+
+Window* FindWindow(WindowHandle window);
+
+template <typename T> T* ControlStateOf(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? dynamic_cast<T*>(w->Control.get()) : nullptr;
+}
+
+// Tells the backend and advances the UI revision.
+void NotifyChange(WindowHandle window, WindowChange change);
+// Advances whenever anything a backend draws for dialogs and controls changed,
+// so a backend redraws only then.
+std::uint64_t UiRevision();
+
+// WM_COMMAND to the control's parent with (id, code) and the control handle.
+LResult SendCommandToParent(WindowHandle control, std::uint32_t code);
+// WM_NOTIFY to the control's parent; fills the header's From and IdFrom.
+LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
+
+// Registers the classes of the built-in controls (defined with the controls).
+void RegisterBuiltinControls();
+
+// Runs a nested loop until done is set or the quit message arrives (which is
+// then posted again for the outer loop). The oldest queued modal step, if
+// any, runs once inside the loop; without one the backend is told.
+void RunModalLoop(WindowHandle modal, ModalKind kind, const bool& done);
+
+// The dialog window procedure and the creation of a dialog's window and
+// controls (without WM_INITDIALOG), shared by dialogs, message boxes and the
+// file dialog.
+LResult DialogWindowProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam);
+
+// The open popup menu's items, for the backends to draw.
+struct MenuItem {
+    std::uint32_t Flags = 0;
+    int Id = 0;
+    std::string Text;
+};
+struct OpenMenu {
+    WindowHandle Window{};
+    MenuHandle Menu = 0;
+    const std::vector<MenuItem>* Items = nullptr;
+};
+// Window is none when no menu is open.
+OpenMenu CurrentOpenMenu();
+
+// Edge on each side and caption height of a top-level window's frame.
+inline constexpr int CaptionHeight = 26;
+inline constexpr int FrameBorder = 2;
+inline constexpr int ClientEdge = 2;
+
+} // namespace platform::detail
