@@ -19,6 +19,8 @@ using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wPar
 // registers the built-in control classes and starts the linked backend.
 // Returns false when the backend cannot start (for example, no display).
 bool InitializePlatform();
+// Why InitializePlatform failed, in one line for the user.
+std::string PlatformStartError();
 // Destroys every remaining window and stops the backend.
 void ShutdownPlatform();
 bool IsUiThread();

@@ -93,6 +93,28 @@ void RunModalLoop(WindowHandle modal, ModalKind kind, const bool& done);
 // file dialog.
 LResult DialogWindowProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam);
 
+// RunModalDialog for the layer's own modal dialogs (message box, file dialog),
+// which tells the backend and the script which kind it is.
+LResult RunModalDialogOfKind(const DialogTemplate& dialogTemplate, WindowHandle owner,
+                             DialogProc proc, LParam param, ModalKind kind);
+// The innermost open modal window and its kind; Window none when none is open.
+struct ModalInfo {
+    WindowHandle Window{};
+    ModalKind Kind = ModalKind::Dialog;
+};
+ModalInfo TopModal();
+
+// What a message box window shows, for the backends; none for other windows.
+// Its text is also the text of its static control with id MessageBoxTextId.
+struct MessageBoxInfo {
+    std::string Text;
+    std::string Caption;
+    std::uint32_t Flags = 0;
+    WindowHandle Owner{};
+};
+inline constexpr int MessageBoxTextId = 0xFFFF;
+const MessageBoxInfo* MessageBoxInfoOf(WindowHandle box);
+
 // The open popup menu's items, for the backends to draw.
 struct MenuItem {
     std::uint32_t Flags = 0;
