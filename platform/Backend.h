@@ -28,6 +28,8 @@ struct Backend {
     const char* Name = "";
     // Returns false when the backend cannot run (for example, no display).
     bool (*Start)() = nullptr;
+    // After a failed Start: why, in one line for the user.
+    const char* (*StartError)() = nullptr;
     void (*Stop)() = nullptr;
     // Feeds pending user input through the user-input functions; true when it
     // handled something. Never blocks.
