@@ -57,7 +57,7 @@ struct Backend {
     bool (*SwapBuffers)(WindowHandle window) = nullptr;
 
     std::optional<DecodedBitmap> (*ReadClipboardBitmap)() = nullptr;
-    // Queue a tone; thread-safe, never blocks.
+    // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     void (*PlayTone)(int frequencyHz, int durationMs) = nullptr;
 };
 

@@ -22,7 +22,10 @@ inline constexpr std::string_view DialogClass = "#32770";
 // The class of an open popup menu.
 inline constexpr std::string_view MenuClass = "#32768";
 
-// One control of a template, in dialog units.
+// One control of a template, in dialog units. Controls are created as visible
+// child windows (WS_CHILD | WS_VISIBLE are added to Style). A drop-down combo
+// box's Height is the height of its open list: the window itself is one line
+// high, and the control reads the full height from its WindowCreateInfo.
 struct DialogControl {
     std::string_view ClassName;
     int Id = -1;

@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,10 +84,16 @@ LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
 // Registers the classes of the built-in controls (defined with the controls).
 void RegisterBuiltinControls();
 
-// Runs a nested loop until done is set or the quit message arrives (which is
-// then posted again for the outer loop). The oldest queued modal step, if
-// any, runs once inside the loop; without one the backend is told.
-void RunModalLoop(WindowHandle modal, ModalKind kind, const bool& done);
+// Runs a nested loop until done() holds, the modal window is gone, or the
+// quit message arrives (which is then posted again for the outer loop). The
+// oldest queued modal step, if any, runs once inside the loop; the backend is
+// told either way (Backend::ModalStarted).
+void RunModalLoop(WindowHandle modal, ModalKind kind, const std::function<bool()>& done);
+
+// Thread-safe: runs task on the UI thread at the next loop step, before any
+// posted message. A backend uses it to act inside a modal loop that has just
+// started.
+void PostTask(std::function<void()> task);
 
 // The dialog window procedure and the creation of a dialog's window and
 // controls (without WM_INITDIALOG), shared by dialogs, message boxes and the
