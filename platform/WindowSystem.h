@@ -30,6 +30,8 @@ struct DialogState {
     LResult Result = 0;
     // The message box / file dialog / menu kind, for the scripted answers.
     ModalKind Kind = ModalKind::Dialog;
+    // The control that gets the focus when the dialog is activated again.
+    WindowHandle SavedFocus{};
 };
 
 struct Window {
@@ -80,6 +82,12 @@ std::uint64_t UiRevision();
 LResult SendCommandToParent(WindowHandle control, std::uint32_t code);
 // WM_NOTIFY to the control's parent; fills the header's From and IdFrom.
 LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
+
+// The window that mouse input at a screen point goes to: the deepest visible,
+// enabled child under it; a static without SS_NOTIFY is transparent.
+WindowHandle HitTestForMouse(Point screenPoint);
+// The cursor as the user-input functions move it.
+void SetCursorPosition(Point screenPoint);
 
 // Registers the classes of the built-in controls (defined with the controls).
 void RegisterBuiltinControls();

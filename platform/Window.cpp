@@ -1,0 +1,942 @@
+// The window system: window objects, classes, geometry, focus and capture,
+// painting, messages and the loop.
+#include "platform/Window.h"
+
+#include "platform/Backend.h"
+#include "platform/Messages.h"
+#include "platform/WindowSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace platform {
+namespace detail {
+namespace {
+
+struct PostedQueue {
+    // Guarded by Mutex: posts and tasks come from any thread.
+    std::mutex Mutex;
+    std::deque<QueuedMessage> Messages;
+    std::deque<std::function<void()>> Tasks;
+    bool QuitPending = false;
+    int QuitCode = 0;
+};
+
+struct State {
+    bool Initialized = false;
+    std::thread::id UiThread;
+    std::map<std::uint32_t, std::unique_ptr<Window>> Windows;
+    std::unordered_map<std::string, WindowClass> Classes;
+    // Top-level windows, topmost first.
+    std::vector<WindowHandle> ZOrder;
+    std::uint32_t NextId = 1;
+    WindowHandle Capture{};
+    WindowHandle Focus{};
+    WindowHandle Active{};
+    Point Cursor{};
+    std::uint64_t Revision = 1;
+    int DefaultPositionCount = 0;
+    // Round-robin start for paints, so several invalid windows all get painted.
+    std::uint32_t LastPainted = 0;
+    int LastQuitCode = 0;
+    std::string StartError;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+PostedQueue& Queue() {
+    static PostedQueue queue;
+    return queue;
+}
+
+// Set once shutdown begins, so a thread waiting on a cross-thread send gives up.
+std::atomic<bool> ShuttingDown{false};
+
+void WakeBackend() {
+    const Backend& backend = ActiveBackend();
+    if (backend.Wake)
+        backend.Wake();
+}
+
+Window* TopLevelOf(Window* w) {
+    while (w && w->IsChild())
+        w = FindWindow(w->Parent);
+    return w;
+}
+
+void RemoveFromZOrder(WindowHandle h) {
+    auto& z = S().ZOrder;
+    z.erase(std::remove(z.begin(), z.end(), h), z.end());
+}
+
+// Puts a top-level window at the top, and the windows it owns above it.
+void BringToTop(WindowHandle h) {
+    Window* w = FindWindow(h);
+    if (!w || w->IsChild())
+        return;
+    RemoveFromZOrder(h);
+    auto& z = S().ZOrder;
+    z.insert(z.begin(), h);
+    std::vector<WindowHandle> owned;
+    for (WindowHandle other : z)
+        if (Window* o = FindWindow(other); o && o->Owner == h)
+            owned.push_back(other);
+    // Keep the owned windows' own order among themselves.
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        BringToTop(*it);
+    NotifyChange(h, WindowChange::ZOrder);
+}
+
+Rect ClientBoundsOf(const Window& w) {
+    if (w.Minimized)
+        return Rect{};
+    if (w.IsChild())
+        return Rect{0, 0, w.Bounds.Width(), w.Bounds.Height()};
+    Rect insets = FrameInsets(w.Style, w.ExStyle);
+    int width = std::max(0, w.Bounds.Width() - insets.Left - insets.Right);
+    int height = std::max(0, w.Bounds.Height() - insets.Top - insets.Bottom);
+    return Rect{0, 0, width, height};
+}
+
+// Screen position of the client area's origin.
+Point ClientOrigin(const Window& w) {
+    if (!w.IsChild()) {
+        Rect insets = FrameInsets(w.Style, w.ExStyle);
+        return Point{w.Bounds.Left + insets.Left, w.Bounds.Top + insets.Top};
+    }
+    Window* parent = FindWindow(w.Parent);
+    Point base = parent ? ClientOrigin(*parent) : Point{};
+    return Point{base.X + w.Bounds.Left, base.Y + w.Bounds.Top};
+}
+
+void SendSizeMessages(WindowHandle h, bool moved, bool sized) {
+    Window* w = FindWindow(h);
+    if (!w)
+        return;
+    if (moved) {
+        Point origin = w->IsChild() ? Point{w->Bounds.Left, w->Bounds.Top} : ClientOrigin(*w);
+        SendMessage(h, WM_MOVE, 0, MakeLParam(origin.X, origin.Y));
+    }
+    w = FindWindow(h);
+    if (sized && w) {
+        Rect client = ClientBoundsOf(*w);
+        WParam kind = w->Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
+        SendMessage(h, WM_SIZE, kind, MakeLParam(client.Width(), client.Height()));
+    }
+}
+
+void DestroyRecursive(WindowHandle h, std::vector<WindowHandle>& order) {
+    Window* w = FindWindow(h);
+    if (!w || w->Destroying)
+        return;
+    w->Destroying = true;
+    order.push_back(h);
+    SendMessage(h, WM_DESTROY, 0, 0);
+    w = FindWindow(h);
+    if (!w)
+        return;
+    std::vector<WindowHandle> children = w->Children;
+    for (WindowHandle child : children)
+        DestroyRecursive(child, order);
+}
+
+std::string NulTerminated(std::string_view text) { return std::string(text); }
+
+} // namespace
+
+Window* FindWindow(WindowHandle window) {
+    if (!window)
+        return nullptr;
+    auto& windows = S().Windows;
+    auto it = windows.find(window.Id);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+void NotifyChange(WindowHandle window, WindowChange change) {
+    ++S().Revision;
+    const Backend& backend = ActiveBackend();
+    if (backend.WindowChanged)
+        backend.WindowChanged(window, change);
+}
+
+std::uint64_t UiRevision() { return S().Revision; }
+
+LResult SendCommandToParent(WindowHandle control, std::uint32_t code) {
+    Window* w = FindWindow(control);
+    if (!w || !w->Parent)
+        return 0;
+    return SendMessage(w->Parent, WM_COMMAND, MakeWParam(w->ControlId, static_cast<int>(code)),
+                       ToLParam(control));
+}
+
+LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header) {
+    Window* w = FindWindow(control);
+    if (!w || !w->Parent)
+        return 0;
+    header.From = control;
+    header.IdFrom = static_cast<std::uintptr_t>(w->ControlId);
+    return SendMessage(w->Parent, WM_NOTIFY, static_cast<WParam>(w->ControlId),
+                       reinterpret_cast<LParam>(&header));
+}
+
+void PostTask(std::function<void()> task) {
+    {
+        std::lock_guard lock(Queue().Mutex);
+        Queue().Tasks.push_back(std::move(task));
+    }
+    WakeBackend();
+}
+
+// Hit test for mouse input: the deepest visible child under the point. A
+// static without SS_NOTIFY is transparent and a disabled child passes input
+// to its parent, as on the desktop this imitates.
+WindowHandle HitTestForMouse(Point screenPoint) {
+    for (WindowHandle top : S().ZOrder) {
+        Window* w = FindWindow(top);
+        if (!w || !w->Visible() || w->Minimized || !w->Bounds.Contains(screenPoint))
+            continue;
+        WindowHandle current = top;
+        for (;;) {
+            Window* cw = FindWindow(current);
+            Point origin = ClientOrigin(*cw);
+            Point local{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
+            WindowHandle next{};
+            for (WindowHandle child : cw->Children) {
+                Window* c = FindWindow(child);
+                if (!c || !c->Visible() || !c->Bounds.Contains(local))
+                    continue;
+                if (!c->Enabled())
+                    continue;
+                bool transparentStatic = c->ClassName == StaticClass && !(c->Style & SS_NOTIFY);
+                if (transparentStatic)
+                    continue;
+                next = child;
+                break;
+            }
+            if (!next)
+                return current;
+            current = next;
+        }
+    }
+    return WindowHandle{};
+}
+
+void SetCursorPosition(Point screenPoint) { S().Cursor = screenPoint; }
+
+} // namespace detail
+
+using namespace detail;
+
+bool InitializePlatform() {
+    State& s = S();
+    if (s.Initialized)
+        return true;
+    s.UiThread = std::this_thread::get_id();
+    ShuttingDown = false;
+    RegisterBuiltinControls();
+    WindowClass dialogClass;
+    dialogClass.Name = std::string(DialogClass);
+    dialogClass.Proc = DialogWindowProc;
+    RegisterWindowClass(dialogClass);
+    const Backend& backend = ActiveBackend();
+    if (backend.Start && !backend.Start()) {
+        s.StartError = backend.StartError ? backend.StartError() : "the display cannot be opened";
+        return false;
+    }
+    s.Initialized = true;
+    return true;
+}
+
+std::string PlatformStartError() { return S().StartError; }
+
+void ShutdownPlatform() {
+    State& s = S();
+    if (!s.Initialized)
+        return;
+    ShuttingDown = true;
+    std::vector<WindowHandle> tops = s.ZOrder;
+    for (WindowHandle h : tops)
+        DestroyWindowObject(h);
+    const Backend& backend = ActiveBackend();
+    if (backend.Stop)
+        backend.Stop();
+    s.Initialized = false;
+}
+
+bool IsUiThread() { return std::this_thread::get_id() == S().UiThread; }
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+    if (windowClass.Name.empty() || !windowClass.Proc)
+        return false;
+    auto [it, inserted] = S().Classes.emplace(windowClass.Name, windowClass);
+    return inserted;
+}
+
+Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle) {
+    if (style & WS_CHILD)
+        return Rect{};
+    int border = 0;
+    if ((style & (WS_THICKFRAME | WS_BORDER | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
+        border = FrameBorder;
+    if (exStyle & WS_EX_CLIENTEDGE)
+        border += ClientEdge;
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? CaptionHeight : 0;
+    return Rect{border, border + caption, border, border};
+}
+
+WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
+    assert(IsUiThread() && "windows are created on the UI thread");
+    State& s = S();
+    auto cls = s.Classes.find(info.ClassName);
+    if (cls == s.Classes.end())
+        return WindowHandle{};
+    bool child = (info.Style & WS_CHILD) != 0;
+    if (child && !FindWindow(info.Parent))
+        return WindowHandle{};
+
+    auto window = std::make_unique<Window>();
+    Window& w = *window;
+    w.Handle = WindowHandle{s.NextId++};
+    w.ClassName = info.ClassName;
+    w.Proc = cls->second.Proc;
+    w.ClassStyle = cls->second.Style;
+    w.BigIcon = cls->second.Icon;
+    w.SmallIcon = cls->second.SmallIcon;
+    // Shown only after creation, as a visible style asks.
+    w.Style = info.Style & ~WS_VISIBLE;
+    w.ExStyle = info.ExStyle;
+    w.Text = info.Text;
+    w.ControlId = child ? info.ControlId : 0;
+    int x = info.X;
+    int y = info.Y;
+    int width = info.Width == CW_USEDEFAULT ? 640 : info.Width;
+    int height = info.Height == CW_USEDEFAULT ? 480 : info.Height;
+    if (!child && x == CW_USEDEFAULT) {
+        // Cascade new windows from near the screen's top-left corner.
+        int step = (s.DefaultPositionCount++ % 8) * 26;
+        x = 80 + step;
+        y = 80 + step;
+    }
+    if (info.ClassName == ComboBoxClass) {
+        // A drop-down list's window is one line high; the height asked for is
+        // that of the open list, which the control keeps for itself.
+        height = std::min(height, DialogUnitsToPixelsY(14));
+    }
+    w.Bounds = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+    if (child) {
+        w.Parent = info.Parent;
+    } else if (Window* owner = TopLevelOf(FindWindow(info.Parent))) {
+        w.Owner = owner->Handle;
+    }
+    WindowHandle h = w.Handle;
+    s.Windows.emplace(h.Id, std::move(window));
+    if (child)
+        FindWindow(info.Parent)->Children.push_back(h);
+    else
+        s.ZOrder.insert(s.ZOrder.begin(), h);
+    NotifyChange(h, WindowChange::Created);
+
+    if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LParam>(&info)) == -1) {
+        DestroyWindowObject(h);
+        return WindowHandle{};
+    }
+    if (!FindWindow(h))
+        return WindowHandle{};
+    SendSizeMessages(h, true, true);
+    if ((info.Style & WS_VISIBLE) && FindWindow(h))
+        ShowWindow(h, child ? SW_SHOWNOACTIVATE : SW_SHOW);
+    return FindWindow(h) ? h : WindowHandle{};
+}
+
+bool DestroyWindowObject(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w || w->Destroying)
+        return false;
+    State& s = S();
+    // Owned windows go first, as their owner's end takes them along.
+    std::vector<WindowHandle> owned;
+    for (auto& [id, other] : s.Windows)
+        if (other->Owner == window)
+            owned.push_back(other->Handle);
+    for (WindowHandle o : owned)
+        DestroyWindowObject(o);
+
+    w = FindWindow(window);
+    if (!w)
+        return false;
+    if (w->Visible()) {
+        w->Style &= ~WS_VISIBLE;
+        NotifyChange(window, WindowChange::Hidden);
+    }
+    std::vector<WindowHandle> order;
+    DestroyRecursive(window, order);
+    // Children last, so a parent's WM_DESTROY still sees them.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        WindowHandle h = *it;
+        if (!FindWindow(h))
+            continue;
+        SendMessage(h, WM_NCDESTROY, 0, 0);
+        if (s.Capture == h)
+            s.Capture = WindowHandle{};
+        if (s.Focus == h)
+            s.Focus = WindowHandle{};
+        if (s.Active == h)
+            s.Active = WindowHandle{};
+        Window* dying = FindWindow(h);
+        if (Window* parent = FindWindow(dying->Parent)) {
+            auto& c = parent->Children;
+            c.erase(std::remove(c.begin(), c.end(), h), c.end());
+        }
+        RemoveFromZOrder(h);
+        NotifyChange(h, WindowChange::Destroyed);
+        s.Windows.erase(h.Id);
+    }
+    return true;
+}
+
+bool IsWindow(WindowHandle window) { return FindWindow(window) != nullptr; }
+
+LResult DefaultWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        w->Text = text ? text : "";
+        NotifyChange(window, WindowChange::Text);
+        return 1;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LResult>(w->Text.size());
+    case WM_GETTEXT: {
+        char* buffer = reinterpret_cast<char*>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        std::size_t count = std::min<std::size_t>(w->Text.size(), wParam - 1);
+        std::memcpy(buffer, w->Text.data(), count);
+        buffer[count] = '\0';
+        return static_cast<LResult>(count);
+    }
+    case WM_PAINT: {
+        PaintInfo paint = BeginPaint(window);
+        EndPaint(window, paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        DestroyWindowObject(window);
+        return 0;
+    case WM_CONTEXTMENU:
+        // Unhandled right clicks bubble up to the parent.
+        if (w->IsChild())
+            return SendMessage(w->Parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    case WM_SETICON: {
+        ImageHandle previous = wParam == ICON_BIG ? w->BigIcon : w->SmallIcon;
+        (wParam == ICON_BIG ? w->BigIcon : w->SmallIcon) = static_cast<ImageHandle>(lParam);
+        NotifyChange(window, WindowChange::State);
+        return static_cast<LResult>(previous);
+    }
+    default:
+        return 0;
+    }
+}
+
+std::string GetWindowText(WindowHandle window) {
+    if (!FindWindow(window))
+        return {};
+    LResult length = SendMessage(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    LResult got = SendMessage(window, WM_GETTEXT, text.size(), reinterpret_cast<LParam>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LResult>(0, got)));
+    return text;
+}
+
+bool SetWindowText(WindowHandle window, std::string_view text) {
+    if (!IsUiThread()) {
+        // Handed to the UI thread; the caller (a device callback) never waits.
+        PostTask([window, copy = std::string(text)] { SetWindowText(window, copy); });
+        return true;
+    }
+    if (!FindWindow(window))
+        return false;
+    std::string copy = NulTerminated(text);
+    return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(copy.c_str())) != 0;
+}
+
+std::string GetWindowClassName(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->ClassName : std::string();
+}
+
+std::uint32_t GetWindowStyle(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->Style : 0;
+}
+
+std::uint32_t GetWindowExStyle(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->ExStyle : 0;
+}
+
+int GetControlId(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->ControlId : 0;
+}
+
+WindowHandle GetParent(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->Parent : WindowHandle{};
+}
+
+WindowHandle GetOwner(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->Owner : WindowHandle{};
+}
+
+std::vector<WindowHandle> GetChildren(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->Children : std::vector<WindowHandle>{};
+}
+
+std::vector<WindowHandle> GetTopLevelWindows() { return S().ZOrder; }
+
+LParam GetWindowUserData(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? w->UserData : 0;
+}
+
+LParam SetWindowUserData(WindowHandle window, LParam value) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return 0;
+    LParam previous = w->UserData;
+    w->UserData = value;
+    return previous;
+}
+
+Rect GetWindowRect(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return Rect{};
+    if (!w->IsChild())
+        return w->Bounds;
+    Window* parent = FindWindow(w->Parent);
+    Point base = parent ? ClientOrigin(*parent) : Point{};
+    return Rect{base.X + w->Bounds.Left, base.Y + w->Bounds.Top, base.X + w->Bounds.Right,
+                base.Y + w->Bounds.Bottom};
+}
+
+Rect GetClientRect(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w ? ClientBoundsOf(*w) : Rect{};
+}
+
+Point ClientToScreen(WindowHandle window, Point clientPoint) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return clientPoint;
+    Point origin = ClientOrigin(*w);
+    return Point{origin.X + clientPoint.X, origin.Y + clientPoint.Y};
+}
+
+Point ScreenToClient(WindowHandle window, Point screenPoint) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return screenPoint;
+    Point origin = ClientOrigin(*w);
+    return Point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
+}
+
+bool MoveWindowObject(WindowHandle window, int x, int y, int width, int height) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    Rect bounds{x, y, x + std::max(0, width), y + std::max(0, height)};
+    bool moved = bounds.Left != w->Bounds.Left || bounds.Top != w->Bounds.Top;
+    bool sized = bounds.Width() != w->Bounds.Width() || bounds.Height() != w->Bounds.Height();
+    w->Bounds = bounds;
+    if (moved || sized)
+        NotifyChange(window, WindowChange::Moved);
+    SendSizeMessages(window, moved, sized);
+    return true;
+}
+
+bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                  int height, std::uint32_t flags) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        int nx = (flags & SWP_NOMOVE) ? w->Bounds.Left : x;
+        int ny = (flags & SWP_NOMOVE) ? w->Bounds.Top : y;
+        int nw = (flags & SWP_NOSIZE) ? w->Bounds.Width() : width;
+        int nh = (flags & SWP_NOSIZE) ? w->Bounds.Height() : height;
+        MoveWindowObject(window, nx, ny, nw, nh);
+    }
+    w = FindWindow(window);
+    if (!w)
+        return false;
+    if (!(flags & SWP_NOZORDER) && !w->IsChild()) {
+        if (insertAfter == HWND_TOP || !FindWindow(insertAfter)) {
+            BringToTop(window);
+        } else {
+            RemoveFromZOrder(window);
+            auto& z = S().ZOrder;
+            auto it = std::find(z.begin(), z.end(), insertAfter);
+            z.insert(it == z.end() ? z.end() : it + 1, window);
+            NotifyChange(window, WindowChange::ZOrder);
+        }
+    }
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(window, (flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(window, SW_HIDE);
+    return true;
+}
+
+WindowHandle WindowFromPoint(Point screenPoint) { return HitTestForMouse(screenPoint); }
+
+namespace {
+
+bool IsWithin(WindowHandle inner, WindowHandle outer) {
+    for (Window* w = FindWindow(inner); w; w = FindWindow(w->Parent))
+        if (w->Handle == outer)
+            return true;
+    return false;
+}
+
+void Minimize(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w || w->Minimized || w->IsChild())
+        return;
+    w->RestoreBounds = w->Bounds;
+    w->Minimized = true;
+    NotifyChange(window, WindowChange::Moved);
+    SendSizeMessages(window, false, true);
+}
+
+void Restore(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w || !w->Minimized)
+        return;
+    w->Minimized = false;
+    w->Bounds = w->RestoreBounds;
+    NotifyChange(window, WindowChange::Moved);
+    SendSizeMessages(window, false, true);
+}
+
+} // namespace
+
+bool ShowWindow(WindowHandle window, int command) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    bool wasVisible = w->Visible();
+    if (command == SW_HIDE) {
+        if (!wasVisible)
+            return false;
+        SendMessage(window, WM_SHOWWINDOW, 0, 0);
+        w = FindWindow(window);
+        if (!w)
+            return true;
+        w->Style &= ~WS_VISIBLE;
+        NotifyChange(window, WindowChange::Hidden);
+        State& s = S();
+        if (s.Focus && IsWithin(s.Focus, window))
+            SetFocus(WindowHandle{});
+        if (s.Capture && IsWithin(s.Capture, window))
+            ReleaseCapture();
+        if (s.Active == window)
+            s.Active = WindowHandle{};
+        return true;
+    }
+    if (!wasVisible) {
+        SendMessage(window, WM_SHOWWINDOW, 1, 0);
+        w = FindWindow(window);
+        if (!w)
+            return false;
+        w->Style |= WS_VISIBLE;
+        NotifyChange(window, WindowChange::Shown);
+    }
+    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
+        Minimize(window);
+        return wasVisible;
+    }
+    if (command == SW_RESTORE || command == SW_SHOWNORMAL || command == SW_SHOWDEFAULT)
+        Restore(window);
+    w = FindWindow(window);
+    if (w && !w->IsChild() && command != SW_SHOWNOACTIVATE)
+        SetActiveWindow(window);
+    return wasVisible;
+}
+
+bool IsWindowVisible(WindowHandle window) {
+    for (Window* w = FindWindow(window); w; w = FindWindow(w->Parent))
+        if (!w->Visible())
+            return false;
+    return FindWindow(window) != nullptr;
+}
+
+bool IsWindowMinimized(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w && w->Minimized;
+}
+
+bool EnableWindow(WindowHandle window, bool enable) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    bool wasDisabled = !w->Enabled();
+    if (enable == wasDisabled) {
+        if (enable)
+            w->Style &= ~WS_DISABLED;
+        else
+            w->Style |= WS_DISABLED;
+        NotifyChange(window, WindowChange::State);
+        if (!enable && S().Focus && IsWithin(S().Focus, window))
+            SetFocus(WindowHandle{});
+        SendMessage(window, WM_ENABLE, enable ? 1 : 0, 0);
+    }
+    return wasDisabled;
+}
+
+bool IsWindowEnabled(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w && w->Enabled();
+}
+
+WindowHandle SetActiveWindow(WindowHandle window) {
+    State& s = S();
+    WindowHandle previous = s.Active;
+    Window* w = TopLevelOf(FindWindow(window));
+    if (!w)
+        return previous;
+    BringToTop(w->Handle);
+    if (previous == w->Handle)
+        return previous;
+    s.Active = w->Handle;
+    if (previous)
+        SendMessage(previous, WM_ACTIVATE, 0, ToLParam(w->Handle));
+    SendMessage(w->Handle, WM_ACTIVATE, 1, ToLParam(previous));
+    NotifyChange(w->Handle, WindowChange::State);
+    return previous;
+}
+
+WindowHandle GetActiveWindow() { return S().Active; }
+
+WindowHandle SetCapture(WindowHandle window) {
+    State& s = S();
+    WindowHandle previous = s.Capture;
+    if (!FindWindow(window))
+        return previous;
+    s.Capture = window;
+    if (previous && previous != window)
+        SendMessage(previous, WM_CAPTURECHANGED, 0, ToLParam(window));
+    return previous;
+}
+
+bool ReleaseCapture() {
+    State& s = S();
+    WindowHandle previous = s.Capture;
+    s.Capture = WindowHandle{};
+    if (previous)
+        SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+WindowHandle GetCapture() { return S().Capture; }
+
+WindowHandle SetFocus(WindowHandle window) {
+    State& s = S();
+    WindowHandle previous = s.Focus;
+    if (window && !FindWindow(window))
+        return previous;
+    if (previous == window)
+        return previous;
+    s.Focus = window;
+    if (previous && FindWindow(previous)) {
+        SendMessage(previous, WM_KILLFOCUS, ToWParam(window), 0);
+        NotifyChange(previous, WindowChange::State);
+    }
+    // The focus may have moved again while the old window was told.
+    if (window && s.Focus == window && FindWindow(window)) {
+        if (Window* top = TopLevelOf(FindWindow(window)); top && s.Active != top->Handle)
+            SetActiveWindow(top->Handle);
+        SendMessage(window, WM_SETFOCUS, ToWParam(previous), 0);
+        NotifyChange(window, WindowChange::State);
+    }
+    return previous;
+}
+
+WindowHandle GetFocus() { return S().Focus; }
+
+Point GetCursorPos() { return S().Cursor; }
+
+bool InvalidateWindow(WindowHandle window, bool erase) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    if (!w->Invalid) {
+        w->Invalid = true;
+        NotifyChange(window, WindowChange::State);
+    }
+    return true;
+}
+
+bool IsWindowInvalid(WindowHandle window) {
+    Window* w = FindWindow(window);
+    return w && w->Invalid;
+}
+
+bool UpdateWindow(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    if (w->Invalid && IsWindowVisible(window) && !w->Minimized)
+        SendMessage(window, WM_PAINT, 0, 0);
+    return true;
+}
+
+PaintInfo BeginPaint(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return PaintInfo{};
+    w->Invalid = false;
+    return PaintInfo{ClientBoundsOf(*w)};
+}
+
+void EndPaint(WindowHandle window, const PaintInfo& paint) {}
+
+LResult SendMessage(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    if (!IsUiThread()) {
+        // Another thread's send runs on the UI thread; the sender waits for the
+        // answer, but gives up when the program is shutting down.
+        auto promise = std::make_shared<std::promise<LResult>>();
+        std::future<LResult> answer = promise->get_future();
+        PostTask([=] { promise->set_value(SendMessage(window, message, wParam, lParam)); });
+        while (answer.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+            if (ShuttingDown)
+                return 0;
+        }
+        return answer.get();
+    }
+    Window* w = FindWindow(window);
+    if (!w || !w->Proc)
+        return 0;
+    return w->Proc(window, message, wParam, lParam);
+}
+
+bool PostMessage(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    {
+        std::lock_guard lock(Queue().Mutex);
+        Queue().Messages.push_back(QueuedMessage{window, message, wParam, lParam});
+    }
+    WakeBackend();
+    return true;
+}
+
+void PostQuitMessage(int exitCode) {
+    {
+        std::lock_guard lock(Queue().Mutex);
+        Queue().QuitPending = true;
+        Queue().QuitCode = exitCode;
+    }
+    WakeBackend();
+}
+
+namespace {
+
+// The next invalid, visible window to paint, round robin by handle.
+WindowHandle NextWindowToPaint() {
+    State& s = S();
+    auto paintable = [](const Window& w) {
+        return w.Invalid && !w.Minimized && IsWindowVisible(w.Handle);
+    };
+    for (auto it = s.Windows.upper_bound(s.LastPainted); it != s.Windows.end(); ++it)
+        if (paintable(*it->second))
+            return it->second->Handle;
+    for (auto it = s.Windows.begin(); it != s.Windows.end() && it->first <= s.LastPainted; ++it)
+        if (paintable(*it->second))
+            return it->second->Handle;
+    return WindowHandle{};
+}
+
+} // namespace
+
+PumpResult PumpMessage(bool wait) {
+    assert(IsUiThread() && "the loop runs on the UI thread");
+    PostedQueue& q = Queue();
+    std::function<void()> task;
+    QueuedMessage message;
+    bool haveMessage = false;
+    {
+        std::lock_guard lock(q.Mutex);
+        if (!q.Tasks.empty()) {
+            task = std::move(q.Tasks.front());
+            q.Tasks.pop_front();
+        } else if (!q.Messages.empty()) {
+            message = q.Messages.front();
+            q.Messages.pop_front();
+            haveMessage = true;
+        } else if (q.QuitPending) {
+            q.QuitPending = false;
+            S().LastQuitCode = q.QuitCode;
+            return PumpResult::Quit;
+        }
+    }
+    if (task) {
+        task();
+        return PumpResult::Handled;
+    }
+    if (haveMessage) {
+        if (message.Id == WM_QUIT) {
+            S().LastQuitCode = static_cast<int>(message.WParamValue);
+            return PumpResult::Quit;
+        }
+        if (FindWindow(message.Window))
+            SendMessage(message.Window, message.Id, message.WParamValue, message.LParamValue);
+        return PumpResult::Handled;
+    }
+    const Backend& backend = ActiveBackend();
+    if (backend.PollInput && backend.PollInput())
+        return PumpResult::Handled;
+    if (backend.Idle)
+        backend.Idle();
+    if (WindowHandle h = NextWindowToPaint()) {
+        S().LastPainted = h.Id;
+        SendMessage(h, WM_PAINT, 0, 0);
+        return PumpResult::Handled;
+    }
+    if (wait && backend.WaitForInput)
+        backend.WaitForInput(100);
+    return PumpResult::Idle;
+}
+
+int QuitCode() { return S().LastQuitCode; }
+
+int RunMessageLoop() {
+    for (;;) {
+        if (PumpMessage(true) == PumpResult::Quit)
+            return QuitCode();
+    }
+}
+
+} // namespace platform
