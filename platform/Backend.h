@@ -16,10 +16,10 @@ enum class WindowChange {
     Destroyed,
     Shown,
     Hidden,
-    Moved,   // position or size
-    Text,    // caption or control text
+    Moved, // position or size
+    Text,  // caption or control text
     ZOrder,
-    State,   // any other state a backend may draw (control contents, focus, enabling)
+    State, // any other state a backend may draw (control contents, focus, enabling)
 };
 
 enum class ModalKind { MessageBox, Menu, FileDialog, Dialog };

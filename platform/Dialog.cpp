@@ -171,7 +171,8 @@ LResult DialogWindowProc(WindowHandle dialog, Message message, WParam wParam, LP
             if (FocusIsInside(dialog))
                 state->SavedFocus = GetFocus();
         } else if (!FocusIsInside(dialog)) {
-            WindowHandle focus = IsWindow(state->SavedFocus) ? state->SavedFocus : FirstTabStop(dialog);
+            WindowHandle focus =
+                IsWindow(state->SavedFocus) ? state->SavedFocus : FirstTabStop(dialog);
             if (focus)
                 SetFocus(focus);
         }
@@ -244,15 +245,23 @@ LResult RunModalDialogOfKind(const DialogTemplate& dialogTemplate, WindowHandle 
     return result;
 }
 
-void QueueStep(std::function<void()> step) { ModalSteps().push_back(std::move(step)); }
-bool HasSteps() { return !ModalSteps().empty(); }
+void QueueStep(std::function<void()> step) {
+    ModalSteps().push_back(std::move(step));
+}
+bool HasSteps() {
+    return !ModalSteps().empty();
+}
 
 } // namespace detail
 
 using namespace detail;
 
-double UiScale() { return Scale; }
-void SetUiScale(double scale) { Scale = scale > 0.1 ? scale : 1.0; }
+double UiScale() {
+    return Scale;
+}
+void SetUiScale(double scale) {
+    Scale = scale > 0.1 ? scale : 1.0;
+}
 
 int DialogUnitsToPixelsX(int units) {
     return static_cast<int>(std::lround(units * 6.0 * Scale / 4.0));
@@ -315,9 +324,15 @@ LResult SendDialogItemMessage(WindowHandle dialog, int controlId, std::uint32_t 
     return item ? SendMessage(item, message, wParam, lParam) : 0;
 }
 
-bool IsModalOpen() { return static_cast<bool>(TopModal().Window); }
+bool IsModalOpen() {
+    return static_cast<bool>(TopModal().Window);
+}
 
-void QueueModalStep(std::function<void()> step) { QueueStep(std::move(step)); }
-bool HasQueuedModalSteps() { return HasSteps(); }
+void QueueModalStep(std::function<void()> step) {
+    QueueStep(std::move(step));
+}
+bool HasQueuedModalSteps() {
+    return HasSteps();
+}
 
 } // namespace platform

@@ -29,7 +29,9 @@ ImageHandle CreateImage(int width, int height, std::vector<std::uint8_t> rgba) {
     return handle;
 }
 
-bool DestroyImage(ImageHandle image) { return Images().erase(image) != 0; }
+bool DestroyImage(ImageHandle image) {
+    return Images().erase(image) != 0;
+}
 
 ImageView GetImage(ImageHandle image) {
     auto it = Images().find(image);

@@ -68,7 +68,9 @@ bool DestroyMenu(MenuHandle menu) {
     return Menus().erase(menu) != 0;
 }
 
-bool IsMenu(MenuHandle menu) { return Menus().count(menu) != 0; }
+bool IsMenu(MenuHandle menu) {
+    return Menus().count(menu) != 0;
+}
 
 bool AppendMenuItem(MenuHandle menu, std::uint32_t flags, int id, std::string_view text) {
     auto it = Menus().find(menu);

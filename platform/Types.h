@@ -19,8 +19,12 @@ struct WindowHandle {
 };
 
 // Handles travel inside WParam/LParam the way the messages define.
-constexpr WParam ToWParam(WindowHandle h) { return h.Id; }
-constexpr LParam ToLParam(WindowHandle h) { return static_cast<LParam>(h.Id); }
+constexpr WParam ToWParam(WindowHandle h) {
+    return h.Id;
+}
+constexpr LParam ToLParam(WindowHandle h) {
+    return static_cast<LParam>(h.Id);
+}
 constexpr WindowHandle HandleFromParam(std::uintptr_t v) {
     return WindowHandle{static_cast<std::uint32_t>(v)};
 }
@@ -58,12 +62,18 @@ constexpr LParam MakeLParam(int low, int high) {
 constexpr WParam MakeWParam(int low, int high) {
     return static_cast<WParam>(static_cast<std::uint32_t>(MakeLParam(low, high)));
 }
-constexpr std::uint16_t LowWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+constexpr std::uint16_t LowWord(std::uintptr_t v) {
+    return static_cast<std::uint16_t>(v & 0xFFFF);
+}
 constexpr std::uint16_t HighWord(std::uintptr_t v) {
     return static_cast<std::uint16_t>((v >> 16) & 0xFFFF);
 }
 // Signed 16-bit coordinates packed in a mouse message's lParam.
-constexpr int XFromLParam(LParam l) { return static_cast<std::int16_t>(LowWord(static_cast<std::uintptr_t>(l))); }
-constexpr int YFromLParam(LParam l) { return static_cast<std::int16_t>(HighWord(static_cast<std::uintptr_t>(l))); }
+constexpr int XFromLParam(LParam l) {
+    return static_cast<std::int16_t>(LowWord(static_cast<std::uintptr_t>(l)));
+}
+constexpr int YFromLParam(LParam l) {
+    return static_cast<std::int16_t>(HighWord(static_cast<std::uintptr_t>(l)));
+}
 
 } // namespace platform

@@ -52,7 +52,9 @@ LParam ClientPoint(WindowHandle window, Point screenPoint) {
     return MakeLParam(p.X, p.Y);
 }
 
-WParam ButtonFlag(MouseButton button) { return button == MouseButton::Left ? MK_LBUTTON : MK_RBUTTON; }
+WParam ButtonFlag(MouseButton button) {
+    return button == MouseButton::Left ? MK_LBUTTON : MK_RBUTTON;
+}
 
 // A press outside an open popup menu closes it, as on the desktop.
 bool DismissesMenu(Point screenPoint) {
@@ -131,7 +133,8 @@ void PressTab(WindowHandle dialog, bool backwards) {
     std::size_t index = 0;
     if (it != stops.end()) {
         std::size_t current = static_cast<std::size_t>(it - stops.begin());
-        index = backwards ? (current + stops.size() - 1) % stops.size() : (current + 1) % stops.size();
+        index =
+            backwards ? (current + stops.size() - 1) % stops.size() : (current + 1) % stops.size();
     } else if (backwards) {
         index = stops.size() - 1;
     }
@@ -171,9 +174,13 @@ void ResizeClientByUser(WindowHandle window, int clientWidth, int clientHeight) 
                      clientHeight + insets.Top + insets.Bottom);
 }
 
-void MinimizeWindowByUser(WindowHandle window) { ShowWindow(window, SW_MINIMIZE); }
+void MinimizeWindowByUser(WindowHandle window) {
+    ShowWindow(window, SW_MINIMIZE);
+}
 
-void RestoreWindowByUser(WindowHandle window) { ShowWindow(window, SW_RESTORE); }
+void RestoreWindowByUser(WindowHandle window) {
+    ShowWindow(window, SW_RESTORE);
+}
 
 void AnswerMessageBox(int buttonId) {
     detail::ModalInfo modal = detail::TopModal();

@@ -153,7 +153,9 @@ void DestroyRecursive(WindowHandle h, std::vector<WindowHandle>& order) {
         DestroyRecursive(child, order);
 }
 
-std::string NulTerminated(std::string_view text) { return std::string(text); }
+std::string NulTerminated(std::string_view text) {
+    return std::string(text);
+}
 
 } // namespace
 
@@ -172,7 +174,9 @@ void NotifyChange(WindowHandle window, WindowChange change) {
         backend.WindowChanged(window, change);
 }
 
-std::uint64_t UiRevision() { return S().Revision; }
+std::uint64_t UiRevision() {
+    return S().Revision;
+}
 
 LResult SendCommandToParent(WindowHandle control, std::uint32_t code) {
     Window* w = FindWindow(control);
@@ -234,7 +238,9 @@ WindowHandle HitTestForMouse(Point screenPoint) {
     return WindowHandle{};
 }
 
-void SetCursorPosition(Point screenPoint) { S().Cursor = screenPoint; }
+void SetCursorPosition(Point screenPoint) {
+    S().Cursor = screenPoint;
+}
 
 } // namespace detail
 
@@ -260,7 +266,9 @@ bool InitializePlatform() {
     return true;
 }
 
-std::string PlatformStartError() { return S().StartError; }
+std::string PlatformStartError() {
+    return S().StartError;
+}
 
 void ShutdownPlatform() {
     State& s = S();
@@ -276,7 +284,9 @@ void ShutdownPlatform() {
     s.Initialized = false;
 }
 
-bool IsUiThread() { return std::this_thread::get_id() == S().UiThread; }
+bool IsUiThread() {
+    return std::this_thread::get_id() == S().UiThread;
+}
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
     if (windowClass.Name.empty() || !windowClass.Proc)
@@ -407,7 +417,9 @@ bool DestroyWindowObject(WindowHandle window) {
     return true;
 }
 
-bool IsWindow(WindowHandle window) { return FindWindow(window) != nullptr; }
+bool IsWindow(WindowHandle window) {
+    return FindWindow(window) != nullptr;
+}
 
 LResult DefaultWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     Window* w = FindWindow(window);
@@ -464,7 +476,8 @@ std::string GetWindowText(WindowHandle window) {
     if (length <= 0)
         return {};
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    LResult got = SendMessage(window, WM_GETTEXT, text.size(), reinterpret_cast<LParam>(text.data()));
+    LResult got =
+        SendMessage(window, WM_GETTEXT, text.size(), reinterpret_cast<LParam>(text.data()));
     text.resize(static_cast<std::size_t>(std::max<LResult>(0, got)));
     return text;
 }
@@ -516,7 +529,9 @@ std::vector<WindowHandle> GetChildren(WindowHandle window) {
     return w ? w->Children : std::vector<WindowHandle>{};
 }
 
-std::vector<WindowHandle> GetTopLevelWindows() { return S().ZOrder; }
+std::vector<WindowHandle> GetTopLevelWindows() {
+    return S().ZOrder;
+}
 
 LParam GetWindowUserData(WindowHandle window) {
     Window* w = FindWindow(window);
@@ -612,7 +627,9 @@ bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, i
     return true;
 }
 
-WindowHandle WindowFromPoint(Point screenPoint) { return HitTestForMouse(screenPoint); }
+WindowHandle WindowFromPoint(Point screenPoint) {
+    return HitTestForMouse(screenPoint);
+}
 
 namespace {
 
@@ -740,7 +757,9 @@ WindowHandle SetActiveWindow(WindowHandle window) {
     return previous;
 }
 
-WindowHandle GetActiveWindow() { return S().Active; }
+WindowHandle GetActiveWindow() {
+    return S().Active;
+}
 
 WindowHandle SetCapture(WindowHandle window) {
     State& s = S();
@@ -762,7 +781,9 @@ bool ReleaseCapture() {
     return true;
 }
 
-WindowHandle GetCapture() { return S().Capture; }
+WindowHandle GetCapture() {
+    return S().Capture;
+}
 
 WindowHandle SetFocus(WindowHandle window) {
     State& s = S();
@@ -786,9 +807,13 @@ WindowHandle SetFocus(WindowHandle window) {
     return previous;
 }
 
-WindowHandle GetFocus() { return S().Focus; }
+WindowHandle GetFocus() {
+    return S().Focus;
+}
 
-Point GetCursorPos() { return S().Cursor; }
+Point GetCursorPos() {
+    return S().Cursor;
+}
 
 bool InvalidateWindow(WindowHandle window, bool erase) {
     Window* w = FindWindow(window);
@@ -930,7 +955,9 @@ PumpResult PumpMessage(bool wait) {
     return PumpResult::Idle;
 }
 
-int QuitCode() { return S().LastQuitCode; }
+int QuitCode() {
+    return S().LastQuitCode;
+}
 
 int RunMessageLoop() {
     for (;;) {

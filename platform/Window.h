@@ -94,8 +94,8 @@ Point ScreenToClient(WindowHandle window, Point screenPoint);
 Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle);
 bool MoveWindowObject(WindowHandle window, int x, int y, int width, int height);
 // insertAfter is HWND_TOP or a window to stack below.
-bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
-                  std::uint32_t flags);
+bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width,
+                  int height, std::uint32_t flags);
 WindowHandle WindowFromPoint(Point screenPoint);
 
 // Visibility, enabling, activation.

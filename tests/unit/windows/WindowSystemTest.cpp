@@ -1,0 +1,348 @@
+// The window system's core: the loop's order, cross-thread messages, dialogs,
+// modal operations and mouse routing, driven through the user-input functions.
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Menu.h"
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/headless/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct Seen {
+    Message Id;
+    WParam W;
+    LParam L;
+};
+
+// What the test windows and dialogs were sent, in order.
+std::vector<Seen> Log;
+int PaintsSeen = 0;
+
+LResult RecordingProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        ++PaintsSeen;
+        Log.push_back({message, wParam, lParam});
+        PaintInfo paint = BeginPaint(window);
+        EndPaint(window, paint);
+        // Paints itself again and again, as the main view does.
+        InvalidateWindow(window, false);
+        return 0;
+    }
+    case WM_USER + 1:
+    case WM_COMMAND:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_SIZE:
+    case WM_CONTEXTMENU:
+        Log.push_back({message, wParam, lParam});
+        return 0;
+    default:
+        return DefaultWindowProc(window, message, wParam, lParam);
+    }
+}
+
+LResult RecordingDialogProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+    case WM_LBUTTONDOWN:
+    case WM_CONTEXTMENU:
+        Log.push_back({message, wParam, lParam});
+        return message == WM_INITDIALOG ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+class WindowSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(InitializePlatform());
+        Log.clear();
+        PaintsSeen = 0;
+        static bool registered = false;
+        if (!registered) {
+            WindowClass cls;
+            cls.Name = "TestWindow";
+            cls.Proc = RecordingProc;
+            ASSERT_TRUE(RegisterWindowClass(cls));
+            registered = true;
+        }
+    }
+    void TearDown() override { ShutdownPlatform(); }
+
+    WindowHandle MakeWindow(int x = 100, int y = 100, int width = 300, int height = 300,
+                            std::uint32_t exStyle = WS_EX_CLIENTEDGE) {
+        WindowCreateInfo info;
+        info.ExStyle = exStyle;
+        info.ClassName = "TestWindow";
+        info.Text = "Test";
+        info.Style = WS_OVERLAPPEDWINDOW;
+        info.X = x;
+        info.Y = y;
+        info.Width = width;
+        info.Height = height;
+        WindowHandle w = CreateWindowObject(info);
+        ShowWindow(w, SW_SHOW);
+        return w;
+    }
+
+    static int CountOf(Message id) {
+        int n = 0;
+        for (const Seen& s : Log)
+            n += s.Id == id;
+        return n;
+    }
+};
+
+const DialogTemplate& PadDialog() {
+    static const DialogTemplate t{
+        200,
+        "Pad",
+        WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT | DS_ABSALIGN | WS_VISIBLE,
+        0,
+        10,
+        10,
+        120,
+        80,
+        8,
+        "MS Sans Serif",
+        {
+            {StaticClass, 1026, "", 10, 10, 40, 40, SS_BLACKFRAME | SS_SUNKEN, 0},
+            {EditClass, 1001, "", 60, 10, 25, 12, WS_TABSTOP | ES_AUTOHSCROLL, 0},
+            {ButtonClass, 1013, "New", 60, 30, 35, 15, WS_TABSTOP, 0},
+        }};
+    return t;
+}
+
+TEST_F(WindowSystemTest, SelfInvalidatingWindowPaintsOverAndOverYetInputComesFirst) {
+    WindowHandle w = MakeWindow();
+    InvalidateWindow(w, false);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(PumpMessage(false), PumpResult::Handled);
+    EXPECT_EQ(PaintsSeen, 5);
+
+    // A message posted between two frames, and a click, are handled before the
+    // next paint.
+    Log.clear();
+    PostMessage(w, WM_USER + 1, 7, 0);
+    ASSERT_EQ(PumpMessage(false), PumpResult::Handled);
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0].Id, WM_USER + 1u);
+
+    Log.clear();
+    Point inside = ClientToScreen(w, Point{10, 10});
+    ClickAt(inside);
+    ASSERT_GE(Log.size(), 2u);
+    EXPECT_EQ(Log[0].Id, WM_LBUTTONDOWN);
+    EXPECT_EQ(Log[1].Id, WM_LBUTTONUP);
+    ASSERT_EQ(PumpMessage(false), PumpResult::Handled);
+    EXPECT_EQ(Log.back().Id, WM_PAINT);
+}
+
+TEST_F(WindowSystemTest, QuitEndsTheLoopWithItsCodeAfterPostedMessages) {
+    WindowHandle w = MakeWindow();
+    PostMessage(w, WM_USER + 1, 0, 0);
+    PostQuitMessage(3);
+    EXPECT_EQ(PumpMessage(false), PumpResult::Handled);
+    EXPECT_EQ(PumpMessage(false), PumpResult::Quit);
+    EXPECT_EQ(QuitCode(), 3);
+    EXPECT_EQ(CountOf(WM_USER + 1), 1);
+}
+
+TEST_F(WindowSystemTest, FrameAndClientRectangles) {
+    // An overlapped window with a client edge, 300 x 300 outside.
+    WindowHandle w = MakeWindow(50, 60, 300, 300);
+    Rect client = GetClientRect(w);
+    EXPECT_EQ(client.Width(), 292);
+    EXPECT_EQ(client.Height(), 266);
+    EXPECT_EQ(GetWindowRect(w), (Rect{50, 60, 350, 360}));
+    ResizeClientByUser(w, 400, 200);
+    EXPECT_EQ(GetClientRect(w), (Rect{0, 0, 400, 200}));
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.back().Id, WM_SIZE);
+    EXPECT_EQ(Log.back().L, MakeLParam(400, 200));
+
+    MinimizeWindowByUser(w);
+    EXPECT_EQ(GetClientRect(w), (Rect{}));
+    EXPECT_EQ(Log.back().W, SIZE_MINIMIZED);
+    EXPECT_EQ(Log.back().L, MakeLParam(0, 0));
+    RestoreWindowByUser(w);
+    EXPECT_EQ(GetClientRect(w), (Rect{0, 0, 400, 200}));
+}
+
+TEST_F(WindowSystemTest, TextSetFromAnotherThreadArrivesOnTheUiThread) {
+    WindowHandle w = MakeWindow();
+    std::thread other([w] {
+        SetWindowText(w, "440");
+        // A cross-thread send waits for the UI thread's answer.
+        EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 3);
+    });
+    bool done = PumpUntil([&] { return GetWindowText(w) == "440"; }, 1000);
+    // Keep pumping until the other thread's send was answered.
+    for (int i = 0; i < 200; ++i)
+        PumpMessage(false);
+    other.join();
+    EXPECT_TRUE(done);
+}
+
+TEST_F(WindowSystemTest, DialogGetsFocusControlAndParameterInInitDialog) {
+    WindowHandle dialog =
+        CreateDialogFromTemplate(PadDialog(), WindowHandle{}, RecordingDialogProc, 1234);
+    ASSERT_TRUE(dialog);
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log[0].Id, WM_INITDIALOG);
+    EXPECT_EQ(HandleFromParam(Log[0].W), GetDialogItem(dialog, 1001));
+    EXPECT_EQ(Log[0].L, 1234);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    // Dialog units: 8-point base units 6 x 13.
+    Rect pad = GetWindowRect(GetDialogItem(dialog, 1026));
+    EXPECT_EQ(pad.Width(), 60);
+    EXPECT_EQ(pad.Height(), 65);
+    EXPECT_EQ(GetFocus(), GetDialogItem(dialog, 1001));
+}
+
+TEST_F(WindowSystemTest, ClickOnAFrameStaticReachesTheDialogAndCaptureFollowsTheMouse) {
+    WindowHandle dialog =
+        CreateDialogFromTemplate(PadDialog(), WindowHandle{}, RecordingDialogProc, 0);
+    Rect pad = GetWindowRect(GetDialogItem(dialog, 1026));
+    Log.clear();
+    Point centre{(pad.Left + pad.Right) / 2, (pad.Top + pad.Bottom) / 2};
+    MouseDown(centre, MouseButton::Left);
+    ASSERT_EQ(CountOf(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(GetCursorPos(), centre);
+    MouseUp(centre, MouseButton::Left);
+
+    // A right click on a control reaches its dialog as WM_CONTEXTMENU naming it.
+    Log.clear();
+    WindowHandle edit = GetDialogItem(dialog, 1001);
+    RightClickControl(edit);
+    ASSERT_EQ(CountOf(WM_CONTEXTMENU), 1);
+    EXPECT_EQ(HandleFromParam(Log.back().W), edit);
+}
+
+TEST_F(WindowSystemTest, CapturedWindowGetsMovesOutsideItself) {
+    WindowHandle w = MakeWindow();
+    SetCapture(w);
+    Log.clear();
+    MouseMoveTo(Point{5, 5}, MK_CONTROL);
+    ASSERT_EQ(CountOf(WM_MOUSEMOVE), 1);
+    Point client = ScreenToClient(w, Point{5, 5});
+    EXPECT_EQ(Log.back().L, MakeLParam(client.X, client.Y));
+    EXPECT_EQ(Log.back().W & MK_CONTROL, MK_CONTROL);
+    ReleaseCapture();
+}
+
+TEST_F(WindowSystemTest, PopupMenuPostsTheChosenCommandEvenForIdZero) {
+    WindowHandle w = MakeWindow();
+    MenuHandle menu = CreatePopupMenu();
+    AppendMenuItem(menu, MF_STRING, 70, "Sine Curve");
+    AppendMenuItem(menu, MF_SEPARATOR, 0, "");
+    AppendMenuItem(menu, MF_STRING, 0, "Surface");
+
+    struct Case {
+        std::function<void()> Script;
+        bool Posted;
+        int Id;
+    };
+    std::vector<Case> cases = {
+        {[] { QueueMenuChoice(70); }, true, 70},
+        {[] { QueueMenuChoice(0); }, true, 0},
+        {[] { QueueMenuDismiss(); }, false, 0},
+        // Nothing queued: the headless machine dismisses it by itself.
+        {[] {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Log.clear();
+        c.Script();
+        int result = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, 10, 10, w);
+        EXPECT_EQ(result != 0, c.Posted);
+        // The choice arrives as a posted WM_COMMAND with a zero notification code.
+        for (int i = 0; i < 3; ++i)
+            PumpMessage(false);
+        ASSERT_EQ(CountOf(WM_COMMAND), c.Posted ? 1 : 0);
+        if (c.Posted) {
+            auto it = std::find_if(Log.begin(), Log.end(),
+                                   [](const Seen& s) { return s.Id == WM_COMMAND; });
+            EXPECT_EQ(it->W, MakeWParam(c.Id, 0));
+        }
+    }
+    DestroyMenu(menu);
+}
+
+TEST_F(WindowSystemTest, MessageBoxAnswersWithTheButtonPressed) {
+    struct Case {
+        std::uint32_t Flags;
+        int Answer;
+        int Expected;
+    };
+    for (Case c : {Case{MB_OK, IDOK, IDOK}, Case{MB_OKCANCEL, IDCANCEL, IDCANCEL},
+                   Case{MB_YESNO | MB_ICONQUESTION, IDNO, IDNO}}) {
+        QueueMessageBoxAnswer(c.Answer);
+        EXPECT_EQ(ShowMessageBox(WindowHandle{}, "Could not load file", "", c.Flags), c.Expected);
+        EXPECT_FALSE(IsModalOpen());
+    }
+    auto shown = headless::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].Text, "Could not load file");
+    EXPECT_EQ(shown[2].Flags, MB_YESNO | MB_ICONQUESTION);
+}
+
+TEST_F(WindowSystemTest, ModalDialogDisablesItsOwnerAndTheViewKeepsPainting) {
+    WindowHandle w = MakeWindow();
+    InvalidateWindow(w, false);
+    int paintsInside = 0;
+    bool ownerWasDisabled = false;
+    QueueModalStep([&] {
+        ownerWasDisabled = !IsWindowEnabled(w);
+        int before = PaintsSeen;
+        for (int i = 0; i < 5; ++i)
+            PumpMessage(false);
+        paintsInside = PaintsSeen - before;
+        AnswerMessageBox(IDOK);
+    });
+    ShowMessageBox(w, "text", "caption", MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_GT(paintsInside, 0);
+    EXPECT_TRUE(IsWindowEnabled(w));
+}
+
+TEST_F(WindowSystemTest, OwnedWindowsStayAboveTheirOwner) {
+    WindowHandle owner = MakeWindow(0, 0);
+    WindowHandle page = CreateDialogFromTemplate(PadDialog(), owner, RecordingDialogProc, 0);
+    WindowHandle other = MakeWindow(400, 0);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    std::vector<WindowHandle> z = GetTopLevelWindows();
+    ASSERT_GE(z.size(), 3u);
+    EXPECT_EQ(z[0], page);
+    EXPECT_EQ(z[1], owner);
+    EXPECT_EQ(z[2], other);
+    // Destroying the owner takes the owned window along.
+    DestroyWindowObject(owner);
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_TRUE(IsWindow(other));
+}
+
+TEST_F(WindowSystemTest, EndDialogHidesAModelessDialog) {
+    WindowHandle dialog =
+        CreateDialogFromTemplate(PadDialog(), WindowHandle{}, RecordingDialogProc, 0);
+    EndDialog(dialog, 0);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_FALSE(IsWindowVisible(dialog));
+}
+
+} // namespace
