@@ -1,0 +1,71 @@
+// The base of every effect: deforms the grid of the surface that owns it once
+// per frame and owns the modifiers that animate its parameters.
+#pragma once
+
+#include "scene/ParameterSet.h"
+#include "scene/SceneObject.h"
+#include "scene/Surface.h"
+
+#include <cstdint>
+
+class Modifier;
+
+// How an effect's value joins the vertex height.
+enum SurfaceMethod : std::uint8_t {
+    MethodDisabled = 0,
+    MethodAddition = 1,
+    MethodMultiplication = 2,
+    MethodMaximum = 3,
+    MethodMinimum = 4,
+};
+inline constexpr int SurfaceMethodCount = 5;
+// The texts of the Method list, by value.
+extern const char* const SurfaceMethodNames[SurfaceMethodCount];
+
+// The new height of a vertex at height y given the effect's value v. Disabled
+// (and any unknown method) leaves y.
+float CombineHeight(std::uint8_t method, float y, float v);
+
+class Effect : public SceneObject, public ParameterSet {
+  public:
+    // Destroys every modifier in list order. The caller has already unlinked
+    // the effect from its surface.
+    ~Effect() override;
+
+    // An item under the surface's item with ParameterName(255), the modifiers'
+    // items below it, newest first. Answers 1.
+    int AddToTree(platform::WindowHandle tree, platform::TreeItem parentItem) override;
+
+    // The per-frame work. This base part steps a running transition (and
+    // refreshes the page), copies CurrentValues into WorkingValues and applies
+    // the modifiers in list order; every kind calls it first, then deforms.
+    virtual int Apply(Surface& surface);
+
+    // The operation on the effect itself, then on each modifier in list order.
+    int StorePreset(std::int32_t presetId) override;
+    int DeletePreset(std::int32_t presetId) override;
+    int BeginTransition(std::int32_t presetId) override;
+
+    // Appends at the end of Modifiers. Answers 1.
+    int AddModifier(Modifier* modifier);
+    // Unlinks without destroying; 1 when it was in the list, else 0.
+    int RemoveModifier(Modifier* modifier);
+
+    // The following effect in the owning surface's Effects list.
+    Effect* Next = nullptr;
+    // Applied in list order; owned.
+    Modifier* Modifiers = nullptr;
+
+  protected:
+    Effect() = default;
+
+    // For the kinds with a Method: combines valueAt(x, z) of every vertex
+    // with its height. Disabled leaves the vertices alone.
+    template <typename ValueAt>
+    void CombineWithVertices(Surface& surface, std::uint8_t method, ValueAt&& valueAt) {
+        if (method == MethodDisabled)
+            return;
+        for (GridVector& vertex : surface.Vertices)
+            vertex.y = CombineHeight(method, vertex.y, valueAt(vertex.x, vertex.z));
+    }
+};

@@ -1,0 +1,3 @@
+#include "scene/Presets.h"
+
+std::int32_t CurrentPresetId = 1;

@@ -1,0 +1,256 @@
+#include "scene/Surface.h"
+
+#include "platform/Controls.h"
+#include "platform/Window.h"
+#include "scene/Effect.h"
+#include "scene/Modifier.h"
+#include "scene/Presets.h"
+#include "scene/SurfaceDrawing.h"
+
+#include <algorithm>
+
+Surface* SurfaceList = nullptr;
+
+Surface::Surface() {
+    PageTemplateId = SurfacePageTemplateId;
+    CreateValueArrays(SurfaceParameterCount);
+    CurrentValues[SurfaceAngleA] = 30.0;
+    Surface** link = &SurfaceList;
+    while (*link)
+        link = &(*link)->Next;
+    *link = this;
+    BeginTransition(CurrentPresetId);
+}
+
+Surface::~Surface() {
+    for (Surface** link = &SurfaceList; *link; link = &(*link)->Next) {
+        if (*link == this) {
+            *link = Next;
+            break;
+        }
+    }
+    while (Effects) {
+        Effect* next = Effects->Next;
+        delete static_cast<ParameterSet*>(Effects);
+        Effects = next;
+    }
+}
+
+namespace {
+
+// Effects are listed in list order: the one met first goes first.
+int CompareEffectItems(platform::LParam first, platform::LParam second,
+                       platform::LParam sortParam) {
+    const auto* surface = reinterpret_cast<const Surface*>(sortParam);
+    for (const Effect* effect = surface->Effects; effect; effect = effect->Next) {
+        const platform::LParam datum = TreeDatumOf(effect);
+        if (datum == first)
+            return -1;
+        if (datum == second)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Surface::AddToTree(platform::WindowHandle tree, platform::TreeItem parentItem) {
+    const platform::TreeItem item = FindOrInsertTreeItem(tree, parentItem, "Surface");
+    int children = 0;
+    for (Effect* effect = Effects; effect; effect = effect->Next)
+        children += effect->AddToTree(tree, item);
+    platform::TreeSetChildCount(tree, item, children);
+    platform::TreeSortChildren(tree, item, CompareEffectItems,
+                               reinterpret_cast<platform::LParam>(this));
+    platform::InvalidateWindow(tree, true);
+    return 1;
+}
+
+int Surface::StorePreset(std::int32_t presetId) {
+    ParameterSet::StorePreset(presetId);
+    for (Effect* effect = Effects; effect; effect = effect->Next)
+        effect->StorePreset(presetId);
+    return 1;
+}
+
+int Surface::DeletePreset(std::int32_t presetId) {
+    ParameterSet::DeletePreset(presetId);
+    for (Effect* effect = Effects; effect; effect = effect->Next)
+        effect->DeletePreset(presetId);
+    return 1;
+}
+
+int Surface::BeginTransition(std::int32_t presetId) {
+    ParameterSet::BeginTransition(presetId);
+    for (Effect* effect = Effects; effect; effect = effect->Next)
+        effect->BeginTransition(presetId);
+    return 1;
+}
+
+std::uint16_t Surface::GridDetailLevel() const {
+    return std::min(RequestedDetailLevel, MaxGridDetailLevel);
+}
+
+void Surface::RebuildGrid() {
+    DetailLevel = GridDetailLevel();
+    const int n = DetailLevel;
+    const std::size_t count = static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1);
+    // Release the old arrays before taking the new ones.
+    std::vector<GridCoord>().swap(GridCoords);
+    std::vector<GridVector>().swap(Vertices);
+    std::vector<GridVector>().swap(Normals);
+    std::vector<GridVector>().swap(DrawnNormals);
+    GridCoords.resize(count);
+    Vertices.resize(count);
+    Normals.resize(count);
+    DrawnNormals.resize(count);
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            GridCoord& coord = GridCoords[static_cast<std::size_t>(i + j * (n + 1))];
+            // A one-vertex grid (N = 0) is never drawn; it sits at the centre
+            // instead of dividing by zero.
+            coord.x = n == 0 ? 0.0f : static_cast<float>(2.0 * i / n - 1.0);
+            coord.z = n == 0 ? 0.0f : static_cast<float>(2.0 * j / n - 1.0);
+        }
+    }
+
+    // Index lists for the vertex-array drawing: strip line by line.
+    const std::size_t stripLength = 2 * static_cast<std::size_t>(n + 1);
+    std::vector<std::uint32_t>().swap(ColumnStripIndices);
+    std::vector<std::uint32_t>().swap(RowStripIndices);
+    ColumnStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
+    RowStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
+    for (int line = 0; line < n; ++line) {
+        for (int t = 0; t < static_cast<int>(stripLength); ++t) {
+            auto [ci, cj] = StripVertex(true, line, t, n);
+            ColumnStripIndices.push_back(static_cast<std::uint32_t>(ci + cj * (n + 1)));
+            auto [ri, rj] = StripVertex(false, line, t, n);
+            RowStripIndices.push_back(static_cast<std::uint32_t>(ri + rj * (n + 1)));
+        }
+    }
+}
+
+void Surface::DeformSurface() {
+    const std::uint16_t wanted = GridDetailLevel();
+    const std::size_t wantedCount =
+        static_cast<std::size_t>(wanted + 1) * static_cast<std::size_t>(wanted + 1);
+    // A surface asked for level 0 before its first pass has no arrays yet.
+    if (DetailLevel != wanted || GridCoords.size() != wantedCount)
+        RebuildGrid();
+
+    for (std::size_t k = 0; k < Vertices.size(); ++k)
+        Vertices[k] = GridVector{GridCoords[k].x, 0.0f, GridCoords[k].z};
+
+    for (Effect* effect = Effects; effect; effect = effect->Next)
+        effect->Apply(*this);
+
+    ComputeNormals();
+}
+
+void Surface::ComputeNormals() {
+    const int n = DetailLevel;
+    std::fill(Normals.begin(), Normals.end(), GridVector{});
+    static constexpr int Directions[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    const int stride = n + 1;
+    for (const auto& direction : Directions) {
+        const int c = direction[0];
+        const int d = direction[1];
+        const float sign = static_cast<float>(c * d);
+        for (int u = 0; u <= n; ++u) {
+            if (u + c < 0 || u + c > n)
+                continue;
+            for (int v = 0; v <= n; ++v) {
+                if (v + d < 0 || v + d > n)
+                    continue;
+                const GridVector& V = Vertices[static_cast<std::size_t>(u + v * stride)];
+                const GridVector& M = Vertices[static_cast<std::size_t>(u + c + v * stride)];
+                const GridVector& L = Vertices[static_cast<std::size_t>(u + (v + d) * stride)];
+                const GridVector A{V.x - L.x, V.y - L.y, V.z - L.z};
+                const GridVector B{V.x - M.x, V.y - M.y, V.z - M.z};
+                GridVector& normal = Normals[static_cast<std::size_t>(u + v * stride)];
+                normal.x += sign * (A.y * B.z - A.z * B.y);
+                normal.y += sign * (A.z * B.x - A.x * B.z);
+                normal.z += sign * (A.x * B.y - A.y * B.x);
+            }
+        }
+    }
+}
+
+int Surface::AddEffect(Effect* effect) {
+    Effect** link = &Effects;
+    while (*link)
+        link = &(*link)->Next;
+    effect->Next = nullptr;
+    *link = effect;
+    return 1;
+}
+
+int Surface::RemoveEffect(Effect* effect) {
+    for (Effect** link = &Effects; *link; link = &(*link)->Next) {
+        if (*link == effect) {
+            *link = effect->Next;
+            effect->Next = nullptr;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Surface::MoveEffectDown(Effect* effect) {
+    if (!effect)
+        return 0;
+    for (Effect** link = &Effects; *link; link = &(*link)->Next) {
+        if (*link != effect)
+            continue;
+        Effect* successor = effect->Next;
+        if (!successor)
+            return 0;
+        effect->Next = successor->Next;
+        successor->Next = effect;
+        *link = successor;
+        return 1;
+    }
+    return 0;
+}
+
+int Surface::MoveEffectUp(Effect* effect) {
+    if (!effect)
+        return 0;
+    for (Effect* predecessor = Effects; predecessor; predecessor = predecessor->Next) {
+        if (predecessor->Next == effect)
+            return MoveEffectDown(predecessor);
+    }
+    return 0;
+}
+
+Surface* SurfaceOfEffect(const SceneObject* effect) {
+    if (!effect)
+        return nullptr;
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
+        for (const Effect* candidate = surface->Effects; candidate; candidate = candidate->Next) {
+            if (static_cast<const SceneObject*>(candidate) == effect)
+                return surface;
+        }
+    }
+    return nullptr;
+}
+
+Effect* EffectOfModifier(const SceneObject* modifier) {
+    if (!modifier)
+        return nullptr;
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
+        for (Effect* effect = surface->Effects; effect; effect = effect->Next) {
+            for (const Modifier* candidate = effect->Modifiers; candidate;
+                 candidate = candidate->Next) {
+                if (static_cast<const SceneObject*>(candidate) == modifier)
+                    return effect;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void DeleteAllSurfaces() {
+    while (SurfaceList)
+        delete static_cast<ParameterSet*>(SurfaceList);
+}

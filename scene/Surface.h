@@ -1,0 +1,120 @@
+// A square grid of vertices in its own x-z plane from -1 to +1, deformed every
+// frame by its effects in order and drawn lit, blended and textured.
+#pragma once
+
+#include "scene/ParameterSet.h"
+#include "scene/SceneObject.h"
+
+#include <cstdint>
+#include <vector>
+
+class Effect;
+struct Texture;
+
+struct GridCoord {
+    float x = 0;
+    float z = 0;
+};
+struct GridVector {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+};
+static_assert(sizeof(GridCoord) == 2 * sizeof(float), "grid arrays are handed to GL packed");
+static_assert(sizeof(GridVector) == 3 * sizeof(float), "grid arrays are handed to GL packed");
+
+// Parameter indices of a surface.
+enum SurfaceParameter : int {
+    SurfaceX = 0,
+    SurfaceY = 1,
+    SurfaceZ = 2,
+    SurfaceAngleA = 3,
+    SurfaceAngleB = 4,
+    SurfaceAngleC = 5,
+    SurfaceTransparency = 6,
+};
+inline constexpr std::uint8_t SurfaceParameterCount = 7;
+inline constexpr std::uint16_t SurfacePageTemplateId = 104;
+
+// The largest grid the deformation pass builds, whatever detail level was
+// asked for: (1024 + 1)^2 vertices, about a million.
+inline constexpr std::uint16_t MaxGridDetailLevel = 1024;
+
+class Surface : public SceneObject, public ParameterSet {
+  public:
+    // Defaults, appended at the end of SurfaceList.
+    Surface();
+    // Unlinks from SurfaceList and destroys every effect (with its modifiers).
+    // Textures are not touched.
+    ~Surface() override;
+
+    // The item "Surface" among parentItem's children, its effects below it in
+    // list order; the tree is then repainted. Answers 1.
+    int AddToTree(platform::WindowHandle tree, platform::TreeItem parentItem) override;
+
+    // The operation on the surface itself, then on each effect in list order.
+    int StorePreset(std::int32_t presetId) override;
+    int DeletePreset(std::int32_t presetId) override;
+    int BeginTransition(std::int32_t presetId) override;
+
+    // Once a frame: rebuilds the grid when the detail level changed, lays it
+    // flat, applies the effects in order and computes the normals.
+    void DeformSurface();
+    // Builds the grid arrays for the requested detail level (capped).
+    void RebuildGrid();
+    // Draws the surface after its deformation pass (also steps its transition).
+    int DrawSurface();
+    // Sends one grid vertex in immediate mode.
+    void EmitVertex(int column, int row);
+
+    // The detail level the grid is built for: the requested one, capped.
+    std::uint16_t GridDetailLevel() const;
+
+    int AddEffect(Effect* effect);
+    int RemoveEffect(Effect* effect);
+    int MoveEffectUp(Effect* effect);
+    int MoveEffectDown(Effect* effect);
+
+    Surface* Next = nullptr;
+    // Run in list order; owned.
+    Effect* Effects = nullptr;
+    // The size the grid arrays are built for (N); 0 before the first pass.
+    std::uint16_t DetailLevel = 0;
+    // As typed into the page; the grid follows it at the next pass.
+    std::uint16_t RequestedDetailLevel = 16;
+    // (N + 1)^2 entries each, vertex (i, j) at i + j * (N + 1).
+    std::vector<GridCoord> GridCoords;
+    std::vector<GridVector> Vertices;
+    // Unnormalised; GL normalises.
+    std::vector<GridVector> Normals;
+    // Not owned; checked against TextureList before each use.
+    Texture* FrontTexture = nullptr;
+    Texture* BackTexture = nullptr;
+    // The edge (0 x = -1, 1 z = -1, 2 x = +1, 3 z = +1) that the last drawing
+    // found farthest from the viewer and started its strips from.
+    int FarEdge = 3;
+
+  private:
+    void ComputeNormals();
+    void DrawStripsImmediate(int farEdge);
+    void DrawStripsWithArrays(int farEdge);
+
+    // For the vertex-array drawing, prepared with the grid: the strips that run
+    // along z (one per column) and along x (one per row), each 2(N + 1)
+    // indices in the vertex order EmitVertex would send them.
+    std::vector<std::uint32_t> ColumnStripIndices;
+    std::vector<std::uint32_t> RowStripIndices;
+    // The normals as drawn (pointing to the underside).
+    std::vector<GridVector> DrawnNormals;
+};
+
+// Every surface, in creation order; owns them.
+extern Surface* SurfaceList;
+
+// The first surface whose Effects holds the object, or null.
+Surface* SurfaceOfEffect(const SceneObject* effect);
+// The first effect (surfaces in list order, effects in list order) whose
+// Modifiers holds the object, or null.
+Effect* EffectOfModifier(const SceneObject* modifier);
+// Destroys every surface, head first.
+void DeleteAllSurfaces();

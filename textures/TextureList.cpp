@@ -1,0 +1,46 @@
+#include "textures/TextureList.h"
+
+#include "textures/Texture.h"
+
+#include <GL/gl.h>
+
+Texture* TextureList = nullptr;
+Texture* BoundTexture = nullptr;
+
+Texture* FindTexture(const Texture* texture) {
+    if (!texture)
+        return nullptr;
+    for (Texture* candidate = TextureList; candidate; candidate = candidate->Next) {
+        if (candidate == texture)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void UnloadTexture(Texture* texture) {
+    for (Texture** link = &TextureList; *link; link = &(*link)->Next) {
+        if (*link == texture) {
+            *link = texture->Next;
+            break;
+        }
+    }
+    texture->Next = nullptr;
+    texture->Pixels.reset();
+    texture->Name.clear();
+    texture->Name.shrink_to_fit();
+    if (texture->GlTexture != 0) {
+        const GLuint name = texture->GlTexture;
+        glDeleteTextures(1, &name);
+        texture->GlTexture = 0;
+    }
+    if (BoundTexture == texture)
+        BoundTexture = nullptr;
+}
+
+void UnloadAllTextures() {
+    while (TextureList) {
+        Texture* texture = TextureList;
+        UnloadTexture(texture);
+        delete texture;
+    }
+}

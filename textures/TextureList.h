@@ -1,0 +1,18 @@
+// The texture library: every loaded texture, and the texture bound in GL.
+#pragma once
+
+struct Texture;
+
+// Every texture in creation order; owns them.
+extern Texture* TextureList;
+// The texture whose GL object is bound now, or null; lets binding skip work.
+extern Texture* BoundTexture;
+
+// The texture when it is still in TextureList, else null. Holders of a texture
+// ask this before each use and drop a stale reference.
+Texture* FindTexture(const Texture* texture);
+// Unlinks the texture and frees its pixels, name and GL object; the caller then
+// frees the record.
+void UnloadTexture(Texture* texture);
+// Unloads and frees every texture, head first.
+void UnloadAllTextures();

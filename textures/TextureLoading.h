@@ -1,0 +1,29 @@
+// Filling textures from bitmap files and the clipboard.
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <optional>
+#include <string>
+
+struct Texture;
+
+// The largest texture side a picture may need (the texture is the next power
+// of two strictly above the picture, so pictures up to 8191 pixels a side).
+inline constexpr int MaxTextureSide = 16384;
+
+// Converts a decoded picture into the texture's pixels: power-of-two sizes,
+// the picture's rows as 24-bit, 4-byte padded rows in the buffer, then
+// repacked in place. Failures show their message box and answer false; a
+// missing picture answers false silently.
+bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap);
+// Asks for a bitmap file and loads it; false only when the dialog is
+// cancelled. A file that cannot be loaded shows "Could not load file".
+bool LoadTextureFromFile(Texture& texture);
+// Loads the clipboard's picture; true on success.
+bool LoadTextureFromClipboard(Texture& texture);
+// The open-file dialog for bitmaps: the chosen full path, or none.
+std::optional<std::string> AskBitmapFileName();
+
+// The smallest power of two strictly greater than the size (256 gives 512).
+int TextureSideFor(int pictureSide);
