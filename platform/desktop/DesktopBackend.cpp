@@ -1,0 +1,241 @@
+// The backend of the vondrel program: every top-level window is an SDL window
+// on an X display, the program draws the main window with OpenGL, and the
+// backend draws dialogs, message boxes and menus itself.
+#include "platform/Backend.h"
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+#include "platform/desktop/ClipboardReader.h"
+#include "platform/desktop/DialogPainter.h"
+#include "platform/desktop/InputRouter.h"
+#include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/TonePlayer.h"
+#include "platform/desktop/UiScaleSetting.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace platform::desktop {
+namespace {
+
+// UI thread only, apart from WakeEvent (written once before any other
+// thread can call Wake) and Tones (which guards itself).
+struct DesktopState {
+    bool Started = false;
+    std::string StartError;
+    std::uint32_t WakeEvent = 0;
+    std::unique_ptr<TonePlayer> Tones;
+};
+
+DesktopState& State() {
+    static DesktopState state;
+    return state;
+}
+
+double ChooseUiScale() {
+    if (const char* setting = std::getenv("VONDREL_UI_SCALE")) {
+        if (std::optional<double> scale = ParseUiScale(setting))
+            return *scale;
+        std::fprintf(stderr, "vondrel: VONDREL_UI_SCALE=%s is not a number from 1 to 4; ignored\n",
+                     setting);
+    }
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0)
+        return 1.0;
+    return UiScaleForDpi(horizontal);
+}
+
+bool Start() {
+    DesktopState& s = State();
+    if (s.Started)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        s.StartError = "no display to show the windows on (DISPLAY is not set)";
+        return false;
+    }
+    // The clipboard and window ownership speak X11, so SDL does too.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        s.StartError =
+            std::string("cannot open the display \"") + display + "\" (" + SDL_GetError() + ")";
+        return false;
+    }
+    s.WakeEvent = SDL_RegisterEvents(1);
+    SetUiScale(ChooseUiScale());
+    LoadUiFont();
+    // Kept until the process ends: other threads may still ask for tones.
+    if (!s.Tones)
+        s.Tones = std::make_unique<TonePlayer>();
+    s.Started = true;
+    return true;
+}
+
+const char* StartError() {
+    return State().StartError.c_str();
+}
+
+void Stop() {
+    DesktopState& s = State();
+    if (!s.Started)
+        return;
+    if (s.Tones)
+        s.Tones->Stop();
+    ResetInputRouter();
+    DestroyAllNativeWindows();
+    CloseClipboardConnection();
+    ReleaseUiFont();
+    SDL_Quit();
+    s.Started = false;
+}
+
+// SDL reports a burst of mouse moves one by one; only the latest matters.
+bool SupersededMotion(const SDL_Event& event) {
+    if (event.type != SDL_MOUSEMOTION)
+        return false;
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+        return false;
+    return next.type == SDL_MOUSEMOTION && next.motion.windowID == event.motion.windowID;
+}
+
+bool PollInput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (SupersededMotion(event))
+            continue;
+        if (RouteEvent(event))
+            return true;
+    }
+    return false;
+}
+
+void WaitForInput(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void Wake() {
+    DesktopState& s = State();
+    if (!s.Started || s.WakeEvent == static_cast<std::uint32_t>(-1))
+        return;
+    SDL_Event event{};
+    event.type = s.WakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void WindowChanged(WindowHandle window, WindowChange change) {
+    if (State().Started)
+        SyncWindow(window, change);
+}
+
+void Idle() {
+    if (!State().Started)
+        return;
+    ForEachNative([](NativeWindow& native) { PaintIfDirty(native); });
+    RestoreProgramContext();
+}
+
+// Without OpenGL for the backend's own drawing, a message box is shown by SDL
+// itself, so that its text still reaches the user.
+void ShowUndrawnMessageBox(WindowHandle box) {
+    const detail::MessageBoxInfo* info = detail::MessageBoxInfoOf(box);
+    if (!info)
+        return;
+    std::string text = info->Text;
+    std::string caption = info->Caption;
+    std::uint32_t flags = info->Flags;
+    SDL_MessageBoxButtonData buttons[2]{};
+    int count = 1;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
+        count = 2;
+        break;
+    case MB_YESNO:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
+        buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
+        count = 2;
+        break;
+    default:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                          SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                      IDOK, "OK"};
+        break;
+    }
+    Uint32 kind = (flags & MB_ICONMASK) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                  : (flags & MB_ICONMASK) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                            : SDL_MESSAGEBOX_INFORMATION;
+    SDL_MessageBoxData data{kind, nullptr, caption.c_str(), text.c_str(), count, buttons, nullptr};
+    int pressed = buttons[0].buttonid;
+    std::fprintf(stderr, "vondrel: %s: %s\n", caption.c_str(), text.c_str());
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
+        pressed = count == 2 ? buttons[1].buttonid : IDOK;
+    AnswerMessageBox(pressed);
+}
+
+void ModalStarted(WindowHandle modal, ModalKind kind, bool scripted) {
+    if (scripted)
+        return;
+    NativeWindow* native = FindNative(modal);
+    if (kind == ModalKind::MessageBox && (!native || !native->Ui))
+        detail::PostTask([modal] { ShowUndrawnMessageBox(modal); });
+}
+
+Rect ScreenRect() {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &bounds);
+    return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+std::optional<DecodedBitmap> ReadClipboardBitmap() {
+    // SDL's own loop answers for the selections the program owns (its text).
+    return ReadClipboardPicture([] { SDL_PumpEvents(); });
+}
+
+void PlayTone(int frequencyHz, int durationMs) {
+    if (TonePlayer* tones = State().Tones.get())
+        tones->Play(frequencyHz, durationMs);
+}
+
+constexpr Backend DesktopBackend{
+    .Name = "desktop",
+    .Start = Start,
+    .StartError = StartError,
+    .Stop = Stop,
+    .PollInput = PollInput,
+    .WaitForInput = WaitForInput,
+    .Wake = Wake,
+    .WindowChanged = WindowChanged,
+    .Idle = Idle,
+    .ModalStarted = ModalStarted,
+    .ScreenRect = ScreenRect,
+    .ChoosePixelFormat = ChooseFormat,
+    .SetPixelFormat = SetFormat,
+    .CreateGlContext = CreateContext,
+    .MakeGlContextCurrent = MakeContextCurrent,
+    .SwapBuffers = Swap,
+    .ReadClipboardBitmap = ReadClipboardBitmap,
+    .PlayTone = PlayTone,
+};
+
+} // namespace
+} // namespace platform::desktop
+
+namespace platform {
+
+const Backend& ActiveBackend() {
+    return desktop::DesktopBackend;
+}
+
+} // namespace platform

@@ -1,0 +1,443 @@
+#include "platform/desktop/InputRouter.h"
+
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/Trackbar.h"
+#include "platform/controls/TreeView.h"
+#include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/DialogPainter.h"
+#include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/TreeRows.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace platform::desktop {
+namespace {
+
+struct TrackbarDrag {
+    WindowHandle Trackbar{};
+    // Where on the thumb the press landed, from its centre along the axis.
+    float Grab = 0;
+};
+
+// UI thread only.
+struct RouterState {
+    TrackbarDrag Drag;
+};
+
+RouterState& Router() {
+    static RouterState state;
+    return state;
+}
+
+WParam KeysHeld() {
+    SDL_Keymod mods = SDL_GetModState();
+    WParam keys = 0;
+    if (mods & KMOD_SHIFT)
+        keys |= MK_SHIFT;
+    if (mods & KMOD_CTRL)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+Point ScreenPoint(const NativeWindow& native, int x, int y) {
+    return ClientToScreen(native.Handle, Point{x, y});
+}
+
+bool IsClass(const detail::Window* w, std::string_view className) {
+    return w && w->ClassName == className;
+}
+
+// Hover highlights only matter on menus and open drop-down lists.
+bool ShowsHover(const NativeWindow& native) {
+    detail::Window* w = detail::FindWindow(native.Handle);
+    if (!w)
+        return false;
+    if (w->ClassName == MenuClass)
+        return true;
+    for (WindowHandle child : w->Children)
+        if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(child);
+            combo && combo->Dropped)
+            return true;
+    return false;
+}
+
+void TrackPointer(NativeWindow& native, int x, int y, bool inside) {
+    PointerView& pointer = Pointer();
+    PointerView now{native.Handle, Point{x, y}, inside};
+    bool changed = pointer.Window != now.Window || pointer.Client != now.Client ||
+                   pointer.Inside != now.Inside;
+    if (changed && ShowsHover(native))
+        native.Dirty = true;
+    if (changed && pointer.Window != now.Window)
+        if (NativeWindow* old = FindNative(pointer.Window))
+            old->Dirty = true;
+    pointer = now;
+}
+
+// The dropped combo box of a window, if one is open.
+WindowHandle DroppedCombo(const NativeWindow& native) {
+    detail::Window* w = detail::FindWindow(native.Handle);
+    if (!w)
+        return WindowHandle{};
+    for (WindowHandle child : w->Children)
+        if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(child);
+            combo && combo->Dropped)
+            return child;
+    return WindowHandle{};
+}
+
+// A press while a drop-down list is open: a row chooses, anything else
+// closes the list, as the press is taken by the list.
+void PressWithOpenList(WindowHandle combo, Point client) {
+    auto* state = detail::ControlStateOf<detail::ComboBoxState>(combo);
+    Rect box = RectInTopLevel(combo);
+    Rect list = ComboListRect(box, *state);
+    if (list.Contains(client) && client.Y > list.Top && client.Y < list.Bottom - 1) {
+        int index = ComboFirstRow(list, *state) + (client.Y - list.Top - 1) / ComboRowHeight();
+        if (state->Items.Valid(index)) {
+            ChooseComboEntry(combo, index);
+            return;
+        }
+    }
+    CloseComboList(combo);
+}
+
+void PressTrackbar(WindowHandle trackbar, Point screen, Point client) {
+    MouseDown(screen, MouseButton::Left, KeysHeld());
+    auto* state = detail::ControlStateOf<detail::TrackbarState>(trackbar);
+    if (!state)
+        return;
+    bool vertical = (GetWindowStyle(trackbar) & TBS_VERT) != 0;
+    TrackbarLayout layout = LayOutTrackbar(RectInTopLevel(trackbar), vertical, *state);
+    float along = static_cast<float>(vertical ? client.Y : client.X);
+    if (layout.Thumb.Contains(client)) {
+        float centre = vertical ? (layout.Thumb.Top + layout.Thumb.Bottom) * 0.5f
+                                : (layout.Thumb.Left + layout.Thumb.Right) * 0.5f;
+        Router().Drag = TrackbarDrag{trackbar, along - centre};
+        return;
+    }
+    float thumbStart = static_cast<float>(vertical ? layout.Thumb.Top : layout.Thumb.Left);
+    StepTrackbar(trackbar, along < thumbStart ? TB_PAGEUP : TB_PAGEDOWN);
+}
+
+// One drag step for every move that changes the position.
+void MoveTrackbarDrag(const NativeWindow& native, Point client) {
+    TrackbarDrag& drag = Router().Drag;
+    auto* state = detail::ControlStateOf<detail::TrackbarState>(drag.Trackbar);
+    if (!state || FindNativeOfTopLevel(drag.Trackbar) != &native) {
+        drag = TrackbarDrag{};
+        return;
+    }
+    bool vertical = (GetWindowStyle(drag.Trackbar) & TBS_VERT) != 0;
+    TrackbarLayout layout = LayOutTrackbar(RectInTopLevel(drag.Trackbar), vertical, *state);
+    float along = static_cast<float>(vertical ? client.Y : client.X) - drag.Grab;
+    int position = TrackbarPositionAt(layout, *state, along);
+    if (position != state->Position)
+        DragTrackbar(drag.Trackbar, position, 1);
+}
+
+void PressList(WindowHandle list, Point client, bool doubleClick) {
+    FocusControl(list);
+    auto* state = detail::ControlStateOf<detail::ListBoxState>(list);
+    if (!state)
+        return;
+    Rect inner = RectInTopLevel(list);
+    inner = Rect{inner.Left + 2, inner.Top + 2, inner.Right - 2, inner.Bottom - 2};
+    int row = ListRowHeight();
+    int visible = std::max(1, inner.Height() / row);
+    int first =
+        std::max(0, std::min(state->Items.Selection - visible + 1, state->Items.Count() - visible));
+    int index = first + (client.Y - inner.Top) / row;
+    if (client.Y < inner.Top || !state->Items.Valid(index))
+        return;
+    if (doubleClick)
+        DoubleClickListEntry(list, index);
+    else
+        SelectListEntry(list, index);
+}
+
+void PressTree(WindowHandle tree, Point client, bool doubleClick) {
+    FocusControl(tree);
+    detail::Window* w = detail::FindWindow(tree);
+    auto* state = detail::ControlStateOf<detail::TreeViewState>(tree);
+    if (!w || !state)
+        return;
+    Rect r = RectInTopLevel(tree);
+    Rect inner{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+    TreeRowLayout layout = LayOutTreeRows(*w, *state, inner);
+    TreeItem item = 0;
+    bool onButton = false;
+    VisitTreeRows(*state, layout, [&](const TreeRow& row) {
+        if (!row.Bounds.Contains(client))
+            return false;
+        int half = ScaledInt(5);
+        if ((w->Style & TVS_HASBUTTONS) && row.Node->HasButton() &&
+            std::abs(client.X - row.ButtonCentreX) <= half) {
+            item = row.Item;
+            onButton = true;
+        } else if (client.X >= row.TextLeft) {
+            item = row.Item;
+        }
+        return true;
+    });
+    if (!item)
+        return;
+    if (onButton) {
+        ToggleTreeItem(tree, item);
+        return;
+    }
+    SelectTreeItem(tree, item);
+    const detail::TreeNode* node = state->Find(item);
+    if (doubleClick && IsWindow(tree) && node && node->HasButton())
+        ToggleTreeItem(tree, item);
+}
+
+void PressEdit(WindowHandle edit, NativeWindow& native, Point screen, Point client) {
+    MouseDown(screen, MouseButton::Left, KeysHeld());
+    detail::Window* w = detail::FindWindow(edit);
+    auto* state = detail::ControlStateOf<detail::EditState>(edit);
+    if (!w || !state || GetFocus() != edit)
+        return;
+    ImFont* font = FontOf(native);
+    Rect r = RectInTopLevel(edit);
+    float innerWidth = static_cast<float>(r.Width() - 4 - 2 * EditPadding + 4);
+    float scroll = EditScroll(font, w->Text, state->Caret, innerWidth);
+    float x = static_cast<float>(client.X - (r.Left + 2 + EditPadding - 2)) + scroll;
+    std::size_t offset = TextOffsetAt(font, w->Text, x);
+    SendMessage(edit, EM_SETSEL, offset, static_cast<LParam>(offset));
+}
+
+int MenuItemAt(const NativeWindow& native, Point client) {
+    detail::OpenMenu menu = detail::CurrentOpenMenu();
+    if (menu.Window != native.Handle || !menu.Items)
+        return -1;
+    int y = 0;
+    for (const detail::MenuItem& item : *menu.Items) {
+        bool separator = (item.Flags & MF_SEPARATOR) != 0;
+        int height = ScaledInt(separator ? MenuSeparatorHeight : MenuItemHeight);
+        if (client.Y >= y && client.Y < y + height)
+            return separator || (item.Flags & MF_GRAYED) ? -1 : item.Id;
+        y += height;
+    }
+    return -1;
+}
+
+bool IsMenuNative(const NativeWindow& native) {
+    return IsClass(detail::FindWindow(native.Handle), MenuClass);
+}
+
+bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
+    Point client{e.x, e.y};
+    Point screen = ScreenPoint(native, e.x, e.y);
+    MouseButton button = e.button == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
+    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT)
+        return false;
+    if (IsMenuNative(native))
+        return true; // an item is chosen when the button comes up
+    if (WindowHandle combo = DroppedCombo(native)) {
+        if (button == MouseButton::Left)
+            PressWithOpenList(combo, client);
+        else
+            CloseComboList(combo);
+        return true;
+    }
+    if (button == MouseButton::Right || detail::CurrentOpenMenu().Window) {
+        MouseDown(screen, button, KeysHeld());
+        return true;
+    }
+    WindowHandle hit = detail::HitTestForMouse(screen);
+    detail::Window* target = detail::FindWindow(hit);
+    // Input to a disabled window only beeps, which MouseDown does.
+    if (!target || !target->IsChild() || !IsWindowEnabled(TopLevelOf(hit))) {
+        MouseDown(screen, button, KeysHeld());
+        return true;
+    }
+    bool doubleClick = e.clicks >= 2;
+    if (target->ClassName == TrackbarClass)
+        PressTrackbar(hit, screen, client);
+    else if (target->ClassName == ComboBoxClass) {
+        FocusControl(hit);
+        if (ComboIsDropped(hit))
+            CloseComboList(hit);
+        else
+            OpenComboList(hit);
+    } else if (target->ClassName == ListBoxClass)
+        PressList(hit, client, doubleClick);
+    else if (target->ClassName == TreeViewClass)
+        PressTree(hit, client, doubleClick);
+    else if (target->ClassName == EditClass)
+        PressEdit(hit, native, screen, client);
+    else
+        MouseDown(screen, button, KeysHeld());
+    return true;
+}
+
+bool ButtonUp(NativeWindow& native, const SDL_MouseButtonEvent& e) {
+    Point screen = ScreenPoint(native, e.x, e.y);
+    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT)
+        return false;
+    MouseButton button = e.button == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
+    if (button == MouseButton::Left)
+        Router().Drag = TrackbarDrag{};
+    if (IsMenuNative(native)) {
+        int id = MenuItemAt(native, Point{e.x, e.y});
+        if (id >= 0 && GetClientRect(native.Handle).Contains(Point{e.x, e.y}))
+            ChooseMenuItem(id);
+        return true;
+    }
+    MouseUp(screen, button, KeysHeld());
+    return true;
+}
+
+bool Motion(NativeWindow& native, const SDL_MouseMotionEvent& e) {
+    Rect client = GetClientRect(native.Handle);
+    TrackPointer(native, e.x, e.y, client.Contains(Point{e.x, e.y}));
+    if (Router().Drag.Trackbar) {
+        MoveTrackbarDrag(native, Point{e.x, e.y});
+        return true;
+    }
+    MouseMoveTo(ScreenPoint(native, e.x, e.y), KeysHeld());
+    return true;
+}
+
+WParam VirtualKeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    default:
+        return 0;
+    }
+}
+
+bool KeyDown(const SDL_KeyboardEvent& e) {
+    WParam key = VirtualKeyOf(e.keysym.sym);
+    if (!key)
+        return false;
+    if (detail::CurrentOpenMenu().Window) {
+        if (key == VK_ESCAPE)
+            DismissMenu();
+        return true;
+    }
+    PressKey(key, KeysHeld());
+    return true;
+}
+
+bool TextInput(const SDL_TextInputEvent& e) {
+    WindowHandle focus = GetFocus();
+    if (!focus || GetWindowClassName(focus) != EditClass)
+        return false;
+    TypeText(focus, e.text);
+    return true;
+}
+
+bool WindowEvent(NativeWindow& native, const SDL_WindowEvent& e) {
+    WindowHandle h = native.Handle;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        CloseWindowByUser(h);
+        return true;
+    case SDL_WINDOWEVENT_MOVED: {
+        Point origin = ClientToScreen(h, Point{0, 0});
+        if (IsWindowMinimized(h) || (origin.X == e.data1 && origin.Y == e.data2))
+            return false;
+        Rect insets = FrameInsets(GetWindowStyle(h), GetWindowExStyle(h));
+        MoveWindowByUser(h, e.data1 - insets.Left, e.data2 - insets.Top);
+        return true;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        Rect client = GetClientRect(h);
+        native.Dirty = true;
+        if (IsWindowMinimized(h) || (client.Width() == e.data1 && client.Height() == e.data2))
+            return false;
+        ResizeClientByUser(h, e.data1, e.data2);
+        return true;
+    }
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (IsWindowMinimized(h))
+            return false;
+        MinimizeWindowByUser(h);
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        native.Dirty = true;
+        if (!IsWindowMinimized(h))
+            return false;
+        RestoreWindowByUser(h);
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+        native.Dirty = true;
+        return false;
+    case SDL_WINDOWEVENT_LEAVE:
+        TrackPointer(native, Pointer().Client.X, Pointer().Client.Y, false);
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool RouteEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        if (NativeWindow* native = FindNativeBySdlId(event.window.windowID))
+            return WindowEvent(*native, event.window);
+        return false;
+    case SDL_MOUSEMOTION:
+        if (NativeWindow* native = FindNativeBySdlId(event.motion.windowID))
+            return Motion(*native, event.motion);
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (NativeWindow* native = FindNativeBySdlId(event.button.windowID))
+            return ButtonDown(*native, event.button);
+        return false;
+    case SDL_MOUSEBUTTONUP:
+        if (NativeWindow* native = FindNativeBySdlId(event.button.windowID))
+            return ButtonUp(*native, event.button);
+        return false;
+    case SDL_KEYDOWN:
+        return KeyDown(event.key);
+    case SDL_TEXTINPUT:
+        return TextInput(event.text);
+    default:
+        return false;
+    }
+}
+
+void ResetInputRouter() {
+    Router() = RouterState{};
+}
+
+} // namespace platform::desktop

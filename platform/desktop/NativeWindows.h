@@ -1,0 +1,67 @@
+// The SDL window behind each visible top-level window of the window system,
+// and the OpenGL contexts: the program's own on the main window, and one the
+// backend draws dialogs, message boxes and menus with.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/Gl.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+struct ImGuiContext;
+
+namespace platform::desktop {
+
+struct NativeWindow {
+    WindowHandle Handle{};
+    SDL_Window* Sdl = nullptr;
+    std::uint32_t SdlId = 0;
+    // The program set a pixel format and draws this window with OpenGL; the
+    // backend draws every other window itself.
+    int PixelFormat = 0;
+    // The backend's drawing state for a window it draws.
+    ImGuiContext* Ui = nullptr;
+    // Needs drawing again (backend-drawn windows only).
+    bool Dirty = true;
+    // The owner the window manager was last told.
+    WindowHandle ToldOwner{};
+    bool Shown = false;
+};
+
+// The native window of a top-level window; none when it has none yet.
+NativeWindow* FindNative(WindowHandle window);
+NativeWindow* FindNativeBySdlId(std::uint32_t sdlId);
+// The native window of the top-level window that holds window.
+NativeWindow* FindNativeOfTopLevel(WindowHandle window);
+WindowHandle TopLevelOf(WindowHandle window);
+
+// Calls visit(NativeWindow&) for every native window.
+template <typename Visit> void ForEachNative(Visit visit);
+
+// Keeps the native windows in step with the window system.
+void SyncWindow(WindowHandle window, WindowChange change);
+void DestroyAllNativeWindows();
+
+// OpenGL, as the Backend table asks for it.
+int ChooseFormat(WindowHandle window, const PixelFormatRequest& request);
+bool SetFormat(WindowHandle window, int format, const PixelFormatRequest& request);
+GlContextHandle CreateContext(WindowHandle window);
+bool MakeContextCurrent(WindowHandle window, GlContextHandle context);
+bool Swap(WindowHandle window);
+
+// Makes the backend's own context current on a window it draws; false when
+// the display offers no OpenGL for it.
+bool MakeUiContextCurrent(NativeWindow& native);
+// Gives the program back the context it made current last.
+void RestoreProgramContext();
+// Whether the backend can draw its windows at all.
+bool UiDrawingAvailable();
+
+// Stacks the native windows as the window system orders its top-level windows.
+void RestackWindows();
+
+} // namespace platform::desktop
+
+#include "platform/desktop/NativeWindowsImpl.h"

@@ -1,0 +1,142 @@
+#include "platform/desktop/TonePlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace platform::desktop {
+namespace {
+
+constexpr int DefaultBeepHz = 800;
+constexpr int DefaultBeepMs = 150;
+// Smaller buffers make the tone break up on a busy sound server.
+constexpr int BufferSamples = 1024;
+// Rendering runs ahead of playback by at most this much, so a long tone
+// never fills the memory and Stop is prompt.
+constexpr int AheadMs = 300;
+constexpr int ChunkMs = 50;
+// Fades at both ends keep the tone from clicking.
+constexpr int FadeMs = 5;
+constexpr float Amplitude = 0.25f;
+
+} // namespace
+
+TonePlayer::~TonePlayer() {
+    Stop();
+}
+
+void TonePlayer::Play(int frequencyHz, int durationMs) {
+    if (frequencyHz == 0) {
+        frequencyHz = DefaultBeepHz;
+        durationMs = DefaultBeepMs;
+    }
+    // The range a tone generator accepts; anything else is silent.
+    if (frequencyHz < 37 || frequencyHz > 32767 || durationMs <= 0)
+        return;
+    std::lock_guard<std::mutex> guard(Lock);
+    if (Stopping)
+        return;
+    Pending.push_back({frequencyHz, durationMs});
+    if (!Started) {
+        Started = true;
+        Worker = std::thread([this] { Run(); });
+    }
+    Wakeup.notify_one();
+}
+
+void TonePlayer::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        Stopping = true;
+        Pending.clear();
+    }
+    Wakeup.notify_one();
+    if (Worker.joinable())
+        Worker.join();
+}
+
+bool TonePlayer::OpenDevice() {
+    if (Device != 0)
+        return true;
+    if (DeviceFailed)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        DeviceFailed = true;
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = BufferSamples;
+    SDL_AudioSpec have{};
+    // A device of its own, apart from any capture; SDL converts the format.
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Device == 0) {
+        DeviceFailed = true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SampleRate = have.freq;
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+void TonePlayer::Render(const Tone& tone) {
+    const long total = static_cast<long>(tone.DurationMs) * SampleRate / 1000;
+    const long fade =
+        std::max(1L, std::min(total / 2, static_cast<long>(FadeMs) * SampleRate / 1000));
+    const long chunk = static_cast<long>(ChunkMs) * SampleRate / 1000;
+    const std::uint32_t aheadBytes =
+        static_cast<std::uint32_t>(AheadMs) * SampleRate / 1000 * sizeof(float);
+    const double step = 2.0 * M_PI * tone.FrequencyHz / SampleRate;
+    std::vector<float> samples(static_cast<std::size_t>(chunk));
+    for (long done = 0; done < total;) {
+        {
+            std::lock_guard<std::mutex> guard(Lock);
+            if (Stopping)
+                return;
+        }
+        if (SDL_GetQueuedAudioSize(Device) > aheadBytes) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        long count = std::min(chunk, total - done);
+        for (long i = 0; i < count; ++i) {
+            long n = done + i;
+            float envelope = std::min(
+                {1.0f, static_cast<float>(n) / fade, static_cast<float>(total - n) / fade});
+            samples[static_cast<std::size_t>(i)] =
+                Amplitude * envelope * static_cast<float>(std::sin(step * n));
+        }
+        SDL_QueueAudio(Device, samples.data(), static_cast<std::uint32_t>(count * sizeof(float)));
+        done += count;
+    }
+}
+
+void TonePlayer::Run() {
+    for (;;) {
+        Tone tone;
+        {
+            std::unique_lock<std::mutex> guard(Lock);
+            Wakeup.wait(guard, [this] { return Stopping || !Pending.empty(); });
+            if (Stopping)
+                break;
+            tone = Pending.front();
+            Pending.pop_front();
+        }
+        // Without a sound server the tones are dropped in silence.
+        if (OpenDevice())
+            Render(tone);
+    }
+    if (Device != 0) {
+        SDL_CloseAudioDevice(Device);
+        Device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+} // namespace platform::desktop
