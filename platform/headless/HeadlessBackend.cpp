@@ -1,0 +1,284 @@
+// The backend of the test binaries: no display, everything in memory. A modal
+// operation that no script answers is answered by a virtual user, so no test
+// waits for a person.
+#include "platform/Backend.h"
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+#include "platform/headless/Headless.h"
+#include "platform/headless/OffscreenGl.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace platform::headless {
+namespace {
+
+struct PendingAnswer {
+    WindowHandle Modal{};
+    ModalKind Kind = ModalKind::Dialog;
+};
+
+// Machine settings and the record of what the program showed. The UI thread
+// owns the fields without a guard; the others name theirs.
+struct HeadlessState {
+    bool OfferDoubleBuffered = true;
+    bool PixelFormatSucceeds = true;
+    int ScreenWidth = 1920;
+    int ScreenHeight = 1080;
+    // Modals that opened without a script, answered from PollInput so the
+    // answer comes inside their own loop.
+    std::vector<PendingAnswer> PendingAnswers;
+
+    // Guards WakeRequested; WakeSignal tells a waiting UI thread.
+    std::mutex WakeMutex;
+    std::condition_variable WakeSignal;
+    bool WakeRequested = false;
+
+    // Guards Clipboard: tests may fill it from a thread of their own.
+    std::mutex ClipboardMutex;
+    std::optional<DecodedBitmap> Clipboard;
+
+    // Guards Tones: tones are asked for from callback threads.
+    std::mutex TonesMutex;
+    std::vector<Tone> Tones;
+
+    // Guards MessageBoxes, so a test thread may read them while the UI runs.
+    std::mutex MessageBoxesMutex;
+    std::vector<ShownMessageBox> MessageBoxes;
+};
+
+HeadlessState& State() {
+    static HeadlessState state;
+    return state;
+}
+
+bool Start() {
+    return true;
+}
+
+const char* StartError() {
+    return "";
+}
+
+void Stop() {
+    State().PendingAnswers.clear();
+    detail::ShutdownOffscreenGl();
+}
+
+// The first button of a message box is the one a user presses to get past it.
+int FirstButtonOf(std::uint32_t flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_YESNO:
+        return IDYES;
+    default:
+        return IDOK;
+    }
+}
+
+void Answer(const PendingAnswer& pending) {
+    switch (pending.Kind) {
+    case ModalKind::MessageBox: {
+        const platform::detail::MessageBoxInfo* info =
+            platform::detail::MessageBoxInfoOf(pending.Modal);
+        AnswerMessageBox(FirstButtonOf(info ? info->Flags : MB_OK));
+        return;
+    }
+    case ModalKind::Menu:
+        DismissMenu();
+        return;
+    case ModalKind::FileDialog:
+        CancelFileDialog();
+        return;
+    case ModalKind::Dialog:
+        PostMessage(pending.Modal, WM_CLOSE, 0, 0);
+        return;
+    }
+}
+
+// The virtual user answers only the innermost modal, as a person could.
+bool PollInput() {
+    auto& pending = State().PendingAnswers;
+    std::erase_if(pending, [](const PendingAnswer& p) { return !IsWindow(p.Modal); });
+    if (pending.empty())
+        return false;
+    const platform::detail::ModalInfo top = platform::detail::TopModal();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->Modal != top.Window)
+            continue;
+        PendingAnswer answer = *it;
+        pending.erase(it);
+        Answer(answer);
+        return true;
+    }
+    return false;
+}
+
+void WaitForInput(int timeoutMs) {
+    HeadlessState& s = State();
+    std::unique_lock lock(s.WakeMutex);
+    s.WakeSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [&] { return s.WakeRequested; });
+    s.WakeRequested = false;
+}
+
+void Wake() {
+    HeadlessState& s = State();
+    {
+        std::lock_guard lock(s.WakeMutex);
+        s.WakeRequested = true;
+    }
+    s.WakeSignal.notify_all();
+}
+
+void WindowChanged(WindowHandle window, WindowChange change) {
+    switch (change) {
+    case WindowChange::Moved:
+        detail::OffscreenWindowResized(window);
+        return;
+    case WindowChange::Destroyed:
+        detail::OffscreenWindowDestroyed(window);
+        return;
+    default:
+        return;
+    }
+}
+
+void Idle() {}
+
+void RecordMessageBox(WindowHandle box) {
+    const platform::detail::MessageBoxInfo* info = platform::detail::MessageBoxInfoOf(box);
+    if (!info)
+        return;
+    {
+        HeadlessState& s = State();
+        std::lock_guard lock(s.MessageBoxesMutex);
+        s.MessageBoxes.push_back(
+            ShownMessageBox{info->Text, info->Caption, info->Flags, bool(info->Owner)});
+    }
+    std::fprintf(stderr, "message box [%s]: %s\n", info->Caption.c_str(), info->Text.c_str());
+    std::fflush(stderr);
+}
+
+void ModalStarted(WindowHandle modal, ModalKind kind, bool scripted) {
+    if (kind == ModalKind::MessageBox)
+        RecordMessageBox(modal);
+    if (scripted)
+        return;
+    State().PendingAnswers.push_back(PendingAnswer{modal, kind});
+    Wake();
+}
+
+Rect ScreenRect() {
+    return Rect{0, 0, State().ScreenWidth, State().ScreenHeight};
+}
+
+int ChoosePixelFormat(WindowHandle window, const PixelFormatRequest& request) {
+    return State().OfferDoubleBuffered ? 1 : 0;
+}
+
+bool SetPixelFormat(WindowHandle window, int format, const PixelFormatRequest& request) {
+    return format == 1 && State().PixelFormatSucceeds;
+}
+
+GlContextHandle CreateGlContext(WindowHandle window) {
+    return detail::CreateOffscreenContext(window);
+}
+
+bool MakeGlContextCurrent(WindowHandle window, GlContextHandle context) {
+    return detail::MakeOffscreenContextCurrent(window, context);
+}
+
+bool SwapBuffers(WindowHandle window) {
+    return detail::SwapOffscreenBuffers(window);
+}
+
+std::optional<DecodedBitmap> ReadClipboardBitmap() {
+    HeadlessState& s = State();
+    std::lock_guard lock(s.ClipboardMutex);
+    return s.Clipboard;
+}
+
+void PlayTone(int frequencyHz, int durationMs) {
+    HeadlessState& s = State();
+    std::lock_guard lock(s.TonesMutex);
+    s.Tones.push_back(Tone{frequencyHz, durationMs});
+}
+
+// Constant-initialised, so the table is ready before any static initialiser
+// of the program runs.
+constexpr Backend HeadlessBackend{
+    .Name = "headless",
+    .Start = Start,
+    .StartError = StartError,
+    .Stop = Stop,
+    .PollInput = PollInput,
+    .WaitForInput = WaitForInput,
+    .Wake = Wake,
+    .WindowChanged = WindowChanged,
+    .Idle = Idle,
+    .ModalStarted = ModalStarted,
+    .ScreenRect = ScreenRect,
+    .ChoosePixelFormat = ChoosePixelFormat,
+    .SetPixelFormat = SetPixelFormat,
+    .CreateGlContext = CreateGlContext,
+    .MakeGlContextCurrent = MakeGlContextCurrent,
+    .SwapBuffers = SwapBuffers,
+    .ReadClipboardBitmap = ReadClipboardBitmap,
+    .PlayTone = PlayTone,
+};
+
+} // namespace
+
+void SetOfferDoubleBufferedFormat(bool offered) {
+    State().OfferDoubleBuffered = offered;
+}
+
+void SetPixelFormatSucceeds(bool succeeds) {
+    State().PixelFormatSucceeds = succeeds;
+}
+
+DecodedBitmap LastSwappedFrame(WindowHandle window) {
+    return detail::OffscreenLastFrame(window);
+}
+
+int SwapCount(WindowHandle window) {
+    return detail::OffscreenSwapCount(window);
+}
+
+void SetClipboardBitmap(std::optional<DecodedBitmap> bitmap) {
+    HeadlessState& s = State();
+    std::lock_guard lock(s.ClipboardMutex);
+    s.Clipboard = std::move(bitmap);
+}
+
+std::vector<Tone> PlayedTones() {
+    HeadlessState& s = State();
+    std::lock_guard lock(s.TonesMutex);
+    return s.Tones;
+}
+
+std::vector<ShownMessageBox> ShownMessageBoxes() {
+    HeadlessState& s = State();
+    std::lock_guard lock(s.MessageBoxesMutex);
+    return s.MessageBoxes;
+}
+
+void SetScreenSize(int width, int height) {
+    State().ScreenWidth = width;
+    State().ScreenHeight = height;
+}
+
+} // namespace platform::headless
+
+namespace platform {
+
+const Backend& ActiveBackend() {
+    return headless::HeadlessBackend;
+}
+
+} // namespace platform
