@@ -1,0 +1,13 @@
+#include "app/DrawScene.h"
+
+#include "app/FrameClock.h"
+#include "scene/Surface.h"
+
+void DrawScene() {
+    AdvanceFrameClock();
+    // Every surface of the scene, in list order: deform it, then draw it.
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
+        surface->DeformSurface();
+        surface->DrawSurface();
+    }
+}

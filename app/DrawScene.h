@@ -1,0 +1,5 @@
+// The scene part of one frame.
+#pragma once
+
+// Advances the frame clock, then deforms and draws every surface in list order.
+void DrawScene();

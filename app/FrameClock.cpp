@@ -1,0 +1,26 @@
+#include "app/FrameClock.h"
+
+#include "platform/Clock.h"
+
+std::uint32_t LastClock = platform::ClockMilliseconds();
+double FrameSeconds = 0.0;
+double TransitionProgress = 1.0;
+bool TransitionActive = false;
+
+void AdvanceFrameClock() {
+    const std::uint32_t now = platform::ClockMilliseconds();
+    // Unsigned difference, so a wrap of the 32-bit clock still measures right.
+    FrameSeconds = static_cast<double>(now - LastClock) * 0.001;
+    // A second reading, not now: the time spent here belongs to the next frame.
+    LastClock = platform::ClockMilliseconds();
+    // The frame that brought the progress to 1 has already stepped every object
+    // with it; only the next frame ends the transition.
+    if (TransitionProgress == 1.0)
+        TransitionActive = false;
+    if (!TransitionActive)
+        return;
+    if (TransitionProgress < 1.0)
+        TransitionProgress += FrameSeconds;
+    if (TransitionProgress > 1.0)
+        TransitionProgress = 1.0;
+}

@@ -1,0 +1,107 @@
+#include "app/MainWindow.h"
+
+#include "app/DrawScene.h"
+#include "app/GlSetup.h"
+#include "app/MouseEditing.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "textures/TextureList.h"
+#include "ui/HierarchyWindow.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+using namespace platform;
+
+WindowHandle MainWindow;
+GlContextHandle GlContext = 0;
+Rect ClientRect;
+std::int32_t LastMousePosition = 0;
+
+namespace {
+
+// The window itself stands for its device context, which stays in use for the
+// window's whole life.
+LResult OnCreate(WindowHandle window) {
+    SetupPixelFormat(window);
+    GlContext = CreateGlContext(window);
+    MakeGlContextCurrent(window, GlContext);
+    InitGlState();
+    return 0;
+}
+
+// Only the viewport follows the window; the projection stays square, so a
+// non-square client area stretches the picture.
+LResult OnSize(WindowHandle window) {
+    ClientRect = GetClientRect(window);
+    glViewport(0, 0, ClientRect.Right, ClientRect.Bottom);
+    char title[50];
+    std::snprintf(title, sizeof title, "Vondrel (%d, %d)", ClientRect.Right + 1,
+                  ClientRect.Bottom + 1);
+    SetWindowText(window, title);
+    return 0;
+}
+
+// One frame. Invalidating again at the end makes the next frame follow as soon
+// as no other message waits.
+LResult OnPaint(WindowHandle window) {
+    const PaintInfo paint = BeginPaint(window);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene();
+    SwapWindowBuffers(window);
+    EndPaint(window, paint);
+    InvalidateWindow(window, false);
+    return 0;
+}
+
+LResult OnLeftButtonDown(WindowHandle window, WParam wParam, LParam lParam) {
+    SetCapture(window);
+    LastMousePosition = static_cast<std::int32_t>(lParam);
+    MouseEdit(wParam, lParam);
+    return 0;
+}
+
+// Brings the editor back: created again after the user closed it, then raised
+// without moving, sizing or activating it.
+LResult OnRightButtonDown() {
+    if (!HierarchyWindowHandle)
+        HierarchyWindowHandle = CreateHierarchyWindow();
+    SetWindowPos(HierarchyWindowHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return 0;
+}
+
+// The loop ends once the quit message is reached; surfaces, MIDI inputs and
+// the OpenGL context are left to process exit.
+LResult OnDestroy() {
+    PostQuitMessage(0);
+    UnloadAllTextures();
+    return 0;
+}
+
+} // namespace
+
+LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate(window);
+    case WM_SIZE:
+        return OnSize(window);
+    case WM_PAINT:
+        return OnPaint(window);
+    case WM_LBUTTONDOWN:
+        return OnLeftButtonDown(window, wParam, lParam);
+    case WM_MOUSEMOVE:
+        MouseEdit(wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        ReleaseCapture();
+        return 0;
+    case WM_RBUTTONDOWN:
+        return OnRightButtonDown();
+    case WM_DESTROY:
+        return OnDestroy();
+    default:
+        return DefaultWindowProc(window, message, wParam, lParam);
+    }
+}
