@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Vondrel and runs the whole test suite:
+# headless unit and program tests, and the desktop tests under Xvfb with a
+# PulseAudio server that has a null sink. Exits non-zero when anything fails.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# Seconds each server gets to come up, and each test to finish.
+SERVER_TIMEOUT=20
+TEST_TIMEOUT=300
+
+WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
+XVFB_PID=""
+PULSE_PID=""
+SILENCE_PID=""
+
+stop_servers() {
+    # Each is stopped by the PID this script started it with.
+    local pid
+    for pid in "$SILENCE_PID" "$PULSE_PID" "$XVFB_PID"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$WORK_DIR"
+}
+trap stop_servers EXIT
+
+# Waits until the command succeeds, at most SERVER_TIMEOUT seconds.
+wait_for() {
+    local what="$1"
+    shift
+    local deadline=$((SECONDS + SERVER_TIMEOUT))
+    until "$@" >/dev/null 2>&1; do
+        if [ $SECONDS -ge $deadline ]; then
+            log "$what did not start within ${SERVER_TIMEOUT}s"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+
+start_xvfb() {
+    # Xvfb picks a free display number itself and writes it to the fd.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK_DIR/display" \
+        >"$WORK_DIR/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_for "Xvfb" test -s "$WORK_DIR/display"
+    export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
+    wait_for "Xvfb" xdpyinfo
+    log "Xvfb on $DISPLAY"
+}
+
+start_pulseaudio() {
+    local runtime="$WORK_DIR/pulse"
+    mkdir -p "$runtime"
+    # A server of our own: its own runtime folder, no user configuration, a
+    # null sink and its monitor remapped as the default capture device.
+    HOME="$runtime" XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime" \
+        PULSE_STATE_PATH="$runtime" \
+        pulseaudio --daemonize=no --exit-idle-time=-1 -n \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/native" \
+        --load="module-null-sink sink_name=vondrel_null" \
+        --load="module-remap-source master=vondrel_null.monitor source_name=vondrel_capture" \
+        >"$WORK_DIR/pulseaudio.log" 2>&1 &
+    PULSE_PID=$!
+    export PULSE_SERVER="unix:$runtime/native"
+    wait_for "PulseAudio" pactl info
+    pactl set-default-sink vondrel_null
+    pactl set-default-source vondrel_capture
+    # A silent low-latency stream keeps the null sink delivering in small
+    # steps instead of 2-second bursts.
+    pacat --playback --device=vondrel_null --latency-msec=20 </dev/zero &
+    SILENCE_PID=$!
+    log "PulseAudio at $PULSE_SERVER"
+}
+
+install_missing_packages
+build_tree
+start_xvfb
+start_pulseaudio
+
+# Tests compare rendered pixels; the same software renderer everywhere.
+export LIBGL_ALWAYS_SOFTWARE=1
+log "running the tests"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
