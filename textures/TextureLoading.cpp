@@ -113,7 +113,9 @@ std::optional<std::string> AskBitmapFileName() {
     platform::OpenFileRequest request;
     request.Filters = {{"Bitmap Files", "*.BMP"}, {"All Files", "*.*"}};
     request.FilterIndex = 1;
-    request.InitialDirectory = platform::DefaultStartDirectory();
+    // Empty: the folder chosen last, else the user's home, standing in for
+    // the system folder.
+    request.InitialDirectory.clear();
     request.FileMustExist = true;
     request.PathMustExist = true;
     return platform::ShowOpenFileDialog(request);

@@ -1,0 +1,431 @@
+#include "BmpBuilder.h"
+#include "ImageMagickRle8.h"
+
+#include "platform/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace bmptest;
+using platform::BitmapError;
+using platform::DecodedBitmap;
+
+constexpr int W = 5;
+constexpr int H = 3;
+
+// A picture whose every pixel differs from its neighbours.
+Rgb Colour(int x, int y) {
+    return {static_cast<std::uint8_t>(40 * x + 3), static_cast<std::uint8_t>(70 * y + 9),
+            static_cast<std::uint8_t>(255 - 17 * (x + W * y))};
+}
+
+Rgb PixelOf(const DecodedBitmap& bitmap, int x, int y) {
+    const std::size_t at = 4 * (static_cast<std::size_t>(y) * bitmap.Width + x);
+    return {bitmap.Rgba[at], bitmap.Rgba[at + 1], bitmap.Rgba[at + 2]};
+}
+
+std::uint8_t Expand(std::uint32_t value, int bits) {
+    // Spreads a value of `bits` bits over 8 by repeating its bits.
+    std::uint32_t out = 0;
+    for (int filled = 0; filled < 8; filled += bits)
+        out = (out << bits) | value;
+    return static_cast<std::uint8_t>(out >> ((8 + bits - 1) / bits * bits - 8));
+}
+
+std::vector<Rgb> Palette(int entries) {
+    std::vector<Rgb> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 11 + 1)});
+    return palette;
+}
+
+struct VariantCase {
+    std::string Name;
+    BmpSpec Spec;
+    std::function<Rgb(int x, int y)> Expected;
+};
+
+BmpSpec Direct(std::uint32_t headerSize, int bits, bool topDown, std::uint32_t compression,
+               std::vector<std::uint32_t> masks,
+               const std::function<std::uint32_t(int, int)>& valueAt) {
+    BmpSpec spec;
+    spec.HeaderSize = headerSize;
+    spec.Width = W;
+    spec.Height = topDown ? -H : H;
+    spec.BitsPerPixel = static_cast<std::uint16_t>(bits);
+    spec.Compression = compression;
+    spec.Masks = std::move(masks);
+    spec.Pixels = PackRows(W, H, bits, topDown, valueAt);
+    return spec;
+}
+
+BmpSpec Indexed(std::uint32_t headerSize, int bits, int entries, std::uint32_t colorsUsed) {
+    BmpSpec spec;
+    spec.HeaderSize = headerSize;
+    spec.Width = W;
+    spec.Height = H;
+    spec.BitsPerPixel = static_cast<std::uint16_t>(bits);
+    spec.ColorsUsed = colorsUsed;
+    spec.Palette = Palette(entries);
+    spec.Pixels = PackRows(W, H, bits, false, [=](int x, int y) {
+        return static_cast<std::uint32_t>((x + 2 * y) % entries);
+    });
+    return spec;
+}
+
+std::function<Rgb(int, int)> IndexedColours(int entries) {
+    return [=](int x, int y) {
+        return Palette(entries)[static_cast<std::size_t>((x + 2 * y) % entries)];
+    };
+}
+
+std::uint32_t Packed888(int x, int y) {
+    const Rgb c = Colour(x, y);
+    return static_cast<std::uint32_t>(c[2] | (c[1] << 8) | (c[0] << 16));
+}
+std::uint32_t Packed555(int x, int y) {
+    const Rgb c = Colour(x, y);
+    return static_cast<std::uint32_t>((c[2] >> 3) | ((c[1] >> 3) << 5) | ((c[0] >> 3) << 10));
+}
+Rgb Expected555(int x, int y) {
+    const Rgb c = Colour(x, y);
+    return {Expand(c[0] >> 3, 5), Expand(c[1] >> 3, 5), Expand(c[2] >> 3, 5)};
+}
+std::uint32_t Packed565(int x, int y) {
+    const Rgb c = Colour(x, y);
+    return static_cast<std::uint32_t>((c[2] >> 3) | ((c[1] >> 2) << 5) | ((c[0] >> 3) << 11));
+}
+Rgb Expected565(int x, int y) {
+    const Rgb c = Colour(x, y);
+    return {Expand(c[0] >> 3, 5), Expand(c[1] >> 2, 6), Expand(c[2] >> 3, 5)};
+}
+
+class UncompressedVariant : public testing::TestWithParam<VariantCase> {};
+
+TEST_P(UncompressedVariant, DecodesEveryPixelTopDown) {
+    const std::vector<std::uint8_t> file = BuildBmp(GetParam().Spec);
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+    ASSERT_EQ(bitmap.Width, W);
+    ASSERT_EQ(bitmap.Height, H);
+    ASSERT_EQ(bitmap.Rgba.size(), static_cast<std::size_t>(4 * W * H));
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            EXPECT_EQ(PixelOf(bitmap, x, y), GetParam().Expected(x, y)) << x << ", " << y;
+            EXPECT_EQ(bitmap.Rgba[4 * (static_cast<std::size_t>(y) * W + x) + 3], 255);
+        }
+    }
+}
+
+const std::vector<std::uint32_t> Masks888 = {0xFF0000, 0x00FF00, 0x0000FF};
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, UncompressedVariant,
+    testing::Values(
+        VariantCase{"Rgb24BottomUp", Direct(40, 24, false, 0, {}, Packed888), Colour},
+        VariantCase{"Rgb24TopDown", Direct(40, 24, true, 0, {}, Packed888), Colour},
+        VariantCase{"Rgb32", Direct(40, 32, false, 0, {}, Packed888), Colour},
+        VariantCase{"Rgb16Is555", Direct(40, 16, false, 0, {}, Packed555), Expected555},
+        VariantCase{"BitFields565", Direct(40, 16, false, 3, {0xF800, 0x07E0, 0x001F}, Packed565),
+                    Expected565},
+        VariantCase{"BitFields32", Direct(40, 32, true, 3, Masks888, Packed888), Colour},
+        VariantCase{"BitFieldsInA56ByteHeader",
+                    Direct(56, 32, false, 3, {0xFF0000, 0xFF00, 0xFF, 0}, Packed888), Colour},
+        VariantCase{"V4Header24", Direct(108, 24, false, 0, {}, Packed888), Colour},
+        VariantCase{"V5HeaderBitFields565",
+                    Direct(124, 16, false, 3, {0xF800, 0x07E0, 0x001F, 0}, Packed565), Expected565},
+        VariantCase{"Os2Core24", Direct(12, 24, false, 0, {}, Packed888), Colour},
+        VariantCase{"Indexed8FullPalette", Indexed(40, 8, 256, 0), IndexedColours(256)},
+        VariantCase{"Indexed8ThreeColoursUsed", Indexed(40, 8, 3, 3), IndexedColours(3)},
+        VariantCase{"Indexed4", Indexed(40, 4, 16, 0), IndexedColours(16)},
+        VariantCase{"Indexed1", Indexed(40, 1, 2, 0), IndexedColours(2)},
+        VariantCase{"Os2Core8", Indexed(12, 8, 256, 0), IndexedColours(256)},
+        VariantCase{"Os2Core1", Indexed(12, 1, 2, 0), IndexedColours(2)},
+        VariantCase{"GapBeforeThePixels",
+                    [] {
+                        BmpSpec spec = Direct(40, 24, false, 0, {}, Packed888);
+                        spec.Gap = 10;
+                        return spec;
+                    }(),
+                    Colour}),
+    [](const testing::TestParamInfo<VariantCase>& info) { return info.param.Name; });
+
+// RLE streams: an encoded run, an absolute run of odd length (padded), a
+// delta jump and line ends, bottom row first.
+TEST(RleDecoding, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
+    BmpSpec spec;
+    spec.Width = 6;
+    spec.Height = 3;
+    spec.BitsPerPixel = 8;
+    spec.Compression = 1;
+    spec.Palette = Palette(4);
+    spec.Pixels = {
+        3, 1, 0, 3, 2, 3, 1, 0, 0, 0, // bottom row: 1 1 1 2 3 1
+        0, 2, 2, 1,                   // delta: 2 right, 1 up
+        2, 3, 0, 1,                   // top row: columns 2, 3 are 3; end of bitmap
+    };
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(spec), bitmap), BitmapError::None);
+    const std::vector<Rgb> palette = Palette(4);
+    const int expected[3][6] = {{0, 0, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 1}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(PixelOf(bitmap, x, y), palette[static_cast<std::size_t>(expected[y][x])])
+                << x << ", " << y;
+}
+
+TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
+    BmpSpec spec;
+    spec.Width = 7;
+    spec.Height = 2;
+    spec.BitsPerPixel = 4;
+    spec.Compression = 2;
+    spec.Palette = Palette(16);
+    spec.Pixels = {
+        5, 0x12, 0,    0,                // bottom row: 1 2 1 2 1
+        0, 3,    0x34, 0x50, 2, 0xFF, 0, // absolute 3 4 5 (padded to a word), then 15 15
+        0, 1,
+    };
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(spec), bitmap), BitmapError::None);
+    const std::vector<Rgb> palette = Palette(16);
+    const int expected[2][7] = {{3, 4, 5, 15, 15, 0, 0}, {1, 2, 1, 2, 1, 0, 0}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(PixelOf(bitmap, x, y), palette[static_cast<std::size_t>(expected[y][x])])
+                << x << ", " << y;
+}
+
+TEST(RleDecoding, ReadsAFileAsImageMagickWritesIt) {
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::DecodeBitmapBytes(ImageMagickRle8, bitmap), BitmapError::None);
+    ASSERT_EQ(bitmap.Width, 13);
+    ASSERT_EQ(bitmap.Height, 7);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            Rgb expected{255, 255, 255};
+            if (x >= 2 && x <= 6 && y >= 1 && y <= 4)
+                expected = {255, 0, 0};
+            if (x == 12 && y == 6)
+                expected = {0, 0, 255};
+            EXPECT_EQ(PixelOf(bitmap, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+std::vector<std::uint8_t> Valid24() {
+    return BuildBmp(Direct(40, 24, false, 0, {}, Packed888));
+}
+std::vector<std::uint8_t> ValidRle8() {
+    BmpSpec spec;
+    spec.Width = 4;
+    spec.Height = 2;
+    spec.BitsPerPixel = 8;
+    spec.Compression = 1;
+    spec.Palette = Palette(2);
+    spec.Pixels = {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}; // row, line end, row, end of bitmap
+    return BuildBmp(spec);
+}
+
+// Every shorter prefix of a valid file is refused: nothing past the end is
+// taken for pixels.
+TEST(MalformedBitmaps, EveryTruncationIsRefused) {
+    for (const std::vector<std::uint8_t>& file : {Valid24(), ValidRle8()}) {
+        DecodedBitmap bitmap;
+        ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+        for (std::size_t length = 0; length < file.size(); ++length) {
+            // An exact-size copy, so a read past the end is a real overrun.
+            const std::vector<std::uint8_t> prefix(file.begin(), file.begin() + length);
+            EXPECT_EQ(platform::DecodeBitmapBytes(prefix, bitmap), BitmapError::CouldNotLoad)
+                << "prefix of " << length << " of " << file.size();
+            EXPECT_EQ(bitmap.Width, 0);
+            EXPECT_TRUE(bitmap.Rgba.empty());
+        }
+    }
+}
+
+struct MalformedCase {
+    std::string Name;
+    std::function<std::vector<std::uint8_t>()> File;
+    BitmapError Expected;
+};
+
+BmpSpec With(BmpSpec spec, const std::function<void(BmpSpec&)>& change) {
+    change(spec);
+    return spec;
+}
+
+const BmpSpec Base24 = Direct(40, 24, false, 0, {}, Packed888);
+
+class Malformed : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(Malformed, IsRefused) {
+    DecodedBitmap bitmap;
+    EXPECT_EQ(platform::DecodeBitmapBytes(GetParam().File(), bitmap), GetParam().Expected);
+    EXPECT_TRUE(bitmap.Rgba.empty());
+}
+
+MalformedCase Refused(std::string name, const std::function<void(BmpSpec&)>& change) {
+    return {std::move(name), [=] { return BuildBmp(With(Base24, change)); },
+            BitmapError::CouldNotLoad};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Malformed,
+    testing::Values(MalformedCase{"NotABitmap", [] { return std::vector<std::uint8_t>(64, 'x'); },
+                                  BitmapError::CouldNotLoad},
+                    Refused("HeightClaimsMoreRowsThanThereAre", [](BmpSpec& s) { s.Height = 40; }),
+                    Refused("WidthClaimsWiderRows", [](BmpSpec& s) { s.Width = 9; }),
+                    Refused("OffsetPastTheEnd", [](BmpSpec& s) { s.Offset = 100000; }),
+                    Refused("OffsetInsideTheHeader", [](BmpSpec& s) { s.Offset = 20; }),
+                    Refused("UnknownHeaderSize", [](BmpSpec& s) { s.HeaderSize = 20; }),
+                    Refused("TwoPlanes", [](BmpSpec& s) { s.Planes = 2; }),
+                    Refused("SevenBitsPerPixel", [](BmpSpec& s) { s.BitsPerPixel = 7; }),
+                    Refused("ZeroWidth", [](BmpSpec& s) { s.Width = 0; }),
+                    Refused("NegativeWidth", [](BmpSpec& s) { s.Width = -5; }),
+                    Refused("ZeroHeight", [](BmpSpec& s) { s.Height = 0; }),
+                    Refused("UnknownCompression", [](BmpSpec& s) { s.Compression = 9; }),
+                    Refused("Rle8WithTwentyFourBits", [](BmpSpec& s) { s.Compression = 1; }),
+                    Refused("BitFieldsWithoutMasks",
+                            [](BmpSpec& s) {
+                                s.BitsPerPixel = 32;
+                                s.Compression = 3;
+                                s.Masks = {0, 0, 0};
+                                s.Pixels = PackRows(W, H, 32, false, Packed888);
+                            }),
+                    MalformedCase{"MorePaletteColoursThanTheDepthAllows",
+                                  [] { return BuildBmp(Indexed(40, 4, 16, 17)); },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"IndexedWithoutPalette",
+                                  [] {
+                                      BmpSpec spec = Indexed(40, 8, 4, 0);
+                                      spec.Palette.clear();
+                                      return BuildBmp(spec);
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"RleStreamWithoutItsEnd",
+                                  [] {
+                                      std::vector<std::uint8_t> file = ValidRle8();
+                                      file.resize(file.size() - 2);
+                                      return file;
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"RleAbsoluteRunPastTheEnd",
+                                  [] {
+                                      BmpSpec spec;
+                                      spec.Width = 4;
+                                      spec.Height = 2;
+                                      spec.BitsPerPixel = 8;
+                                      spec.Compression = 1;
+                                      spec.Palette = Palette(2);
+                                      spec.Pixels = {0, 200, 1, 1};
+                                      return BuildBmp(spec);
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"RleImageSizeLargerThanTheFile",
+                                  [] {
+                                      std::vector<std::uint8_t> file = ValidRle8();
+                                      Put32(file, 34, 5000);
+                                      return file;
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"RleTopDown",
+                                  [] {
+                                      std::vector<std::uint8_t> file = ValidRle8();
+                                      Put32(file, 22, static_cast<std::uint32_t>(-2));
+                                      return file;
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"HugeSizesWithoutTheRows",
+                                  [] {
+                                      return BuildBmp(With(Base24, [](BmpSpec& s) {
+                                          s.Width = 20000;
+                                          s.Height = 20000;
+                                      }));
+                                  },
+                                  BitmapError::CouldNotLoad},
+                    MalformedCase{"WiderThanTheLargestSide",
+                                  [] {
+                                      BmpSpec spec;
+                                      spec.Width = platform::MaxBitmapSide + 1;
+                                      spec.Height = 1;
+                                      spec.BitsPerPixel = 1;
+                                      spec.Palette = Palette(2);
+                                      spec.Pixels.assign(2052, 0);
+                                      return BuildBmp(spec);
+                                  },
+                                  BitmapError::TooLarge},
+                    MalformedCase{"RleTallerThanTheLargestSide",
+                                  [] {
+                                      std::vector<std::uint8_t> file = ValidRle8();
+                                      Put32(file, 22, platform::MaxBitmapSide + 1);
+                                      return file;
+                                  },
+                                  BitmapError::TooLarge}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.Name; });
+
+TEST(MalformedBitmaps, TooLargeTellsThePicturesSizes) {
+    std::vector<std::uint8_t> file = ValidRle8();
+    Put32(file, 18, 20000);
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::TooLarge);
+    EXPECT_EQ(bitmap.Width, 20000);
+    EXPECT_EQ(bitmap.Height, 2);
+}
+
+class BitmapFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        Folder =
+            std::filesystem::temp_directory_path() /
+            ("vondrel-bitmap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(Folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+    std::filesystem::path Folder;
+};
+
+TEST_F(BitmapFiles, LoadsAFileAndRefusesWhatIsNoFile) {
+    const std::filesystem::path path = Folder / "picture.bmp";
+    {
+        const std::vector<std::uint8_t> bytes = Valid24();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    DecodedBitmap bitmap;
+    ASSERT_EQ(platform::LoadBitmapFile(path.string(), bitmap), BitmapError::None);
+    EXPECT_EQ(PixelOf(bitmap, 4, 2), Colour(4, 2));
+    EXPECT_EQ(platform::LoadBitmapFile((Folder / "missing.bmp").string(), bitmap),
+              BitmapError::CouldNotLoad);
+    EXPECT_EQ(platform::LoadBitmapFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
+}
+
+// Inputs the fuzz target once crashed or hung on stay decodable without harm.
+TEST(FuzzRegressions, KeptInputsDecodeWithoutHarm) {
+    const std::filesystem::path folder =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" /
+        "regressions";
+    if (!std::filesystem::exists(folder))
+        GTEST_SKIP() << "no kept inputs at " << folder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        DecodedBitmap bitmap;
+        const BitmapError error = platform::DecodeBitmapBytes(bytes, bitmap);
+        if (error == BitmapError::None) {
+            EXPECT_EQ(bitmap.Rgba.size(), 4u * bitmap.Width * bitmap.Height) << entry.path();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "unit/bitmap/BmpBuilder.h"
+
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/headless/Headless.h"
+#include "textures/Texture.h"
+#include "textures/TextureList.h"
+#include "textures/TextureLoading.h"
+#include "textures/TextureSampling.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::DecodedBitmap;
+
+// A picture whose red is 20 per column and 60 per row, green and blue fixed
+// markers, so a misplaced or swapped byte shows.
+DecodedBitmap Picture(int width, int height) {
+    DecodedBitmap bitmap;
+    bitmap.Width = width;
+    bitmap.Height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bitmap.Rgba.push_back(static_cast<std::uint8_t>(20 * x + 60 * y));
+            bitmap.Rgba.push_back(static_cast<std::uint8_t>(x + 1));
+            bitmap.Rgba.push_back(static_cast<std::uint8_t>(200 - y));
+            bitmap.Rgba.push_back(255);
+        }
+    }
+    return bitmap;
+}
+
+// Boxes shown before this test began (when several tests share a process).
+std::size_t BoxesBefore = 0;
+
+std::vector<std::string> ShownTexts() {
+    std::vector<std::string> texts;
+    const auto boxes = platform::headless::ShownMessageBoxes();
+    for (std::size_t i = BoxesBefore; i < boxes.size(); ++i) {
+        const auto& box = boxes[i];
+        EXPECT_EQ(box.Caption, "");
+        EXPECT_EQ(box.Flags, platform::MB_OK);
+        EXPECT_FALSE(box.HadOwner);
+        texts.push_back(box.Text);
+    }
+    return texts;
+}
+
+class TextureLibrary : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform::InitializePlatform());
+        BoxesBefore = platform::headless::ShownMessageBoxes().size();
+    }
+    void TearDown() override {
+        UnloadAllTextures();
+        platform::ShutdownPlatform();
+    }
+};
+
+TEST_F(TextureLibrary, TexturesAreTheNextPowerOfTwoAboveThePicture) {
+    const int cases[][2] = {{1, 2}, {50, 64}, {100, 128}, {255, 256}, {256, 512}, {300, 512}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TextureSideFor(c[0]), c[1]) << c[0];
+
+    for (const auto& [width, height, textureWidth, textureHeight] :
+         std::vector<std::array<int, 4>>{{256, 256, 512, 512}, {100, 50, 128, 64}}) {
+        auto* texture = new Texture;
+        const DecodedBitmap bitmap = Picture(width, height);
+        ASSERT_TRUE(SetPixelsFromBitmap(*texture, &bitmap));
+        EXPECT_EQ(texture->BitmapWidth, width);
+        EXPECT_EQ(texture->BitmapHeight, height);
+        EXPECT_EQ(texture->TextureWidth, textureWidth);
+        EXPECT_EQ(texture->TextureHeight, textureHeight);
+    }
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+// Rows of 1, 2, 3 and 5 pixels arrive with 1, 2, 3 and 1 bytes of padding;
+// each must land in its row of the texture, red first.
+TEST_F(TextureLibrary, RepacksPaddedRowsOfEveryWidth) {
+    for (int width : {1, 2, 3, 5}) {
+        Texture texture;
+        const DecodedBitmap bitmap = Picture(width, 3);
+        ASSERT_TRUE(SetPixelsFromBitmap(texture, &bitmap));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* pixel =
+                    &texture.Pixels[3 * (static_cast<std::size_t>(y) * texture.TextureWidth + x)];
+                EXPECT_EQ(pixel[0], 20 * x + 60 * y) << width << " wide at " << x << ", " << y;
+                EXPECT_EQ(pixel[1], x + 1);
+                EXPECT_EQ(pixel[2], 200 - y);
+            }
+        }
+    }
+}
+
+TEST_F(TextureLibrary, SampleRedWrapsItsCoordinates) {
+    Texture texture;
+    const DecodedBitmap bitmap = Picture(5, 3);
+    ASSERT_TRUE(SetPixelsFromBitmap(texture, &bitmap));
+    // Column = truncate(4 u), row = truncate(2 v).
+    struct Case {
+        double U, V;
+        int Column, Row;
+    } cases[] = {
+        {0.0, 0.0, 0, 0},  {0.5, 0.0, 2, 0},   {1.5, 0.0, 2, 0},   {-0.25, 0.0, 3, 0},
+        {1.0, 1.0, 4, 2},  {2.0, 0.0, 4, 0},   {-1.0, 0.0, 0, 0},  {0.0, 0.5, 0, 1},
+        {0.0, -0.5, 0, 1}, {1e300, 0.0, 0, 0}, {-7.75, 3.5, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SampleRed(texture, c.U, c.V), 20 * c.Column + 60 * c.Row)
+            << "u " << c.U << " v " << c.V;
+    Texture empty;
+    EXPECT_EQ(SampleRed(empty, 0.5, 0.5), 0);
+}
+
+TEST_F(TextureLibrary, ConversionFailuresShowTheirMessages) {
+    Texture texture;
+    EXPECT_FALSE(SetPixelsFromBitmap(texture, nullptr));
+    EXPECT_TRUE(ShownTexts().empty());
+
+    DecodedBitmap empty;
+    EXPECT_FALSE(SetPixelsFromBitmap(texture, &empty));
+
+    // A picture 8192 wide needs a texture 16384 wide... and one more step
+    // would pass the largest side.
+    DecodedBitmap wide;
+    wide.Width = 8192;
+    wide.Height = 1;
+    wide.Rgba.assign(4 * 8192, 7);
+    EXPECT_FALSE(SetPixelsFromBitmap(texture, &wide));
+    EXPECT_EQ(texture.Pixels, nullptr);
+
+    DecodedBitmap short_ = Picture(4, 4);
+    short_.Rgba.resize(20);
+    EXPECT_FALSE(SetPixelsFromBitmap(texture, &short_));
+    EXPECT_EQ(texture.BitmapWidth, 4);
+
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
+                                "Could not retrieve bitmap header information",
+                                "Memory allocation failed", "Could not retrieve pixel data"}));
+}
+
+TEST_F(TextureLibrary, ListKeepsCreationOrderAndUnloadingDropsATexture) {
+    auto* first = new Texture;
+    auto* second = new Texture;
+    auto* third = new Texture;
+    EXPECT_EQ(TextureList, first);
+    EXPECT_EQ(first->Next, second);
+    EXPECT_EQ(first->Name, "Unnamed");
+    EXPECT_EQ(first->GlTexture, 0u);
+
+    const DecodedBitmap bitmap = Picture(2, 2);
+    SetPixelsFromBitmap(*second, &bitmap);
+    BoundTexture = second;
+    UnloadTexture(second);
+    EXPECT_EQ(BoundTexture, nullptr);
+    EXPECT_EQ(FindTexture(second), nullptr);
+    EXPECT_EQ(second->Pixels, nullptr);
+    EXPECT_EQ(first->Next, third);
+    delete second;
+    EXPECT_EQ(FindTexture(third), third);
+    EXPECT_EQ(FindTexture(nullptr), nullptr);
+
+    UnloadAllTextures();
+    EXPECT_EQ(TextureList, nullptr);
+}
+
+TEST_F(TextureLibrary, ClipboardPictureBecomesClipboardData) {
+    Texture texture;
+    platform::headless::SetClipboardBitmap(std::nullopt);
+    EXPECT_FALSE(LoadTextureFromClipboard(texture));
+    EXPECT_EQ(texture.Name, "Unnamed");
+    EXPECT_EQ(texture.Pixels, nullptr);
+
+    platform::headless::SetClipboardBitmap(Picture(3, 2));
+    EXPECT_TRUE(LoadTextureFromClipboard(texture));
+    EXPECT_EQ(texture.Name, "Clipboard Data");
+    EXPECT_EQ(texture.TextureWidth, 4);
+    EXPECT_EQ(texture.Pixels[3 * (4 + 2)], 20 * 2 + 60);
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+class TextureFiles : public TextureLibrary {
+  protected:
+    void SetUp() override {
+        TextureLibrary::SetUp();
+        Folder = std::filesystem::temp_directory_path() /
+                 ("vondrel-textures-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(Folder);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(Folder);
+        TextureLibrary::TearDown();
+    }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path path = Folder / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+    static std::vector<std::uint8_t> Bmp24(int width, int height) {
+        bmptest::BmpSpec spec;
+        spec.Width = width;
+        spec.Height = height;
+        spec.Pixels = bmptest::PackRows(width, height, 24, false, [](int x, int y) {
+            return static_cast<std::uint32_t>((20 * x + 60 * y) << 16 | 0x0101);
+        });
+        return bmptest::BuildBmp(spec);
+    }
+    std::filesystem::path Folder;
+};
+
+TEST_F(TextureFiles, LoadsTheChosenFileUnderItsTitle) {
+    const std::string path = Write("stripes.bmp", Bmp24(5, 2));
+    Texture texture;
+    platform::QueueFileChoice(path);
+    EXPECT_TRUE(LoadTextureFromFile(texture));
+    EXPECT_EQ(texture.Name, "stripes.bmp");
+    EXPECT_EQ(texture.TextureWidth, 8);
+    EXPECT_EQ(texture.TextureHeight, 4);
+    EXPECT_EQ(SampleRed(texture, 1.0, 1.0), 20 * 4 + 60);
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(TextureFiles, CancellingLeavesTheTextureAsItWas) {
+    Texture texture;
+    platform::QueueFileCancel();
+    EXPECT_FALSE(LoadTextureFromFile(texture));
+    EXPECT_EQ(texture.Name, "Unnamed");
+    EXPECT_EQ(texture.Pixels, nullptr);
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
+TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
+    std::vector<std::uint8_t> truncated = Bmp24(5, 2);
+    truncated.resize(truncated.size() - 3);
+    bmptest::BmpSpec huge;
+    huge.Width = platform::MaxBitmapSide + 1;
+    huge.Height = 1;
+    huge.BitsPerPixel = 1;
+    huge.Palette = {{0, 0, 0}, {255, 255, 255}};
+    huge.Pixels.assign(2052, 0);
+
+    Texture broken;
+    platform::QueueFileChoice(Write("broken.bmp", truncated));
+    EXPECT_TRUE(LoadTextureFromFile(broken));
+    EXPECT_EQ(broken.Name, "broken.bmp");
+    EXPECT_EQ(broken.Pixels, nullptr);
+
+    Texture large;
+    platform::QueueFileChoice(Write("large.bmp", bmptest::BuildBmp(huge)));
+    EXPECT_TRUE(LoadTextureFromFile(large));
+    EXPECT_EQ(large.Name, "large.bmp");
+    EXPECT_EQ(large.Pixels, nullptr);
+
+    EXPECT_EQ(ShownTexts(),
+              (std::vector<std::string>{"Could not load file", "Memory allocation failed"}));
+}
+
+} // namespace
