@@ -1,0 +1,68 @@
+#include "platform/controls/ControlSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace platform::detail {
+
+LResult CopyToBuffer(std::string_view text, std::size_t size, LParam buffer) {
+    char* out = reinterpret_cast<char*>(buffer);
+    if (!out || size == 0)
+        return 0;
+    std::size_t count = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), count);
+    out[count] = '\0';
+    return static_cast<LResult>(count);
+}
+
+LResult CopyToUnsizedBuffer(std::string_view text, LParam buffer) {
+    return CopyToBuffer(text, text.size() + 1, buffer);
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+bool ClientContains(WindowHandle window, LParam pointParam) {
+    return GetClientRect(window).Contains(Point{XFromLParam(pointParam), YFromLParam(pointParam)});
+}
+
+bool IsMouseMessage(Message message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LResult ForwardMouseToParent(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    WindowHandle parent = GetParent(window);
+    if (!parent)
+        return 0;
+    Point screen = ClientToScreen(window, Point{XFromLParam(lParam), YFromLParam(lParam)});
+    Point local = ScreenToClient(parent, screen);
+    return SendMessage(parent, message, wParam, MakeLParam(local.X, local.Y));
+}
+
+} // namespace platform::detail

@@ -1,0 +1,262 @@
+#include "platform/controls/Edit.h"
+
+#include "platform/Sound.h"
+#include "platform/controls/ControlSupport.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform::detail {
+namespace {
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The nearest character boundary at or before position.
+std::size_t Boundary(const std::string& text, std::size_t position) {
+    position = std::min(position, text.size());
+    while (position > 0 && position < text.size() && IsContinuationByte(text[position]))
+        --position;
+    return position;
+}
+
+std::size_t PreviousCharacter(const std::string& text, std::size_t position) {
+    if (position == 0)
+        return 0;
+    --position;
+    while (position > 0 && IsContinuationByte(text[position]))
+        --position;
+    return position;
+}
+
+std::size_t NextCharacter(const std::string& text, std::size_t position) {
+    if (position >= text.size())
+        return text.size();
+    ++position;
+    while (position < text.size() && IsContinuationByte(text[position]))
+        ++position;
+    return position;
+}
+
+std::string EncodeUtf8(std::uint32_t codePoint) {
+    std::string out;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x110000) {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    return out;
+}
+
+// Replaces the selection by insert and tells the parent once. The caller has
+// checked what the user may do.
+void ReplaceSelection(WindowHandle window, std::string_view insert) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    std::size_t start = state->SelectionStart();
+    std::size_t end = state->SelectionEnd();
+    w->Text.replace(start, end - start, insert);
+    state->Anchor = state->Caret = start + insert.size();
+    NotifyChange(window, WindowChange::Text);
+    ControlChanged(window);
+    SendCommandToParent(window, EN_CHANGE);
+}
+
+// Room left under the limit for text replacing the selection.
+std::size_t RoomFor(const Window& w, const EditState& state) {
+    std::size_t kept = w.Text.size() - (state.SelectionEnd() - state.SelectionStart());
+    return kept >= state.Limit ? 0 : state.Limit - kept;
+}
+
+void TypeCharacter(WindowHandle window, std::uint32_t codePoint) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    // Control characters (Enter, Tab, Escape, Backspace as a character) are
+    // the dialog's and the key handler's business, not text.
+    if (codePoint < 0x20 || codePoint == 0x7F)
+        return;
+    bool digitsOnly = (w->Style & ES_NUMBER) != 0;
+    bool isDigit = codePoint >= '0' && codePoint <= '9';
+    std::string insert = EncodeUtf8(codePoint);
+    if ((w->Style & ES_READONLY) || (digitsOnly && !isDigit) || insert.empty() ||
+        insert.size() > RoomFor(*w, *state)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ReplaceSelection(window, insert);
+}
+
+void MoveCaret(WindowHandle window, std::size_t caret, bool extend) {
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!state)
+        return;
+    state->Caret = caret;
+    if (!extend)
+        state->Anchor = caret;
+    ControlChanged(window);
+}
+
+void KeyDown(WindowHandle window, WParam key, bool shift) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    const std::string& text = w->Text;
+    bool hasSelection = state->Anchor != state->Caret;
+    switch (key) {
+    case VK_BACK:
+    case VK_DELETE:
+        if (w->Style & ES_READONLY)
+            return;
+        if (!hasSelection) {
+            if (key == VK_BACK) {
+                if (state->Caret == 0)
+                    return;
+                state->Anchor = PreviousCharacter(text, state->Caret);
+            } else {
+                if (state->Caret >= text.size())
+                    return;
+                state->Anchor = NextCharacter(text, state->Caret);
+            }
+        }
+        ReplaceSelection(window, {});
+        return;
+    case VK_LEFT:
+        if (hasSelection && !shift)
+            MoveCaret(window, state->SelectionStart(), false);
+        else
+            MoveCaret(window, PreviousCharacter(text, state->Caret), shift);
+        return;
+    case VK_RIGHT:
+        if (hasSelection && !shift)
+            MoveCaret(window, state->SelectionEnd(), false);
+        else
+            MoveCaret(window, NextCharacter(text, state->Caret), shift);
+        return;
+    case VK_HOME:
+        MoveCaret(window, 0, shift);
+        return;
+    case VK_END:
+        MoveCaret(window, text.size(), shift);
+        return;
+    default:
+        return;
+    }
+}
+
+// EM_SETSEL: a start of -1 removes the selection; an end of -1 (or past the
+// text) means the end of the text.
+void SetSelection(WindowHandle window, WParam wParam, LParam lParam) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    std::size_t size = w->Text.size();
+    auto clampPosition = [&](std::intptr_t value) {
+        if (value < 0 || static_cast<std::size_t>(value) > size)
+            return size;
+        return Boundary(w->Text, static_cast<std::size_t>(value));
+    };
+    auto start = static_cast<std::intptr_t>(wParam);
+    if (start == -1) {
+        state->Anchor = state->Caret;
+    } else {
+        state->Anchor = clampPosition(start);
+        state->Caret = clampPosition(static_cast<std::intptr_t>(lParam));
+    }
+    ControlChanged(window);
+}
+
+} // namespace
+
+LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_CREATE:
+        EnsureControlState<EditState>(window);
+        return 0;
+    case WM_SETTEXT: {
+        Window* w = FindWindow(window);
+        EditState* state = EnsureControlState<EditState>(window);
+        if (!w || !state)
+            return 0;
+        w->Text = std::string(TextFromParam(lParam));
+        state->Anchor = state->Caret = 0;
+        NotifyChange(window, WindowChange::Text);
+        // Setting the text always tells the parent, even when it is unchanged.
+        SendCommandToParent(window, EN_CHANGE);
+        return 1;
+    }
+    case WM_CHAR:
+        TypeCharacter(window, static_cast<std::uint32_t>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        KeyDown(window, wParam, (static_cast<WParam>(lParam) & MK_SHIFT) != 0);
+        return 0;
+    case EM_GETSEL: {
+        EditState* state = EnsureControlState<EditState>(window);
+        if (!state)
+            return 0;
+        auto start = static_cast<std::uint32_t>(state->SelectionStart());
+        auto end = static_cast<std::uint32_t>(state->SelectionEnd());
+        if (auto* out = reinterpret_cast<std::uint32_t*>(wParam))
+            *out = start;
+        if (auto* out = reinterpret_cast<std::uint32_t*>(lParam))
+            *out = end;
+        return MakeLParam(static_cast<int>(std::min<std::uint32_t>(start, 0xFFFF)),
+                          static_cast<int>(std::min<std::uint32_t>(end, 0xFFFF)));
+    }
+    case EM_SETSEL:
+        SetSelection(window, wParam, lParam);
+        return 0;
+    case EM_REPLACESEL: {
+        Window* w = FindWindow(window);
+        EditState* state = EnsureControlState<EditState>(window);
+        if (!w || !state)
+            return 0;
+        std::string_view insert = TextFromParam(lParam);
+        std::size_t room = RoomFor(*w, *state);
+        if (insert.size() > room)
+            insert = std::string_view(insert.data(), Boundary(std::string(insert), room));
+        ReplaceSelection(window, insert);
+        return 0;
+    }
+    case EM_LIMITTEXT: {
+        EditState* state = EnsureControlState<EditState>(window);
+        if (state)
+            state->Limit = wParam == 0 ? 0x7FFFFFFE : static_cast<std::size_t>(wParam);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        ControlChanged(window);
+        SendCommandToParent(window, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        ControlChanged(window);
+        SendCommandToParent(window, EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        // Where the caret lands inside the text is the backend's to work out.
+        if (GetFocus() != window)
+            SetFocus(window);
+        return 0;
+    default:
+        return DefaultWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace platform::detail

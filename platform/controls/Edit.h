@@ -1,0 +1,31 @@
+// The single-line edit control ("Edit").
+//
+// The text itself is the window's text (Window::Text, UTF-8). Positions are
+// byte offsets into it, kept on character boundaries.
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <cstddef>
+
+namespace platform::detail {
+
+// Read-only for backends.
+struct EditState : ControlState {
+    // The selection runs between Anchor and Caret (either may be the larger);
+    // the caret is where typing goes. Equal when nothing is selected.
+    std::size_t Anchor = 0;
+    std::size_t Caret = 0;
+    // Most bytes the user may type (EM_LIMITTEXT); setting the text ignores it.
+    std::size_t Limit = 32767;
+
+    std::size_t SelectionStart() const { return Anchor < Caret ? Anchor : Caret; }
+    std::size_t SelectionEnd() const { return Anchor < Caret ? Caret : Anchor; }
+};
+
+// WM_CHAR carries one typed character (a Unicode code point) in wParam.
+// WM_KEYDOWN carries a virtual key in wParam and, here, MK_SHIFT in lParam when
+// Shift is held (it extends the selection).
+LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+
+} // namespace platform::detail

@@ -1,0 +1,39 @@
+#include "platform/controls/Static.h"
+
+#include "platform/controls/ControlSupport.h"
+
+namespace platform::detail {
+
+LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    bool notifies = (StyleOf(window) & SS_NOTIFY) != 0;
+    // Without SS_NOTIFY the static is transparent to the mouse: the window
+    // system's hit test already skips it, and anything sent to it anyway goes
+    // on to the dialog beneath.
+    if (!notifies && IsMouseMessage(message))
+        return ForwardMouseToParent(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE:
+        EnsureControlState<StaticState>(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SendCommandToParent(window, STN_CLICKED);
+        return 0;
+    case STM_GETIMAGE: {
+        StaticState* state = EnsureControlState<StaticState>(window);
+        return state && wParam == IMAGE_BITMAP ? static_cast<LResult>(state->Image) : 0;
+    }
+    case STM_SETIMAGE: {
+        StaticState* state = EnsureControlState<StaticState>(window);
+        if (!state || wParam != IMAGE_BITMAP)
+            return 0;
+        ImageHandle previous = state->Image;
+        state->Image = static_cast<ImageHandle>(lParam);
+        ControlChanged(window);
+        return static_cast<LResult>(previous);
+    }
+    default:
+        return DefaultWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace platform::detail
