@@ -1,0 +1,92 @@
+#include "effects/SineCurveEffect.h"
+
+#include "app/FrameClock.h"
+#include "scene/Presets.h"
+
+#include <cmath>
+
+namespace {
+
+// Pi is taken as 3.141592 throughout the program.
+constexpr double DegreesToRadians = 0.01745328888888889;
+constexpr double RadiansPerCycle = 6.283184;
+
+double CombineInDoublePrecision(std::uint8_t method, double y, double h) {
+    switch (method) {
+    case MethodAddition:
+        return y + h;
+    case MethodMultiplication:
+        return y * h;
+    case MethodMaximum:
+        return y < h ? h : y;
+    case MethodMinimum:
+        return y > h ? h : y;
+    default:
+        return y;
+    }
+}
+
+} // namespace
+
+SineCurveEffect::SineCurveEffect() {
+    PageTemplateId = SineCurvePageTemplateId;
+    CreateValueArrays(SineCurveParameterCount);
+    CurrentValues[SineCurveY] = 0.5;
+    CurrentValues[SineCurveWavelength] = 1.5;
+    CurrentValues[SineCurveRate] = 0.25;
+    BeginTransition(CurrentPresetId);
+}
+
+const char* SineCurveEffect::ParameterName(std::uint8_t index) const {
+    switch (index) {
+    case SineCurveX:
+        return "X Position";
+    case SineCurveY:
+        return "Y Position";
+    case SineCurveZ:
+        return "Z position";
+    case SineCurveWavelength:
+        return "Wavelength";
+    case SineCurveAngle:
+        return "Angle";
+    case SineCurveRate:
+        return "Rate";
+    case 255:
+        return "Sine Curve";
+    default:
+        return nullptr;
+    }
+}
+
+int SineCurveEffect::Apply(Surface& surface) {
+    Effect::Apply(surface);
+    const std::vector<double>& values = WorkingValues;
+
+    Phase += values[SineCurveRate] * FrameSeconds;
+    // Subtracting the whole cycles at once gives what subtracting 1 until
+    // below 1 gives, without looping for a huge phase.
+    if (Phase >= 1)
+        Phase -= std::floor(Phase);
+
+    if (Method == MethodDisabled)
+        return 0;
+
+    const double x0 = values[SineCurveX];
+    const double amplitude = values[SineCurveY];
+    const double z0 = values[SineCurveZ];
+    const double wavelength = values[SineCurveWavelength];
+    const double angle = values[SineCurveAngle] * DegreesToRadians;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (GridVector& vertex : surface.Vertices) {
+        // The signed distance from the crest line through (X, Z).
+        const double d = (vertex.z - z0) * c - (vertex.x - x0) * s;
+        // A wavelength of 0 (the trackbar's left end) makes no wave at all
+        // rather than heights that are not numbers.
+        const double h = wavelength == 0
+                             ? 0.0
+                             : amplitude * std::sin((d / wavelength - Phase) * RadiansPerCycle);
+        vertex.y = static_cast<float>(CombineInDoublePrecision(Method, vertex.y, h));
+    }
+    return 1;
+}

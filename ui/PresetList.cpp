@@ -1,0 +1,120 @@
+#include "ui/PresetList.h"
+
+#include "app/FrameClock.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "scene/Effect.h"
+#include "scene/Modifier.h"
+#include "scene/Presets.h"
+#include "scene/Surface.h"
+
+using namespace platform;
+
+PresetEntry* PresetList = nullptr;
+
+namespace {
+
+std::int32_t SmallestFreePresetId() {
+    std::int32_t id = 1;
+    while (FindPresetEntry(id))
+        ++id;
+    return id;
+}
+
+void ShowListInsteadOfEdit(WindowHandle window, bool showList) {
+    ShowWindow(GetDialogItem(window, PresetListId), showList ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDialogItem(window, PresetEditId), showList ? SW_HIDE : SW_SHOW);
+}
+
+} // namespace
+
+PresetEntry* FindPresetEntry(std::int32_t id) {
+    for (PresetEntry* entry = PresetList; entry; entry = entry->Next)
+        if (entry->Id == id)
+            return entry;
+    return nullptr;
+}
+
+void FillPresetList(WindowHandle window) {
+    const WindowHandle list = GetDialogItem(window, PresetListId);
+    ComboResetContent(list);
+    for (const PresetEntry* entry = PresetList; entry; entry = entry->Next) {
+        const int index = ComboAddString(list, entry->Name);
+        ComboSetItemData(list, index, entry->Id);
+        if (entry->Id == CurrentPresetId)
+            ComboSetCurSel(list, index);
+    }
+}
+
+void EnablePresetList(WindowHandle window) {
+    EnableWindow(GetDialogItem(window, PresetListId), PresetList != nullptr);
+}
+
+void NewPreset(WindowHandle window) {
+    auto* entry = new PresetEntry; // owned by PresetList from here on
+    entry->Id = SmallestFreePresetId();
+    entry->Name = "Position " + std::to_string(entry->Id);
+    PresetEntry** link = &PresetList;
+    while (*link)
+        link = &(*link)->Next;
+    *link = entry;
+    CurrentPresetId = entry->Id;
+    FillPresetList(window);
+    EnableWindow(GetDialogItem(window, PresetListId), true);
+}
+
+void ApplyPreset() {
+    // A surface passes the store on to its effects and they to their
+    // modifiers; each then stores once more, which changes nothing further.
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
+        surface->StorePreset(CurrentPresetId);
+        for (Effect* effect = surface->Effects; effect; effect = effect->Next) {
+            effect->StorePreset(CurrentPresetId);
+            for (Modifier* modifier = effect->Modifiers; modifier; modifier = modifier->Next)
+                modifier->StorePreset(CurrentPresetId);
+        }
+    }
+}
+
+void ClearPreset(WindowHandle window) {
+    for (PresetEntry** link = &PresetList; *link; link = &(*link)->Next) {
+        PresetEntry* entry = *link;
+        if (entry->Id != CurrentPresetId)
+            continue;
+        for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+            surface->DeletePreset(entry->Id);
+        *link = entry->Next;
+        delete entry;
+        break;
+    }
+    FillPresetList(window);
+    EnablePresetList(window);
+}
+
+void ChoosePreset(WindowHandle window) {
+    const WindowHandle list = GetDialogItem(window, PresetListId);
+    const int index = ComboGetCurSel(list);
+    if (index < 0)
+        return;
+    const auto id = static_cast<std::int32_t>(ComboGetItemData(list, index));
+    if (id == CurrentPresetId)
+        return;
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+        surface->BeginTransition(id);
+    CurrentPresetId = id;
+    TransitionProgress = 0;
+    TransitionActive = true;
+}
+
+void SwapPresetControls(WindowHandle window, WindowHandle clicked) {
+    if (clicked == GetDialogItem(window, PresetListId))
+        ShowListInsteadOfEdit(window, false);
+    else if (clicked == GetDialogItem(window, PresetEditId))
+        ShowListInsteadOfEdit(window, true);
+}
+
+void ShowPresetListAgain(WindowHandle window) {
+    ShowListInsteadOfEdit(window, true);
+}
