@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vondrel and runs the whole test suite:
 # headless unit and program tests, and the desktop tests under Xvfb with a
-# PulseAudio server that has a null sink. Exits non-zero when anything fails.
+# PulseAudio server that has a null sink and a JACK server with the dummy
+# driver. Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -13,11 +14,12 @@ WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
 XVFB_PID=""
 PULSE_PID=""
 SILENCE_PID=""
+JACK_PID=""
 
 stop_servers() {
     # Each is stopped by the PID this script started it with.
     local pid
-    for pid in "$SILENCE_PID" "$PULSE_PID" "$XVFB_PID"; do
+    for pid in "$JACK_PID" "$SILENCE_PID" "$PULSE_PID" "$XVFB_PID"; do
         [ -n "$pid" ] || continue
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -75,10 +77,22 @@ start_pulseaudio() {
     log "PulseAudio at $PULSE_SERVER"
 }
 
+start_jack() {
+    # Synchronous mode, or MIDI messages are lost; a server name of our own,
+    # so a user's server is left alone.
+    export JACK_DEFAULT_SERVER="vondrel-test-$$"
+    export JACK_NO_START_SERVER=1
+    jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$WORK_DIR/jackd.log" 2>&1 &
+    JACK_PID=$!
+    wait_for "JACK" jack_lsp
+    log "JACK server $JACK_DEFAULT_SERVER"
+}
+
 install_missing_packages
 build_tree
 start_xvfb
 start_pulseaudio
+start_jack
 
 # Tests compare rendered pixels; the same software renderer everywhere.
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -147,6 +147,24 @@ TEST_F(MainWindowTest, RightClickRaisesTheOpenHierarchyWindowWithoutActivatingIt
     EXPECT_EQ(GetActiveWindow(), MainWindow);
 }
 
+TEST_F(MainWindowTest, LeftDragCapturesTheMouseAndRemembersEveryPosition) {
+    const Point centre = MainWindowCentre();
+    const Point client = ScreenToClient(MainWindow, centre);
+    MouseMoveTo(centre);
+    EXPECT_EQ(LastMousePosition, MakeLParam(client.X, client.Y)) << "remembered with no button";
+
+    MouseDown(centre, MouseButton::Left);
+    EXPECT_EQ(GetCapture(), MainWindow);
+    // Outside the window the capture still brings the moves, in client
+    // coordinates that may be negative.
+    const Point outside = ClientPoint(MainWindow, -30, -40);
+    MouseMoveTo(outside, MK_LBUTTON);
+    EXPECT_EQ(LastMousePosition, MakeLParam(-30, -40));
+    MouseUp(outside, MouseButton::Left);
+    EXPECT_FALSE(GetCapture());
+    EXPECT_TRUE(PumpFrames(2));
+}
+
 TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheLoopWithExitCodeZero) {
     ASSERT_TRUE(PumpFrames(2));
     CloseWindowByUser(MainWindow);
