@@ -8,7 +8,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -105,6 +107,18 @@ void TellOwner(NativeWindow& native) {
     native.ToldOwner = w->Owner;
 }
 
+// Window managers (and tools) find a window's process by its _NET_WM_PID.
+void TellProcess(SDL_Window* sdl) {
+    ::Window xwindow = 0;
+    Display* display = XDisplayOf(sdl, &xwindow);
+    if (!display)
+        return;
+    long pid = static_cast<long>(getpid());
+    Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, xwindow, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
 bool CreateSdlWindow(NativeWindow& native, const detail::Window& w) {
     Rect r = ClientOnScreen(native.Handle);
     SDL_Window* sdl = SDL_CreateWindow(w.Text.c_str(), r.Left, r.Top, std::max(1, r.Width()),
@@ -114,6 +128,7 @@ bool CreateSdlWindow(NativeWindow& native, const detail::Window& w) {
     native.Sdl = sdl;
     native.SdlId = SDL_GetWindowID(sdl);
     native.Dirty = true;
+    TellProcess(sdl);
     TellOwner(native);
     return true;
 }
@@ -137,6 +152,7 @@ bool EnsureDrawnWindow(NativeWindow& native) {
             return false;
         native.Sdl = sdl;
         native.SdlId = SDL_GetWindowID(sdl);
+        TellProcess(sdl);
         TellOwner(native);
         return true;
     }

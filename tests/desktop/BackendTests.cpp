@@ -1,0 +1,160 @@
+// A dialog of the tests' own on the desktop backend: what a person does to
+// its controls with the mouse and the keyboard reaches the dialog as the
+// same notifications the headless tests see.
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "platform/controls/Trackbar.h"
+#include "platform/desktop/ControlGeometry.h"
+#include "tests/desktop/DesktopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace desktop_tests {
+namespace {
+
+using namespace platform;
+
+constexpr int ButtonId = 100;
+constexpr int TrackbarId = 101;
+constexpr int EditId = 102;
+
+std::vector<std::string> Heard;
+
+LResult TestDialogProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        TrackbarSetRange(GetDialogItem(dialog, TrackbarId), 0, 100);
+        return 1;
+    case WM_COMMAND:
+        Heard.push_back("command " + std::to_string(LowWord(wParam)) + " " +
+                        std::to_string(HighWord(wParam)));
+        return 1;
+    case WM_HSCROLL:
+        Heard.push_back("hscroll " + std::to_string(LowWord(wParam)));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+const DialogTemplate& TestTemplate() {
+    static const DialogTemplate t{
+        .Id = 900,
+        .Caption = "Control Test",
+        .Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_ABSALIGN,
+        .X = 10,
+        .Y = 10,
+        .Width = 160,
+        .Height = 80,
+        .Controls =
+            {
+                {ButtonClass, ButtonId, "Press", 5, 5, 40, 15, WS_TABSTOP | BS_PUSHBUTTON},
+                {TrackbarClass, TrackbarId, "", 5, 30, 100, 12, WS_TABSTOP | TBS_HORZ},
+                {EditClass, EditId, "", 5, 50, 50, 12, WS_TABSTOP | WS_BORDER},
+                {StaticClass, 103, "", 110, 5, 40, 40, SS_BLACKFRAME | SS_SUNKEN},
+                {StaticClass, -1, "Label", 60, 50, 40, 10, SS_CENTER},
+            },
+    };
+    return t;
+}
+
+bool Heard_(const std::string& what) {
+    return std::find(Heard.begin(), Heard.end(), what) != Heard.end();
+}
+
+class ControlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!RequireDisplay())
+            return;
+        ASSERT_TRUE(InitializePlatform()) << PlatformStartError();
+        Dialog = CreateDialogFromTemplate(TestTemplate(), WindowHandle{}, TestDialogProc, 0);
+        ASSERT_TRUE(Dialog);
+        ASSERT_TRUE(
+            PumpFor([&] { return !FindWindows(getpid(), "^Control Test$").empty(); }, 5000));
+        XWindow = FindWindows(getpid(), "^Control Test$").front();
+        PumpFor([] { return false; }, 300);
+        Heard.clear();
+    }
+    void TearDown() override { ShutdownPlatform(); }
+
+    // Runs the loop until done() or timeoutMs; every wait has an end.
+    static bool PumpFor(const std::function<bool()>& done, int timeoutMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done())
+                return true;
+            if (PumpMessage(false) == PumpResult::Idle)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    Point Centre(int id) {
+        Rect r = GetWindowRect(GetDialogItem(Dialog, id));
+        return Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+
+    static std::string At(Point p) { return std::to_string(p.X) + " " + std::to_string(p.Y); }
+
+    WindowHandle Dialog{};
+    std::string XWindow;
+};
+
+TEST_F(ControlTest, AClickOnAButtonSendsBnClicked) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(RunCommand("xdotool mousemove " + At(Centre(ButtonId)) + " click 1"));
+    EXPECT_TRUE(PumpFor([] { return Heard_("command 100 0"); }, 3000));
+}
+
+TEST_F(ControlTest, DraggingTheThumbSendsAScrollPerStepAndEndsTheTrack) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    WindowHandle trackbar = GetDialogItem(Dialog, TrackbarId);
+    Rect r = GetWindowRect(trackbar);
+    auto* state = detail::ControlStateOf<detail::TrackbarState>(trackbar);
+    ASSERT_TRUE(state);
+    desktop::TrackbarLayout layout = desktop::LayOutTrackbar(r, false, *state);
+    Point thumb{(layout.Thumb.Left + layout.Thumb.Right) / 2,
+                (layout.Thumb.Top + layout.Thumb.Bottom) / 2};
+    ASSERT_TRUE(RunCommand("xdotool mousemove " + At(thumb) + " mousedown 1 sleep 0.1 mousemove " +
+                           At(Point{thumb.X + 30, thumb.Y}) + " sleep 0.1 mousemove " +
+                           At(Point{thumb.X + 60, thumb.Y}) + " sleep 0.1 mouseup 1"));
+    EXPECT_TRUE(PumpFor([&] { return TrackbarGetPos(trackbar) > 0 && Heard_("hscroll 8"); }, 3000));
+    EXPECT_TRUE(Heard_("hscroll 5")) << "no TB_THUMBTRACK";
+    EXPECT_TRUE(Heard_("hscroll 4")) << "no TB_THUMBPOSITION";
+    EXPECT_GT(TrackbarGetPos(trackbar), 30);
+}
+
+TEST_F(ControlTest, TypingIntoAnEditSendsOneChangePerKeystroke) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(RunCommand("xdotool mousemove " + At(Centre(EditId)) + " click 1"));
+    ASSERT_TRUE(PumpFor([&] { return GetFocus() == GetDialogItem(Dialog, EditId); }, 3000));
+    Heard.clear();
+    ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + XWindow + " type --delay 30 42"));
+    EXPECT_TRUE(PumpFor([&] { return GetDialogItemText(Dialog, EditId) == "42"; }, 3000))
+        << GetDialogItemText(Dialog, EditId);
+    EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "command 102 768"), 2);
+}
+
+TEST_F(ControlTest, TheDialogLooksAsItsReference) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    PumpFor([] { return false; }, 300);
+    std::optional<Picture> shot = CaptureWindow(XWindow);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(MatchesReference(*shot, "control-dialog"));
+}
+
+} // namespace
+} // namespace desktop_tests

@@ -1,0 +1,255 @@
+#include "tests/desktop/DesktopHarness.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace desktop_tests {
+
+bool RequireDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return true;
+    if (std::getenv("VONDREL_NO_DISPLAY_TESTS")) {
+        GTEST_MESSAGE_(
+            "DISPLAY is not set and VONDREL_NO_DISPLAY_TESTS asks to skip the desktop tests",
+            ::testing::TestPartResult::kSkip);
+        return false;
+    }
+    ADD_FAILURE() << "DISPLAY is not set: the desktop tests need an X server (the test command "
+                     "starts Xvfb); set VONDREL_NO_DISPLAY_TESTS=1 to skip them";
+    return false;
+}
+
+std::optional<std::string> RunCommand(const std::string& command) {
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    int status = pclose(pipe);
+    if (status != 0)
+        return std::nullopt;
+    return output;
+}
+
+bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs, int pollMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (predicate())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    Stop();
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& logPath,
+                         const std::vector<std::string>& extraEnvironment) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e)
+        envStrings.emplace_back(*e);
+    for (const std::string& e : extraEnvironment)
+        envStrings.push_back(e);
+    std::vector<char*> env;
+    for (std::string& e : envStrings)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+    int result = posix_spawnp(&Pid_, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (result != 0) {
+        Pid_ = -1;
+        return false;
+    }
+    Exited_ = false;
+    return true;
+}
+
+std::optional<int> ChildProcess::WaitForExit(int timeoutMs) {
+    if (Pid_ <= 0)
+        return std::nullopt;
+    std::optional<int> code;
+    WaitUntil(
+        [&] {
+            int status = 0;
+            pid_t done = waitpid(Pid_, &status, WNOHANG);
+            if (done == Pid_) {
+                Exited_ = true;
+                code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            }
+            return false;
+        },
+        timeoutMs, 20);
+    return code;
+}
+
+void ChildProcess::Stop() {
+    if (Pid_ <= 0 || Exited_)
+        return;
+    kill(Pid_, SIGTERM);
+    if (!WaitForExit(3000)) {
+        kill(Pid_, SIGKILL);
+        WaitForExit(3000);
+    }
+    Pid_ = -1;
+}
+
+std::vector<std::string> FindWindows(pid_t pid, const std::string& titlePattern) {
+    std::vector<std::string> ids;
+    std::optional<std::string> out =
+        RunCommand("xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
+                   titlePattern + "' 2>/dev/null");
+    if (!out)
+        return ids;
+    std::istringstream lines(*out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ids.push_back(line);
+    return ids;
+}
+
+std::string WindowTitle(const std::string& windowId) {
+    std::optional<std::string> out =
+        RunCommand("xdotool getwindowname " + windowId + " 2>/dev/null");
+    if (!out)
+        return {};
+    while (!out->empty() && (out->back() == '\n' || out->back() == '\r'))
+        out->pop_back();
+    return *out;
+}
+
+std::optional<Geometry> WindowGeometry(const std::string& windowId) {
+    std::optional<std::string> out =
+        RunCommand("xdotool getwindowgeometry --shell " + windowId + " 2>/dev/null");
+    if (!out)
+        return std::nullopt;
+    Geometry g;
+    std::istringstream lines(*out);
+    for (std::string line; std::getline(lines, line);) {
+        auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
+        if (line.rfind("X=", 0) == 0)
+            g.X = value("X=");
+        else if (line.rfind("Y=", 0) == 0)
+            g.Y = value("Y=");
+        else if (line.rfind("WIDTH=", 0) == 0)
+            g.Width = value("WIDTH=");
+        else if (line.rfind("HEIGHT=", 0) == 0)
+            g.Height = value("HEIGHT=");
+    }
+    return g;
+}
+
+std::optional<Picture> LoadPicture(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!pixels)
+        return std::nullopt;
+    Picture picture{
+        width, height,
+        std::vector<unsigned char>(pixels, pixels + static_cast<std::size_t>(width) * height * 3)};
+    stbi_image_free(pixels);
+    return picture;
+}
+
+bool SavePicture(const Picture& picture, const std::string& path) {
+    return stbi_write_png(path.c_str(), picture.Width, picture.Height, 3, picture.Rgb.data(),
+                          picture.Width * 3) != 0;
+}
+
+std::optional<Picture> CaptureWindow(const std::string& windowId) {
+    std::string path = "/tmp/vondrel-desktop-capture-" + std::to_string(getpid()) + ".png";
+    if (!RunCommand("import -window " + windowId + " " + path + " 2>/dev/null"))
+        return std::nullopt;
+    std::optional<Picture> picture = LoadPicture(path);
+    std::remove(path.c_str());
+    return picture;
+}
+
+::testing::AssertionResult MatchesReference(const Picture& picture, const std::string& name) {
+    std::string path = std::string(VONDREL_REFERENCE_DIR) + "/" + name + ".png";
+    if (std::getenv("VONDREL_WRITE_REFERENCES")) {
+        if (!SavePicture(picture, path))
+            return ::testing::AssertionFailure() << "cannot write " << path;
+        return ::testing::AssertionFailure()
+               << "wrote " << path << "; look at it before committing";
+    }
+    std::optional<Picture> reference = LoadPicture(path);
+    if (!reference)
+        return ::testing::AssertionFailure() << "no reference image " << path;
+    if (reference->Width != picture.Width || reference->Height != picture.Height)
+        return ::testing::AssertionFailure()
+               << "size " << picture.Width << "x" << picture.Height << ", reference "
+               << reference->Width << "x" << reference->Height;
+    std::size_t different = 0;
+    std::size_t pixels = static_cast<std::size_t>(picture.Width) * picture.Height;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(picture.Rgb[i * 3 + c]) - int(reference->Rgb[i * 3 + c]));
+            if (d > ChannelTolerance) {
+                ++different;
+                break;
+            }
+        }
+    }
+    double fraction = pixels ? static_cast<double>(different) / static_cast<double>(pixels) : 0.0;
+    if (fraction > MaxDifferentFraction) {
+        std::string actual = "/tmp/vondrel-" + name + "-actual.png";
+        SavePicture(picture, actual);
+        return ::testing::AssertionFailure()
+               << different << " of " << pixels << " pixels differ from " << path
+               << " (the picture is in " << actual << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool CloseByWindowManager(const std::string& windowId) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    ::Window window = std::strtoul(windowId.c_str(), nullptr, 0);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
+
+} // namespace desktop_tests
