@@ -1,0 +1,72 @@
+// The whole program on the headless backend with a scene built in code (what
+// the hierarchy window's New would build), rendered by real OpenGL and read
+// back as pixels.
+#pragma once
+
+#include "support/ProgramFixture.h"
+
+#include "app/MainWindow.h"
+#include "platform/Bitmap.h"
+#include "scene/Effect.h"
+#include "scene/Surface.h"
+#include "scene/SurfaceDrawing.h"
+#include "textures/TextureList.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace scenetest {
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+class SceneProgramTest : public testsupport::ProgramTest {
+  protected:
+    void TearDown() override {
+        DeleteAllSurfaces();
+        UnloadAllTextures();
+        testsupport::ProgramTest::TearDown();
+    }
+
+    // Runs two frames (the first one builds the grids) and reads the second.
+    static platform::DecodedBitmap Render() {
+        EXPECT_TRUE(testsupport::PumpFrames(2));
+        return testsupport::MainFrame();
+    }
+    static Pixel Centre(const platform::DecodedBitmap& frame) {
+        return testsupport::PixelAt(frame, frame.Width / 2, frame.Height / 2);
+    }
+    static bool IsBlack(const platform::DecodedBitmap& frame) {
+        for (std::size_t i = 0; i < frame.Rgba.size(); i += 4) {
+            if (frame.Rgba[i] != 0 || frame.Rgba[i + 1] != 0 || frame.Rgba[i + 2] != 0)
+                return false;
+        }
+        return true;
+    }
+    static bool IsGrey(Pixel p) { return p[0] == p[1] && p[1] == p[2]; }
+};
+
+// Hills and dips of a few grid cells, so drawings have varied normals.
+class BumpsEffect : public Effect {
+  public:
+    BumpsEffect() {
+        CreateValueArrays(3);
+        CurrentValues[0] = 0.15;
+    }
+    int Apply(Surface& surface) override {
+        Effect::Apply(surface);
+        const float height = static_cast<float>(WorkingValues[0]);
+        CombineWithVertices(surface, MethodAddition, [&](float x, float z) {
+            return height * std::sin(7.0f * x) * std::cos(5.0f * z);
+        });
+        return 1;
+    }
+    const char* ParameterName(std::uint8_t index) const override {
+        return index == 255 ? "Bumps" : nullptr;
+    }
+};
+
+} // namespace scenetest

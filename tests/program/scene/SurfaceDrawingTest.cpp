@@ -1,0 +1,213 @@
+#include "SceneProgram.h"
+
+#include "app/FrameClock.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "textures/Texture.h"
+#include "textures/TextureLoading.h"
+
+#include <string>
+
+namespace {
+
+using namespace scenetest;
+using platform::DecodedBitmap;
+
+DecodedBitmap SolidPicture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    DecodedBitmap bitmap;
+    bitmap.Width = 4;
+    bitmap.Height = 4;
+    for (int i = 0; i < 16; ++i)
+        bitmap.Rgba.insert(bitmap.Rgba.end(), {red, green, blue, 255});
+    return bitmap;
+}
+
+Texture* LoadedTexture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    auto* texture = new Texture;
+    const DecodedBitmap picture = SolidPicture(red, green, blue);
+    EXPECT_TRUE(SetPixelsFromBitmap(*texture, &picture));
+    return texture;
+}
+
+// Counts the refresh messages a property page would receive.
+int Refreshes = 0;
+platform::LResult CountingPageProc(platform::WindowHandle window, platform::Message message,
+                                   platform::WParam wParam, platform::LParam lParam) {
+    if (message == platform::WM_INITDIALOG && wParam == 0 && lParam == 0)
+        ++Refreshes;
+    return platform::DefaultWindowProc(window, message, wParam, lParam);
+}
+platform::WindowHandle CountingPage() {
+    platform::RegisterWindowClass({.Name = "CountingPage", .Proc = CountingPageProc});
+    platform::WindowCreateInfo info;
+    info.ClassName = "CountingPage";
+    info.Width = 50;
+    info.Height = 50;
+    return platform::CreateWindowObject(info);
+}
+
+class SurfaceDrawing : public SceneProgramTest {};
+
+TEST_F(SurfaceDrawing, EmptySceneIsBlack) {
+    EXPECT_TRUE(IsBlack(Render()));
+}
+
+// The top faces the viewer at the default angle A of 30 degrees, the
+// underside at 210, both turned the same way to the light: lit alike, white,
+// far above what the ambient light alone gives.
+TEST_F(SurfaceDrawing, DefaultSurfaceIsWhiteAndLitOnBothSides) {
+    auto* surface = new Surface;
+    const Pixel top = Centre(Render());
+    surface->CurrentValues[SurfaceAngleA] = 210;
+    const Pixel underside = Centre(Render());
+    for (const Pixel& p : {top, underside}) {
+        EXPECT_TRUE(IsGrey(p)) << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        EXPECT_GT(p[0], 200);
+        EXPECT_EQ(p[3], 255);
+    }
+    EXPECT_NEAR(top[0], underside[0], 2);
+}
+
+TEST_F(SurfaceDrawing, FullyTransparentSurfaceIsNotDrawnYetItsTransitionRuns) {
+    auto* surface = new Surface;
+    surface->CurrentValues[SurfaceTransparency] = 1.0;
+    surface->CurrentValues[SurfaceX] = 0.5;
+    surface->StorePreset(2);
+    surface->CurrentValues[SurfaceX] = 0.0;
+    surface->PageWindow = CountingPage();
+    surface->BeginTransition(2);
+    TransitionProgress = 0.0;
+    TransitionActive = true;
+
+    EXPECT_TRUE(IsBlack(Render()));
+    EXPECT_GE(Refreshes, 2);
+    EXPECT_TRUE(testsupport::PumpUntilFor([] { return !TransitionActive; }, 10.0));
+    EXPECT_EQ(surface->CurrentValues[SurfaceX], 0.5);
+    EXPECT_TRUE(IsBlack(testsupport::MainFrame()));
+}
+
+TEST_F(SurfaceDrawing, HalfTransparentSurfaceBlendsOverTheBackground) {
+    auto* surface = new Surface;
+    const Pixel opaque = Centre(Render());
+    surface->CurrentValues[SurfaceTransparency] = 0.5;
+    const Pixel blended = Centre(Render());
+    EXPECT_NEAR(blended[0], opaque[0] / 2.0, 1.5);
+    EXPECT_TRUE(IsGrey(blended));
+    surface->CurrentValues[SurfaceTransparency] = 0.0;
+    EXPECT_EQ(Centre(Render()), opaque) << "transparency 0 turns blending off again";
+}
+
+TEST_F(SurfaceDrawing, FrontTextureOnlyTexturesTheTopAndLeavesTheUndersideWhite) {
+    auto* surface = new Surface;
+    surface->FrontTexture = LoadedTexture(255, 0, 0);
+    const Pixel top = Centre(Render());
+    EXPECT_GT(top[0], 60);
+    EXPECT_EQ(top[1], 0);
+    EXPECT_EQ(top[2], 0);
+    surface->CurrentValues[SurfaceAngleA] = 210;
+    const Pixel underside = Centre(Render());
+    EXPECT_TRUE(IsGrey(underside));
+    EXPECT_GT(underside[0], 200);
+}
+
+TEST_F(SurfaceDrawing, SameTextureOnBothSidesTexturesBoth) {
+    auto* surface = new Surface;
+    Texture* green = LoadedTexture(0, 255, 0);
+    surface->FrontTexture = green;
+    surface->BackTexture = green;
+    const Pixel top = Centre(Render());
+    surface->CurrentValues[SurfaceAngleA] = 210;
+    const Pixel underside = Centre(Render());
+    for (const Pixel& p : {top, underside}) {
+        EXPECT_EQ(p[0], 0);
+        EXPECT_GT(p[1], 60);
+        EXPECT_EQ(p[2], 0);
+    }
+}
+
+TEST_F(SurfaceDrawing, TextureUnloadedWhileInUseIsDroppedAtTheNextFrame) {
+    auto* surface = new Surface;
+    Texture* red = LoadedTexture(255, 0, 0);
+    surface->FrontTexture = red;
+    surface->BackTexture = red;
+    EXPECT_EQ(Centre(Render())[1], 0);
+    EXPECT_NE(red->GlTexture, 0u) << "uploaded on first use";
+
+    UnloadTexture(red);
+    delete red;
+    const Pixel after = Centre(Render());
+    EXPECT_TRUE(IsGrey(after));
+    EXPECT_EQ(surface->FrontTexture, nullptr);
+    EXPECT_EQ(surface->BackTexture, nullptr);
+
+    LoadedTexture(255, 0, 0);
+    EXPECT_TRUE(IsGrey(Centre(Render())));
+    EXPECT_EQ(surface->FrontTexture, nullptr);
+}
+
+TEST_F(SurfaceDrawing, FarEdgeNamesTheEdgeFarthestFromTheViewer) {
+    auto* surface = new Surface;
+    Render();
+    EXPECT_EQ(surface->FarEdge, 1);
+    surface->CurrentValues[SurfaceAngleB] = 180;
+    Render();
+    EXPECT_EQ(surface->FarEdge, 3);
+    surface->CurrentValues[SurfaceAngleB] = 90;
+    Render();
+    EXPECT_EQ(surface->FarEdge, 2);
+}
+
+// A flat surface covers the same pixels whatever its grid; with N = 1 it is
+// one quad.
+TEST_F(SurfaceDrawing, DetailOneDrawsTheSameSquareAsAFineGrid) {
+    auto* surface = new Surface;
+    surface->RequestedDetailLevel = 1;
+    const DecodedBitmap coarse = Render();
+    ASSERT_EQ(surface->Vertices.size(), 4u);
+    surface->RequestedDetailLevel = 16;
+    const DecodedBitmap fine = Render();
+    int covered = 0;
+    int differing = 0;
+    for (std::size_t i = 0; i < coarse.Rgba.size(); i += 4) {
+        const bool inCoarse = coarse.Rgba[i] != 0;
+        covered += inCoarse;
+        differing += inCoarse != (fine.Rgba[i] != 0);
+    }
+    EXPECT_GT(covered, coarse.Width * coarse.Height / 8);
+    EXPECT_LT(differing, coarse.Width) << "only edge pixels may differ";
+}
+
+// The vertex-array path draws the same strips in the same order as the
+// immediate-mode reference: every pixel of a busy scene is the same.
+TEST_F(SurfaceDrawing, VertexArraysGiveTheSamePixelsAsImmediateMode) {
+    auto* back = new Surface;
+    back->CurrentValues[SurfaceZ] = -1;
+    back->CurrentValues[SurfaceAngleB] = 35;
+    back->Effects = nullptr;
+    back->AddEffect(new BumpsEffect);
+    back->FrontTexture = LoadedTexture(200, 120, 40);
+    auto* front = new Surface;
+    front->RequestedDetailLevel = 23;
+    front->CurrentValues[SurfaceTransparency] = 0.4;
+    front->CurrentValues[SurfaceAngleA] = -50;
+    front->CurrentValues[SurfaceAngleC] = 20;
+    front->AddEffect(new BumpsEffect);
+    front->BackTexture = LoadedTexture(30, 90, 250);
+    auto* side = new Surface;
+    side->RequestedDetailLevel = 1;
+    side->CurrentValues[SurfaceX] = 0.6;
+    side->CurrentValues[SurfaceAngleB] = 100;
+
+    ActiveSurfaceDrawPath = SurfaceDrawPath::ImmediateMode;
+    const DecodedBitmap immediate = Render();
+    ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
+    const DecodedBitmap arrays = Render();
+    ASSERT_EQ(immediate.Width, arrays.Width);
+    EXPECT_FALSE(IsBlack(immediate));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < immediate.Rgba.size(); ++i)
+        differing += immediate.Rgba[i] != arrays.Rgba[i];
+    EXPECT_EQ(differing, 0u);
+}
+
+} // namespace
