@@ -2,6 +2,7 @@
 // modal operations that answer themselves, and the machine settings tests use.
 #include "platform/Bitmap.h"
 #include "platform/Dialog.h"
+#include "platform/FileDialog.h"
 #include "platform/Gl.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
@@ -124,6 +125,7 @@ TEST_F(HeadlessTest, PixelFormatFollowsTheMachineSettings) {
 }
 
 struct BoxCase {
+    const char* Name;
     std::uint32_t Flags;
     int Answer;
 };
@@ -147,9 +149,12 @@ TEST_P(UnscriptedMessageBox, PressesTheFirstButtonAndIsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnscriptedMessageBox,
-                         testing::Values(BoxCase{MB_OK | MB_ICONERROR, IDOK},
-                                         BoxCase{MB_OKCANCEL, IDOK},
-                                         BoxCase{MB_YESNO | MB_ICONQUESTION, IDYES}));
+                         testing::Values(BoxCase{"Ok", MB_OK | MB_ICONERROR, IDOK},
+                                         BoxCase{"OkCancel", MB_OKCANCEL, IDOK},
+                                         BoxCase{"YesNo", MB_YESNO | MB_ICONQUESTION, IDYES}),
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                             return info.param.Name;
+                         });
 
 TEST_F(HeadlessTest, ScriptedMessageBoxIsLeftToTheScript) {
     QueueMessageBoxAnswer(IDNO);
@@ -180,6 +185,34 @@ TEST_F(HeadlessTest, UnscriptedModalDialogIsClosed) {
     about.Width = 50;
     about.Height = 30;
     EXPECT_EQ(RunModalDialog(about, WindowHandle{}, ClosableDialogProc, 0), 42);
+}
+
+TEST_F(HeadlessTest, UnscriptedFileDialogIsCancelled) {
+    OpenFileRequest request;
+    request.Filters = {{"Bitmap Files", "*.BMP"}, {"All Files", "*.*"}};
+    EXPECT_FALSE(ShowOpenFileDialog(request).has_value());
+}
+
+TEST_F(HeadlessTest, NestedModalsAreAnsweredInnermostFirst) {
+    // A message box opened from inside a modal dialog: the box is answered
+    // first, then the dialog it came from.
+    static int boxAnswer = 0;
+    auto proc = [](WindowHandle dialog, Message message, WParam, LParam) -> LResult {
+        if (message == WM_INITDIALOG)
+            PostMessage(dialog, WM_USER, 0, 0);
+        if (message == WM_USER)
+            boxAnswer = ShowMessageBox(dialog, "Inner", "", MB_OKCANCEL);
+        if (message == WM_CLOSE)
+            EndDialog(dialog, 7);
+        return 0;
+    };
+    DialogTemplate outer;
+    outer.Caption = "Outer";
+    outer.Style = WS_POPUP | WS_CAPTION;
+    outer.Width = 50;
+    outer.Height = 30;
+    EXPECT_EQ(RunModalDialog(outer, WindowHandle{}, proc, 0), 7);
+    EXPECT_EQ(boxAnswer, IDOK);
 }
 
 TEST_F(HeadlessTest, ClipboardOffersWhatTheTestPutThere) {
