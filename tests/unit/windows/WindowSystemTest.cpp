@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -187,17 +189,27 @@ TEST_F(WindowSystemTest, FrameAndClientRectangles) {
 
 TEST_F(WindowSystemTest, TextSetFromAnotherThreadArrivesOnTheUiThread) {
     WindowHandle w = MakeWindow();
-    std::thread other([w] {
+    std::atomic<bool> answered{false};
+    LResult length = -1;
+    std::thread other([&] {
         SetWindowText(w, "440");
         // A cross-thread send waits for the UI thread's answer.
-        EXPECT_EQ(SendMessage(w, WM_GETTEXTLENGTH, 0, 0), 3);
+        length = SendMessage(w, WM_GETTEXTLENGTH, 0, 0);
+        answered = true;
     });
-    bool done = PumpUntil([&] { return GetWindowText(w) == "440"; }, 1000);
-    // Keep pumping until the other thread's send was answered.
-    for (int i = 0; i < 200; ++i)
-        PumpMessage(false);
+    // Pump for at most five seconds.
+    bool arrived = false;
+    for (int i = 0; i < 5000 && !arrived; ++i) {
+        if (PumpMessage(false) == PumpResult::Idle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        arrived = answered;
+    }
+    if (!arrived)
+        ShutdownPlatform(); // lets the waiting sender give up, so join cannot hang
     other.join();
-    EXPECT_TRUE(done);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(GetWindowText(w), "440");
+    EXPECT_EQ(length, 3);
 }
 
 TEST_F(WindowSystemTest, DialogGetsFocusControlAndParameterInInitDialog) {
