@@ -1,9 +1,25 @@
 #include "ui/HierarchyWindow.h"
 
+#include "app/PageDialogProc.h"
+#include "effects/EffectFactory.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/Menu.h"
 #include "platform/Messages.h"
+#include "platform/Sound.h"
 #include "platform/Window.h"
+#include "resources/AboutBitmap.h"
 #include "resources/HierarchyWindowTemplate.h"
+#include "resources/Icon.h"
+#include "resources/PageTemplates.h"
+#include "scene/Effect.h"
+#include "scene/Modifier.h"
+#include "scene/Surface.h"
+#include "textures/TexturePage.h"
+#include "ui/AboutBox.h"
+#include "ui/ObjectMenus.h"
+#include "ui/PresetList.h"
+#include "ui/Selection.h"
 
 using namespace platform;
 
@@ -11,10 +27,290 @@ WindowHandle HierarchyWindowHandle;
 
 namespace {
 
-// Closing only puts the editor away; the main window makes a new one when the
+WindowHandle TreeOf(WindowHandle window) {
+    return GetDialogItem(window, HierarchyTreeId);
+}
+
+void ClearSelection() {
+    SelectedSurface = nullptr;
+    SelectedEffect = nullptr;
+    SelectedModifier = nullptr;
+    SelectedItem = 0;
+}
+
+// The selected object while it is still part of the scene, else null.
+SceneObject* RememberedObject() {
+    if (SelectedModifier && EffectOfModifier(SelectedModifier))
+        return SelectedModifier;
+    if (SelectedEffect && SurfaceOfEffect(SelectedEffect))
+        return SelectedEffect;
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+        if (surface == SelectedSurface)
+            return surface;
+    return nullptr;
+}
+
+// The item holding the datum among item's children and their descendants
+// (the root items when item is 0).
+TreeItem FindItemByDatum(WindowHandle tree, TreeItem parent, LParam datum) {
+    TreeItem item = parent ? TreeGetChild(tree, parent) : TreeGetRoot(tree);
+    for (; item; item = TreeGetNextSibling(tree, item)) {
+        if (TreeGetItemData(tree, item) == datum)
+            return item;
+        if (TreeItem found = FindItemByDatum(tree, item, datum))
+            return found;
+    }
+    return 0;
+}
+
+void EnsureFixedRootItem(WindowHandle tree, LParam datum, const char* text) {
+    for (TreeItem item = TreeGetRoot(tree); item; item = TreeGetNextSibling(tree, item))
+        if (TreeGetItemData(tree, item) == datum)
+            return;
+    TreeInsertItem(tree, TVI_ROOT, TVI_LAST, text, datum, 0);
+}
+
+// --- Building the window -------------------------------------------------
+
+LResult OnInitDialog(WindowHandle window) {
+    BuildObjectMenus();
+    ButtonSetImage(GetDialogItem(window, AboutButtonId), AboutBitmap());
+    SendMessage(window, WM_SETICON, ICON_BIG, static_cast<LParam>(ProgramIcon()));
+    SendMessage(window, WM_SETICON, ICON_SMALL, static_cast<LParam>(ProgramIcon()));
+    FillPresetList(window);
+
+    const WindowHandle tree = TreeOf(window);
+    EnsureFixedRootItem(tree, TexturesItemDatum, "Textures");
+    EnsureFixedRootItem(tree, MidiSourcesItemDatum, "Midi Sources");
+    EnsureFixedRootItem(tree, WaveSourcesItemDatum, "Wave Sources");
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+        surface->AddToTree(tree, TVI_ROOT);
+
+    ShowWindow(GetDialogItem(window, PresetEditId), SW_HIDE);
+    EnablePresetList(window);
+
+    // SelectedItem may name an item of a closed window's tree: the selection
+    // follows its object into this tree, or goes.
+    SceneObject* remembered = RememberedObject();
+    const TreeItem item = remembered ? FindItemByDatum(tree, 0, TreeDatumOf(remembered)) : 0;
+    ClearSelection();
+    if (!item)
+        return 0;
+    // Shown, as a selection the user can see.
+    for (TreeItem parent = TreeGetParent(tree, item); parent; parent = TreeGetParent(tree, parent))
+        TreeExpand(tree, parent, TVE_EXPAND);
+    TreeSelectItem(tree, item);
+    return 0;
+}
+
+// --- Selection and pages ---------------------------------------------------
+
+// The pages of the fixed items belong to no object.
+WindowHandle CreateFixedItemPage(LParam datum, WindowHandle owner) {
+    switch (datum) {
+    case TexturesItemDatum:
+        return CreateTexturePage(owner);
+    default:
+        // The sources pages come with live input.
+        return WindowHandle{};
+    }
+}
+
+WindowHandle CreateObjectPage(SceneObject* object, WindowHandle owner) {
+    const DialogTemplate* page = FindPageTemplate(object->PageTemplateId);
+    if (!page)
+        return WindowHandle{};
+    return CreateDialogFromTemplate(*page, owner, PageDialogProc, TreeDatumOf(object));
+}
+
+// The page is created before the selection is set, so its first
+// initialisation sees no selection.
+void SelectObject(SceneObject* object) {
+    if (EffectOfModifier(object))
+        SelectedModifier = static_cast<Modifier*>(object);
+    else if (SurfaceOfEffect(object))
+        SelectedEffect = static_cast<Effect*>(object);
+    else
+        SelectedSurface = static_cast<Surface*>(object);
+}
+
+void ShowPageBeside(WindowHandle window, WindowHandle page) {
+    const Rect frame = GetWindowRect(window);
+    SetWindowPos(page, HWND_TOP, frame.Right, frame.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(page, SW_SHOW);
+    SetActiveWindow(page);
+}
+
+LResult OnSelectionChanged(WindowHandle window, const TreeNotify& notify) {
+    if (OpenPage)
+        DestroyWindowObject(OpenPage);
+    OpenPage = WindowHandle{};
+    ClearSelection();
+
+    const TreeItem item = notify.ItemNew.Item;
+    if (!item)
+        return 0;
+    const LParam datum = TreeGetItemData(TreeOf(window), item);
+    WindowHandle page;
+    if (datum == TexturesItemDatum || datum == MidiSourcesItemDatum ||
+        datum == WaveSourcesItemDatum) {
+        page = CreateFixedItemPage(datum, window);
+    } else {
+        SceneObject* object = SceneObjectOfDatum(datum);
+        page = CreateObjectPage(object, window);
+        SelectedItem = item;
+        SelectObject(object);
+    }
+    if (!page)
+        return 0;
+    OpenPage = page;
+    ShowPageBeside(window, page);
+    return 0;
+}
+
+LResult OnNotify(WindowHandle window, LParam lParam) {
+    const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+    if (!header || header->IdFrom != HierarchyTreeId || header->Code != TVN_SELCHANGED)
+        return 0;
+    return OnSelectionChanged(window, *reinterpret_cast<const TreeNotify*>(lParam));
+}
+
+// --- Creating, deleting and moving objects ----------------------------------
+
+void NewSurface(WindowHandle window) {
+    auto* surface = new Surface; // appends itself to SurfaceList, which owns it
+    surface->AddToTree(TreeOf(window), TVI_ROOT);
+}
+
+void NewEffect(WindowHandle window, int command) {
+    if (!SelectedSurface)
+        return;
+    std::unique_ptr<Effect> effect = CreateEffect(command);
+    if (!effect)
+        return;
+    SelectedSurface->AddEffect(effect.release()); // the surface owns it now
+    SelectedSurface->AddToTree(TreeOf(window), TVI_ROOT);
+}
+
+void NewModifier(WindowHandle window, int command) {
+    if (!SelectedEffect)
+        return;
+    std::unique_ptr<Modifier> modifier = CreateModifier(command);
+    if (!modifier)
+        return;
+    SelectedEffect->AddModifier(modifier.release()); // the effect owns it now
+    if (Surface* surface = SurfaceOfEffect(SelectedEffect))
+        surface->AddToTree(TreeOf(window), TVI_ROOT);
+}
+
+// New makes a surface at once, or offers the kinds that fit under the
+// selected object; a modifier can have nothing under it.
+void OnNewObject(WindowHandle window) {
+    const Rect button = GetWindowRect(GetDialogItem(window, NewObjectButtonId));
+    const std::uint32_t flags = TPM_LEFTALIGN | TPM_LEFTBUTTON;
+    if (SelectedSurface)
+        TrackPopupMenu(EffectsMenu, flags, button.Left, button.Bottom, window);
+    else if (SelectedEffect)
+        TrackPopupMenu(ModifiersMenu, flags, button.Left, button.Bottom, window);
+    else if (SelectedModifier)
+        MessageBeep(MB_OK);
+    else
+        NewSurface(window);
+}
+
+void OnDelete(WindowHandle window) {
+    const WindowHandle tree = TreeOf(window);
+    // The page must stop forwarding to an object that is about to go.
+    const WindowHandle detachedPage = OpenPage;
+    if (detachedPage)
+        SetWindowUserData(detachedPage, 0);
+
+    if (SelectedSurface) {
+        delete static_cast<ParameterSet*>(SelectedSurface); // unlinks itself
+        SelectedSurface = nullptr;
+        TreeDeleteItem(tree, SelectedItem);
+    } else if (SelectedEffect) {
+        Surface* surface = SurfaceOfEffect(SelectedEffect);
+        if (surface)
+            surface->RemoveEffect(SelectedEffect);
+        delete static_cast<ParameterSet*>(SelectedEffect);
+        SelectedEffect = nullptr;
+        TreeDeleteItem(tree, SelectedItem);
+        if (surface)
+            surface->AddToTree(tree, TVI_ROOT);
+    } else if (SelectedModifier) {
+        Effect* effect = EffectOfModifier(SelectedModifier);
+        Surface* surface = SurfaceOfEffect(effect);
+        if (effect)
+            effect->RemoveModifier(SelectedModifier);
+        delete static_cast<ParameterSet*>(SelectedModifier);
+        SelectedModifier = nullptr;
+        TreeDeleteItem(tree, SelectedItem);
+        if (surface)
+            surface->AddToTree(tree, TVI_ROOT);
+    }
+    // Deleting the selected item selects another, whose page replaces the
+    // detached one; should the tree select nothing, the page goes anyway.
+    if (detachedPage && OpenPage == detachedPage && !GetWindowUserData(detachedPage)) {
+        DestroyWindowObject(detachedPage);
+        OpenPage = WindowHandle{};
+    }
+}
+
+void OnMoveEffect(WindowHandle window, bool up) {
+    if (!SelectedEffect)
+        return;
+    Surface* surface = SurfaceOfEffect(SelectedEffect);
+    if (!surface)
+        return;
+    if (up)
+        surface->MoveEffectUp(SelectedEffect);
+    else
+        surface->MoveEffectDown(SelectedEffect);
+    surface->AddToTree(TreeOf(window), TVI_ROOT);
+}
+
+// Menu commands and button clicks share the id space: the whole command value
+// is compared, and a button's BN_CLICKED is 0.
+LResult OnCommand(WindowHandle window, WParam wParam) {
+    const auto command = static_cast<std::uint32_t>(wParam);
+    if (command == NewSurfaceCommand)
+        NewSurface(window);
+    else if (command >= FirstEffectCommand && command <= LastEffectCommand)
+        NewEffect(window, static_cast<int>(command));
+    else if (command >= FirstModifierCommand && command <= LastModifierCommand)
+        NewModifier(window, static_cast<int>(command));
+    else if (command == NewObjectButtonId)
+        OnNewObject(window);
+    else if (command == DeleteButtonId)
+        OnDelete(window);
+    else if (command == UpButtonId)
+        OnMoveEffect(window, true);
+    else if (command == DownButtonId)
+        OnMoveEffect(window, false);
+    else if (command == ApplyPresetButtonId)
+        ApplyPreset();
+    else if (command == NewPresetButtonId)
+        NewPreset(window);
+    else if (command == ClearPresetButtonId)
+        ClearPreset(window);
+    else if (command == AboutButtonId)
+        ShowAboutBox();
+    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetListId, CBN_SELENDOK)))
+        ChoosePreset(window);
+    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetEditId, EN_KILLFOCUS)))
+        ShowPresetListAgain(window);
+    return 0;
+}
+
+// Closing puts the editor away; the main window makes a new one when the
 // user asks for it again, so the closed one is destroyed rather than hidden.
+// The selection stays, so mouse edits in the view still act on it.
 LResult OnClose(WindowHandle window) {
     HierarchyWindowHandle = WindowHandle{};
+    if (OpenPage)
+        DestroyWindowObject(OpenPage);
+    OpenPage = WindowHandle{};
     DestroyWindowObject(window);
     return 0;
 }
@@ -28,8 +324,17 @@ WindowHandle CreateHierarchyWindow() {
 
 LResult HierarchyWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog(window);
     case WM_CLOSE:
         return OnClose(window);
+    case WM_NOTIFY:
+        return OnNotify(window, lParam);
+    case WM_CONTEXTMENU:
+        SwapPresetControls(window, HandleFromParam(wParam));
+        return 0;
+    case WM_COMMAND:
+        return OnCommand(window, wParam);
     default:
         return 0;
     }

@@ -1,13 +1,32 @@
-// The hierarchy window: the modeless editor of the scene.
+// The hierarchy window: the modeless editor that shows the scene as a tree,
+// creates, deletes and reorders objects, opens the page of the selected item
+// and carries the preset controls.
 #pragma once
 
 #include "platform/Types.h"
+
+// Control ids of the hierarchy window.
+inline constexpr int HierarchyTreeId = 1010;
+inline constexpr int NewObjectButtonId = 1013;
+inline constexpr int DeleteButtonId = 1014;
+inline constexpr int UpButtonId = 1015;
+inline constexpr int DownButtonId = 1016;
+inline constexpr int AboutButtonId = 1031;
+
+// Item data of the tree's fixed root items; every other item holds its
+// scene object.
+inline constexpr platform::LParam TexturesItemDatum = 0;
+inline constexpr platform::LParam MidiSourcesItemDatum = 1;
+inline constexpr platform::LParam WaveSourcesItemDatum = 2;
 
 // The hierarchy window; empty while the user has it closed.
 extern platform::WindowHandle HierarchyWindowHandle;
 
 // Creates the window from its template, shown at once at the top-left corner
-// of the screen. The caller stores the handle.
+// of the screen, with its menus, preset list and the whole tree built afresh.
+// A selection remembered from an earlier window is selected again (its page
+// opens) when its object still exists, and cleared otherwise. The caller
+// stores the handle.
 platform::WindowHandle CreateHierarchyWindow();
 
 platform::LResult HierarchyWindowProc(platform::WindowHandle window, platform::Message message,

@@ -147,8 +147,8 @@ void SetTrackbarFromValue(WindowHandle page, int trackbarId, const TrackbarMappi
     TrackbarSetPos(GetDialogItem(page, trackbarId), mapping.PositionFor(value));
 }
 
-void ShowFields(WindowHandle page, std::span<const PageField> fields,
-                const std::vector<double>& values, bool setRanges) {
+void ShowTrackbars(WindowHandle page, std::span<const PageField> fields,
+                   const std::vector<double>& values, bool setRanges) {
     for (const PageField& field : fields) {
         if (!field.TrackbarId)
             continue;
@@ -157,10 +157,18 @@ void ShowFields(WindowHandle page, std::span<const PageField> fields,
             TrackbarSetRange(trackbar, field.Mapping.Minimum, field.Mapping.Maximum);
         TrackbarSetPos(trackbar, field.Mapping.PositionFor(values[field.Parameter]));
     }
-    // Each text echoes through EN_CHANGE, which may round the value; the next
-    // field is shown from the value as it is then.
+}
+
+void ShowFieldTexts(WindowHandle page, std::span<const PageField> fields,
+                    const std::vector<double>& values) {
     for (const PageField& field : fields)
         ShowNumber(page, field.FieldId, values[field.Parameter]);
+}
+
+void ShowFields(WindowHandle page, std::span<const PageField> fields,
+                const std::vector<double>& values, bool setRanges) {
+    ShowTrackbars(page, fields, values, setRanges);
+    ShowFieldTexts(page, fields, values);
 }
 
 bool FieldChanged(WindowHandle page, std::span<const PageField> fields, int fieldId,

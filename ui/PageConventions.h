@@ -72,8 +72,16 @@ struct PageField {
     TrackbarMapping Mapping{};
 };
 
-// Every paired trackbar gets its range (only when setRanges), then its
-// position; then every field its text, in table order.
+// Every paired trackbar gets its range (only when setRanges) and its position,
+// in table order.
+void ShowTrackbars(platform::WindowHandle page, std::span<const PageField> fields,
+                   const std::vector<double>& values, bool setRanges);
+// Every field its text, in table order. Each text echoes through EN_CHANGE,
+// which may round the value; the next field is shown from the values as they
+// are then.
+void ShowFieldTexts(platform::WindowHandle page, std::span<const PageField> fields,
+                    const std::vector<double>& values);
+// ShowTrackbars, then ShowFieldTexts.
 void ShowFields(platform::WindowHandle page, std::span<const PageField> fields,
                 const std::vector<double>& values, bool setRanges);
 // EN_CHANGE from a field of the table: the parameter takes the field's

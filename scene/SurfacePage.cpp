@@ -1,0 +1,178 @@
+#include "scene/SurfacePage.h"
+
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "scene/Surface.h"
+#include "textures/TexturePickers.h"
+#include "ui/PageConventions.h"
+
+#include <cctype>
+#include <climits>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr int ZTrackbarId = 1027;
+constexpr int AngleATrackbarId = 1028;
+constexpr int AngleBTrackbarId = 1010;
+constexpr int AngleCTrackbarId = 1012;
+constexpr int AngleAFieldId = 1029;
+constexpr int AngleBFieldId = 1011;
+constexpr int AngleCFieldId = 1013;
+constexpr int TransparencyTrackbarId = 1030;
+constexpr int TransparencyFieldId = 1031;
+constexpr int DetailTrackbarId = 1032;
+constexpr int DetailFieldId = 1033;
+constexpr int FrontPickerId = 1038;
+constexpr int BackPickerId = 1039;
+
+// Z runs from +2 at the top of its trackbar to -2 at the bottom, the angles
+// from 0 to 360 degrees in tenths, the transparency from 0 to 1 in
+// thousandths.
+constexpr TrackbarMapping ZMapping{0, 4000, 2000, -0.001, 0, -1000, 2000};
+constexpr TrackbarMapping AngleMapping{0, 3600, 0, 0.1, 0, 10, 0};
+constexpr TrackbarMapping TransparencyMapping{0, 1000, 0, 0.001, 0, 1000, 0};
+constexpr int MinimumDetailPosition = 1;
+constexpr int MaximumDetailPosition = 64;
+
+constexpr PageField Fields[] = {
+    {XFieldId, SurfaceX, 0, {}},
+    {YFieldId, SurfaceY, 0, {}},
+    {ZFieldId, SurfaceZ, ZTrackbarId, ZMapping},
+    {AngleAFieldId, SurfaceAngleA, AngleATrackbarId, AngleMapping},
+    {AngleBFieldId, SurfaceAngleB, AngleBTrackbarId, AngleMapping},
+    {AngleCFieldId, SurfaceAngleC, AngleCTrackbarId, AngleMapping},
+    {TransparencyFieldId, SurfaceTransparency, TransparencyTrackbarId, TransparencyMapping},
+};
+
+// The whole number the text starts with (blanks, a sign, digits), 0 when it
+// has none; beyond the range of an int it stops at the range's end.
+int LeadingWholeNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) {
+            value = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+void ShowDetailLevel(WindowHandle page, const Surface& surface) {
+    SetDialogItemText(page, DetailFieldId, std::to_string(surface.RequestedDetailLevel));
+}
+
+LResult OnInitDialog(Surface& surface, WindowHandle page, WParam wParam) {
+    surface.PageWindow = page;
+    // The dialog manager passes the focus control at creation; a refresh
+    // passes 0. Ranges and pickers are set up only at creation, so a texture
+    // loaded meanwhile shows in the pickers when the page opens next.
+    const bool first = wParam != 0;
+    if (first) {
+        TrackbarSetRange(GetDialogItem(page, DetailTrackbarId), MinimumDetailPosition,
+                         MaximumDetailPosition);
+        const WindowHandle front = GetDialogItem(page, FrontPickerId);
+        const WindowHandle back = GetDialogItem(page, BackPickerId);
+        FillTexturePicker(front);
+        SelectTextureInPicker(front, surface.FrontTexture);
+        FillTexturePicker(back);
+        SelectTextureInPicker(back, surface.BackTexture);
+    }
+    ShowTrackbars(page, Fields, surface.CurrentValues, first);
+    TrackbarSetPos(GetDialogItem(page, DetailTrackbarId), surface.RequestedDetailLevel);
+    ShowFieldTexts(page, Fields, surface.CurrentValues);
+    ShowDetailLevel(page, surface);
+    return 1;
+}
+
+LResult OnCommand(Surface& surface, WindowHandle page, WParam wParam) {
+    const int id = LowWord(wParam);
+    const std::uint32_t code = HighWord(wParam);
+    if (code == EN_CHANGE && id == DetailFieldId) {
+        // Kept in 16 bits, as the field's whole number is stored.
+        surface.RequestedDetailLevel =
+            static_cast<std::uint16_t>(LeadingWholeNumber(GetDialogItemText(page, DetailFieldId)));
+        TrackbarSetPos(GetDialogItem(page, DetailTrackbarId), surface.RequestedDetailLevel);
+    } else if (code == EN_CHANGE) {
+        FieldChanged(page, Fields, id, surface.CurrentValues);
+    } else if (code == CBN_SELENDOK && id == FrontPickerId) {
+        surface.FrontTexture = PickedTexture(GetDialogItem(page, FrontPickerId));
+    } else if (code == CBN_SELENDOK && id == BackPickerId) {
+        surface.BackTexture = PickedTexture(GetDialogItem(page, BackPickerId));
+    }
+    return 1;
+}
+
+LResult OnHorizontalScroll(Surface& surface, WindowHandle page, LParam lParam) {
+    const WindowHandle trackbar = HandleFromParam(static_cast<std::uintptr_t>(lParam));
+    if (trackbar && trackbar == GetDialogItem(page, DetailTrackbarId)) {
+        surface.RequestedDetailLevel = static_cast<std::uint16_t>(TrackbarGetPos(trackbar));
+        ShowDetailLevel(page, surface);
+        return 1;
+    }
+    // The Z trackbar is vertical: only its own message moves Z.
+    if (trackbar == GetDialogItem(page, ZTrackbarId))
+        return 1;
+    TrackbarMoved(page, Fields, trackbar, surface.CurrentValues);
+    return 1;
+}
+
+LResult OnVerticalScroll(Surface& surface, WindowHandle page) {
+    // The page's only vertical trackbar.
+    surface.CurrentValues[SurfaceZ] =
+        ZMapping.ValueAt(TrackbarGetPos(GetDialogItem(page, ZTrackbarId)));
+    ShowNumber(page, ZFieldId, surface.CurrentValues[SurfaceZ]);
+    return 1;
+}
+
+// The pad's vertical axis is Y with up positive: its top edge is Y = +1.
+LResult OnMouseMove(Surface& surface, WindowHandle page) {
+    const auto position = PadDragPosition(page);
+    if (!position)
+        return 1;
+    surface.CurrentValues[SurfaceX] = position->Horizontal;
+    surface.CurrentValues[SurfaceY] = -position->Vertical;
+    ShowNumber(page, XFieldId, surface.CurrentValues[SurfaceX]);
+    ShowNumber(page, YFieldId, surface.CurrentValues[SurfaceY]);
+    return 1;
+}
+
+} // namespace
+
+LResult SurfacePageProc(Surface& surface, WindowHandle page, Message message, WParam wParam,
+                        LParam lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog(surface, page, wParam);
+    case WM_COMMAND:
+        return OnCommand(surface, page, wParam);
+    case WM_HSCROLL:
+        return OnHorizontalScroll(surface, page, lParam);
+    case WM_VSCROLL:
+        return OnVerticalScroll(surface, page);
+    case WM_LBUTTONDOWN:
+        PadButtonDown(page, wParam, lParam);
+        return 1;
+    case WM_MOUSEMOVE:
+        return OnMouseMove(surface, page);
+    case WM_LBUTTONUP:
+        PadButtonUp();
+        return 1;
+    case WM_DESTROY:
+        surface.PageWindow = WindowHandle{};
+        return 1;
+    default:
+        return 0;
+    }
+}

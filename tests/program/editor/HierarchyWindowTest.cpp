@@ -1,0 +1,272 @@
+// The hierarchy window: its tree, New, Delete, Up and Down, the pages it
+// opens, the About box, and closing and re-creating it.
+#include "EditorProgram.h"
+
+#include "platform/Image.h"
+#include "platform/headless/Headless.h"
+#include "scene/Effect.h"
+#include "scene/Modifier.h"
+
+namespace editortest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings FixedItems = {"Textures", "Midi Sources", "Wave Sources"};
+
+Strings With(Strings texts, std::initializer_list<const char*> more) {
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
+}
+
+// A modifier kind of the test's own, so the tree has a modifier to select.
+class NudgeModifier : public Modifier {
+  public:
+    const char* ParameterName(std::uint8_t index) const override {
+        return index == 255 ? "Nudge" : nullptr;
+    }
+};
+
+class HierarchyWindowTest : public EditorTest {};
+
+TEST_F(HierarchyWindowTest, FreshStartShowsTheFixedItemsAndNoSurface) {
+    EXPECT_EQ(RootTexts(), FixedItems);
+    EXPECT_EQ(SurfaceList, nullptr);
+    const Rect frame = GetWindowRect(Hierarchy());
+    EXPECT_EQ(frame.Left, 0);
+    EXPECT_EQ(frame.Top, 0);
+    // The preset list starts empty and disabled, its edit box hidden.
+    EXPECT_EQ(ComboGetCount(Control(PresetListId)), 0);
+    EXPECT_FALSE(IsWindowEnabled(Control(PresetListId)));
+    EXPECT_FALSE(IsWindowVisible(Control(PresetEditId)));
+    // The About button shows its 24 x 24 bitmap.
+    const auto image =
+        static_cast<ImageHandle>(SendMessage(Control(AboutButtonId), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    EXPECT_EQ(GetImage(image).Width, 24);
+    EXPECT_EQ(GetImage(image).Height, 24);
+}
+
+TEST_F(HierarchyWindowTest, NewWithAFixedItemSelectedMakesASurfaceAtOnce) {
+    for (const std::string& fixed : FixedItems) {
+        Select(RootItem(fixed));
+        Click(NewObjectButtonId);
+    }
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface", "Surface"}));
+    int surfaces = 0;
+    for (Surface* s = SurfaceList; s; s = s->Next)
+        ++surfaces;
+    EXPECT_EQ(surfaces, 3);
+    // New items are neither selected nor expanded.
+    EXPECT_EQ(TreeGetItemText(Tree(), TreeGetSelection(Tree())), "Wave Sources");
+}
+
+TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
+    TreeItem surface = 0;
+    const TreeItem sine = NewSurfaceWithSineCurve(&surface);
+    ASSERT_NE(sine, 0);
+    EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
+    EXPECT_EQ(TreeGetChildCount(Tree(), surface), 1);
+
+    // Kinds that do not exist yet add nothing; "Surface" in the menu makes a
+    // surface as the last root item.
+    Select(surface);
+    NewFromMenu(65);
+    EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
+    NewFromMenu(0);
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
+    // Dismissing the menu does nothing.
+    QueueMenuDismiss();
+    Click(NewObjectButtonId);
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
+}
+
+TEST_F(HierarchyWindowTest, NewWithAModifierSelectedBeeps) {
+    TreeItem surfaceItem = 0;
+    const TreeItem sineItem = NewSurfaceWithSineCurve(&surfaceItem);
+    // A modifier put in by code; Up makes the window refresh the surface's
+    // subtree, which lists it.
+    SurfaceList->Effects->AddModifier(new NudgeModifier); // owned by the effect
+    Select(sineItem);
+    Click(UpButtonId);
+    const std::vector<TreeItem> modifiers = Children(sineItem);
+    ASSERT_EQ(Texts(modifiers), Strings{"Nudge"});
+
+    // With an effect selected New offers the modifiers; none is built yet.
+    NewFromMenu(132);
+    EXPECT_EQ(Children(sineItem).size(), 1u);
+
+    const std::size_t tonesBefore = headless::PlayedTones().size();
+    Select(modifiers[0]);
+    Click(NewObjectButtonId);
+    const std::vector<headless::Tone> tones = headless::PlayedTones();
+    ASSERT_EQ(tones.size(), tonesBefore + 1);
+    EXPECT_EQ(tones.back().FrequencyHz, 0) << "a default beep";
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+}
+
+TEST_F(HierarchyWindowTest, DeletingASurfaceRemovesItsSubtree) {
+    TreeItem first = 0;
+    NewSurfaceWithSineCurve(&first);
+    const TreeItem second = NewSurface();
+    Surface* keep = SurfaceList->Next;
+    Select(first);
+    Click(DeleteButtonId);
+
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+    EXPECT_EQ(SurfaceList, keep);
+    EXPECT_EQ(keep->Next, nullptr);
+    // The tree selects the next item, and its page replaces the old one.
+    EXPECT_EQ(TreeGetSelection(Tree()), second);
+    EXPECT_TRUE(Page("Surface Properties"));
+    EXPECT_EQ(SelectedSurface, keep);
+
+    // Deleting the effect of a surface leaves the surface.
+    Select(second);
+    NewFromMenu(70);
+    Select(Children(second)[0]);
+    Click(DeleteButtonId);
+    EXPECT_TRUE(Children(second).empty());
+    EXPECT_EQ(TreeGetChildCount(Tree(), second), 0);
+    EXPECT_EQ(keep->Effects, nullptr);
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+}
+
+TEST_F(HierarchyWindowTest, EffectsAreListedInListOrderAndMoveUpAndDown) {
+    TreeItem surfaceItem = 0;
+    NewSurfaceWithSineCurve(&surfaceItem);
+    Select(surfaceItem);
+    NewFromMenu(70);
+    NewFromMenu(70);
+    const auto listed = [&] {
+        std::vector<LParam> data;
+        for (TreeItem item : Children(surfaceItem))
+            data.push_back(TreeGetItemData(Tree(), item));
+        return data;
+    };
+    const auto inList = [&] {
+        std::vector<LParam> data;
+        for (Effect* e = SurfaceList->Effects; e; e = e->Next)
+            data.push_back(TreeDatumOf(e));
+        return data;
+    };
+    const std::vector<LParam> start = inList();
+    ASSERT_EQ(start.size(), 3u);
+    EXPECT_EQ(listed(), start);
+
+    // Up on the first and Down on the last change nothing.
+    Select(Children(surfaceItem).front());
+    Click(UpButtonId);
+    EXPECT_EQ(inList(), start);
+    Select(Children(surfaceItem).back());
+    Click(DownButtonId);
+    EXPECT_EQ(inList(), start);
+    EXPECT_EQ(listed(), start);
+
+    // Up on the last moves it before the middle one, in the list and the tree.
+    Click(UpButtonId);
+    const std::vector<LParam> moved = {start[0], start[2], start[1]};
+    EXPECT_EQ(inList(), moved);
+    EXPECT_EQ(listed(), moved);
+
+    // With a surface selected Up and Down do nothing.
+    Select(surfaceItem);
+    Click(DownButtonId);
+    EXPECT_EQ(inList(), moved);
+}
+
+TEST_F(HierarchyWindowTest, SelectingAnItemOpensItsPageAtTheWindowsTopRightCorner) {
+    const TreeItem sine = NewSurfaceWithSineCurve();
+    Select(sine);
+    const WindowHandle page = Page("Sine Curve Properties");
+    ASSERT_TRUE(page);
+    const Rect editor = GetWindowRect(Hierarchy());
+    const Rect placed = GetWindowRect(page);
+    EXPECT_EQ(placed.Left, editor.Right);
+    EXPECT_EQ(placed.Top, editor.Top);
+    EXPECT_EQ(GetActiveWindow(), page);
+    EXPECT_EQ(SelectedEffect, SurfaceList->Effects);
+
+    // One page at a time: the texture page replaces it.
+    Select(RootItem("Textures"));
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_TRUE(Page("Texture Properties"));
+    EXPECT_EQ(SelectedEffect, nullptr);
+    // The sources pages are not built yet: no page, no selection.
+    Select(RootItem("Midi Sources"));
+    EXPECT_FALSE(Page("Texture Properties"));
+}
+
+TEST_F(HierarchyWindowTest, AboutBoxShowsNameAndVersion) {
+    std::string text;
+    bool seen = false;
+    QueueModalStep([&] {
+        const WindowHandle about = testsupport::FindTopLevel("About Vondrel");
+        seen = IsWindowVisible(about);
+        const std::vector<WindowHandle> children = GetChildren(about);
+        if (!children.empty())
+            text = GetWindowText(children.front());
+        CloseWindowByUser(about);
+    });
+    Click(AboutButtonId);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(text.rfind("Vondrel\nVersion 1.0 Beta Release\n", 0), 0u) << text;
+    EXPECT_FALSE(testsupport::FindTopLevel("About Vondrel"));
+    // The editor still works afterwards.
+    NewSurface();
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+}
+
+TEST_F(HierarchyWindowTest, ClosingAndReopeningKeepsTheSceneAndFollowsTheSelection) {
+    TreeItem surfaceItem = 0;
+    const TreeItem sineItem = NewSurfaceWithSineCurve(&surfaceItem);
+    NewSurface();
+    Select(sineItem);
+    ASSERT_TRUE(Page("Sine Curve Properties"));
+
+    CloseWindowByUser(Hierarchy());
+    Settle();
+    EXPECT_FALSE(Hierarchy());
+    EXPECT_FALSE(HierarchyWindowHandle);
+    EXPECT_FALSE(Page("Sine Curve Properties"));
+    // The selection stays for the view's mouse edits.
+    EXPECT_EQ(SelectedEffect, SurfaceList->Effects);
+
+    // A right click in the view brings the editor back with the whole tree,
+    // the remembered effect selected again and its page open.
+    ClickAt(testsupport::ClientPoint(MainWindow, 100, 100), MouseButton::Right);
+    Settle();
+    ASSERT_TRUE(Hierarchy());
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
+    const TreeItem firstSurface = RootItem("Surface");
+    ASSERT_EQ(Texts(Children(firstSurface)), Strings{"Sine Curve"});
+    EXPECT_EQ(TreeGetSelection(Tree()), Children(firstSurface)[0]);
+    EXPECT_TRUE(Page("Sine Curve Properties"));
+
+    // Delete acts on the item of the new tree.
+    Click(DeleteButtonId);
+    EXPECT_TRUE(Children(firstSurface).empty());
+    EXPECT_EQ(SurfaceList->Effects, nullptr);
+
+    // A second right click only raises the window.
+    const WindowHandle editor = Hierarchy();
+    ClickAt(testsupport::ClientPoint(MainWindow, 100, 100), MouseButton::Right);
+    Settle();
+    EXPECT_EQ(Hierarchy(), editor);
+}
+
+TEST_F(HierarchyWindowTest, ReopeningAfterAFixedItemWasSelectedSelectsNothing) {
+    NewSurface();
+    Select(RootItem("Textures"));
+    CloseWindowByUser(Hierarchy());
+    Settle();
+    ClickAt(testsupport::ClientPoint(MainWindow, 100, 100), MouseButton::Right);
+    Settle();
+    ASSERT_TRUE(Hierarchy());
+    EXPECT_EQ(TreeGetSelection(Tree()), 0);
+    // Delete has nothing to act on.
+    Click(DeleteButtonId);
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+}
+
+} // namespace
+} // namespace editortest
