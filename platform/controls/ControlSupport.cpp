@@ -1,5 +1,7 @@
 #include "platform/controls/ControlSupport.h"
 
+#include "platform/Dialog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -56,13 +58,36 @@ bool IsMouseMessage(Message message) {
     }
 }
 
+namespace {
+
+// Group boxes and statics without SS_NOTIFY let the mouse through.
+bool IsTransparent(const Window& w) {
+    if (w.ClassName == StaticClass)
+        return (w.Style & SS_NOTIFY) == 0;
+    return w.ClassName == ButtonClass && (w.Style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+} // namespace
+
 LResult ForwardMouseToParent(WindowHandle window, Message message, WParam wParam, LParam lParam) {
-    WindowHandle parent = GetParent(window);
+    Window* w = FindWindow(window);
+    Window* parent = w ? FindWindow(w->Parent) : nullptr;
     if (!parent)
         return 0;
     Point screen = ClientToScreen(window, Point{XFromLParam(lParam), YFromLParam(lParam)});
-    Point local = ScreenToClient(parent, screen);
-    return SendMessage(parent, message, wParam, MakeLParam(local.X, local.Y));
+    // A control inside a group box may lie beneath it (created after it).
+    WindowHandle target = parent->Handle;
+    for (WindowHandle sibling : parent->Children) {
+        Window* s = FindWindow(sibling);
+        if (!s || sibling == window || !s->Visible() || !s->Enabled() || IsTransparent(*s))
+            continue;
+        if (GetWindowRect(sibling).Contains(screen)) {
+            target = sibling;
+            break;
+        }
+    }
+    Point local = ScreenToClient(target, screen);
+    return SendMessage(target, message, wParam, MakeLParam(local.X, local.Y));
 }
 
 } // namespace platform::detail

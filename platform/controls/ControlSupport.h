@@ -54,8 +54,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // Whether the point in the window's client coordinates lies inside its client area.
 bool ClientContains(WindowHandle window, LParam pointParam);
 
-// Passes a mouse message to the parent in its client coordinates, for controls
-// that let clicks through (group boxes, statics without SS_NOTIFY).
+// Passes a mouse message on, for controls that let clicks through (group
+// boxes, statics without SS_NOTIFY): to a sibling control under the point,
+// else to the parent, in the receiver's client coordinates.
 LResult ForwardMouseToParent(WindowHandle window, Message message, WParam wParam, LParam lParam);
 bool IsMouseMessage(Message message);
 

@@ -103,5 +103,12 @@ TEST_F(ButtonTest, GroupBoxPassesClicksToTheDialog) {
     EXPECT_TRUE(EventsOf(WM_COMMAND).empty());
 }
 
+TEST_F(ButtonTest, ACheckBoxInsideAGroupBoxTakesTheMouse) {
+    ClickAt(CentreOf(GroupedCheckId));
+    EXPECT_TRUE(ButtonIsChecked(Item(GroupedCheckId)));
+    EXPECT_EQ(CodesFrom(GroupedCheckId), std::vector<std::uint32_t>{BN_CLICKED});
+    EXPECT_TRUE(EventsOf(WM_LBUTTONDOWN).empty());
+}
+
 } // namespace
 } // namespace controls_test

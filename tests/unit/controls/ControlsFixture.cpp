@@ -109,6 +109,8 @@ const DialogTemplate& TestTemplate() {
                 {StaticClass, NotifyStaticId, "Notify", 200, 165, 40, 10, SS_CENTER | SS_NOTIFY},
                 {StaticClass, PlainStaticId, "", 200, 180, 40, 20, SS_BLACKFRAME | SS_SUNKEN},
                 {ButtonClass, GroupId, "Group", 130, 200, 60, 40, BS_GROUPBOX},
+                // Inside the group box and created after it, as on the Sources pages.
+                {ButtonClass, GroupedCheckId, "Enabled", 140, 215, 40, 10, BS_AUTOCHECKBOX | Tab},
             },
     };
     return t;

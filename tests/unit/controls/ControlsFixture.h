@@ -34,6 +34,7 @@ enum Ids {
     NotifyStaticId,
     PlainStaticId,
     GroupId,
+    GroupedCheckId,
 };
 
 struct Event {
