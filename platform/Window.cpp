@@ -335,10 +335,15 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     int width = info.Width == CW_USEDEFAULT ? 640 : info.Width;
     int height = info.Height == CW_USEDEFAULT ? 480 : info.Height;
     if (!child && x == CW_USEDEFAULT) {
-        // Cascade new windows from near the screen's top-left corner.
+        // Cascade new windows from the upper middle of the screen, clear of
+        // the tool windows that open at its top-left corner, when it is wide
+        // enough for that.
+        Rect screen =
+            ActiveBackend().ScreenRect ? ActiveBackend().ScreenRect() : Rect{0, 0, 1920, 1080};
         int step = (s.DefaultPositionCount++ % 8) * 26;
-        x = 80 + step;
-        y = 80 + step;
+        int left = screen.Width() >= 1100 ? 700 : 80;
+        x = screen.Left + left + step;
+        y = screen.Top + 40 + step;
     }
     if (info.ClassName == ComboBoxClass) {
         // A drop-down list's window is one line high; the height asked for is
