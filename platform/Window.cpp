@@ -224,8 +224,12 @@ WindowHandle HitTestForMouse(Point screenPoint) {
                     continue;
                 if (!c->Enabled())
                     continue;
+                // Statics without SS_NOTIFY and group boxes let presses through
+                // to what lies under them.
                 bool transparentStatic = c->ClassName == StaticClass && !(c->Style & SS_NOTIFY);
-                if (transparentStatic)
+                bool groupBox =
+                    c->ClassName == ButtonClass && (c->Style & BS_TYPEMASK) == BS_GROUPBOX;
+                if (transparentStatic || groupBox)
                     continue;
                 next = child;
                 break;

@@ -84,7 +84,8 @@ LResult SendCommandToParent(WindowHandle control, std::uint32_t code);
 LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
 
 // The window that mouse input at a screen point goes to: the deepest visible,
-// enabled child under it; a static without SS_NOTIFY is transparent.
+// enabled child under it; a static without SS_NOTIFY and a group box are
+// transparent.
 WindowHandle HitTestForMouse(Point screenPoint);
 // The cursor as the user-input functions move it.
 void SetCursorPosition(Point screenPoint);
