@@ -1,0 +1,161 @@
+// The Surface page, driven through its fields, trackbars and pad.
+#include "EditorProgram.h"
+
+#include "ui/PageConventions.h"
+
+namespace editortest {
+namespace {
+
+class SurfacePageTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        Select(NewSurface());
+        page = Page("Surface Properties");
+        ASSERT_TRUE(page);
+        SKIP_UNLESS_SURFACE_PAGE_WIRED(page);
+        surface = SurfaceList;
+    }
+    WindowHandle Item(int id) const { return GetDialogItem(page, id); }
+    Rect Pad() const { return GetWindowRect(Item(1026)); }
+    Point PadCentre() const {
+        const Rect r = Pad();
+        return Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+
+    WindowHandle page;
+    Surface* surface = nullptr;
+};
+
+TEST_F(SurfacePageTest, OpensWithTheSurfacesValues) {
+    EXPECT_EQ(FieldText(page, 1001), "0.");
+    EXPECT_EQ(FieldText(page, 1029), "30.");
+    EXPECT_EQ(ThumbOf(page, 1028), 300);
+    EXPECT_EQ(ThumbOf(page, 1027), 2000);
+    EXPECT_EQ(FieldText(page, 1033), "16");
+    EXPECT_EQ(ThumbOf(page, 1032), 16);
+    EXPECT_EQ(TrackbarGetMax(Item(1027)), 4000);
+    EXPECT_EQ(TrackbarGetMax(Item(1028)), 3600);
+    EXPECT_EQ(TrackbarGetMax(Item(1030)), 1000);
+    EXPECT_EQ(TrackbarGetMin(Item(1032)), 1);
+    EXPECT_EQ(TrackbarGetMax(Item(1032)), 64);
+    EXPECT_EQ(ComboTexts(Item(1038)), std::vector<std::string>{"< none >"});
+    EXPECT_EQ(ComboGetCurSel(Item(1038)), 0);
+}
+
+// The thumb's 123.4 reads back from its 3-digit text as 123.
+TEST_F(SurfacePageTest, AngleTrackbarStoresThreeDigitsAndTheThumbFollows) {
+    DragTrackbar(Item(1028), 1234, 3);
+    EXPECT_EQ(FieldText(page, 1029), "123");
+    EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 123.0);
+    EXPECT_EQ(ThumbOf(page, 1028), 1230);
+
+    DragTrackbar(Item(1030), 333);
+    EXPECT_EQ(FieldText(page, 1031), "0.333");
+    EXPECT_DOUBLE_EQ(surface->CurrentValues[SurfaceTransparency], 0.333);
+}
+
+TEST_F(SurfacePageTest, ZTrackbarRunsFromTwoAtTheTopToMinusTwo) {
+    DragTrackbar(Item(1027), 0);
+    EXPECT_EQ(FieldText(page, 1003), "2.");
+    EXPECT_EQ(surface->CurrentValues[SurfaceZ], 2.0);
+    DragTrackbar(Item(1027), 4000);
+    EXPECT_EQ(FieldText(page, 1003), "-2.");
+    EXPECT_EQ(surface->CurrentValues[SurfaceZ], -2.0);
+}
+
+TEST_F(SurfacePageTest, TypedValuesTakeEffectKeyByKey) {
+    const WindowHandle x = Item(1001);
+    ReplaceText(x, "");
+    TypeText(x, "-");
+    EXPECT_EQ(surface->CurrentValues[SurfaceX], 0.0);
+    TypeText(x, "0.5");
+    EXPECT_EQ(surface->CurrentValues[SurfaceX], -0.5);
+
+    // Letters store 0 and the paired thumb goes to the position of 0.
+    ReplaceText(Item(1029), "abc");
+    EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 0.0);
+    EXPECT_EQ(ThumbOf(page, 1028), 0);
+    // Beyond the range: stored as typed, the thumb stops at the end.
+    ReplaceText(Item(1029), "500");
+    EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 500.0);
+    EXPECT_EQ(ThumbOf(page, 1028), 3600);
+}
+
+TEST_F(SurfacePageTest, PadClickAtTheCentreSetsXAndYToZero) {
+    ReplaceText(Item(1001), "0.7");
+    ReplaceText(Item(1002), "-0.4");
+    MouseDown(PadCentre(), MouseButton::Left);
+    MouseUp(PadCentre(), MouseButton::Left);
+    EXPECT_EQ(FieldText(page, 1001), "0.");
+    EXPECT_EQ(FieldText(page, 1002), "0.");
+    EXPECT_EQ(surface->CurrentValues[SurfaceX], 0.0);
+    EXPECT_EQ(surface->CurrentValues[SurfaceY], 0.0);
+}
+
+TEST_F(SurfacePageTest, PadDragKeepsGoingPastItsEdgesUntilRelease) {
+    const Rect r = Pad();
+    const Point centre = PadCentre();
+    MouseDown(centre, MouseButton::Left);
+    // Right edge is X = +1, top edge Y = +1; beyond them the values go on.
+    MouseMoveTo(Point{r.Right + (r.Right - r.Left) / 2, r.Top - (r.Bottom - r.Top) / 2});
+    EXPECT_GT(surface->CurrentValues[SurfaceX], 1.0);
+    EXPECT_GT(surface->CurrentValues[SurfaceY], 1.0);
+    MouseUp(Point{r.Right + 10, r.Top - 10}, MouseButton::Left);
+    const double x = surface->CurrentValues[SurfaceX];
+    // After the release moves change nothing.
+    MouseMoveTo(centre);
+    EXPECT_EQ(surface->CurrentValues[SurfaceX], x);
+}
+
+TEST_F(SurfacePageTest, PadEdgeColumnAndTopRowStartNoDrag) {
+    ReplaceText(Item(1001), "0.7");
+    ReplaceText(Item(1002), "0.2");
+    const Rect r = Pad();
+    const Point centre = PadCentre();
+    for (Point press : {Point{r.Left, centre.Y}, Point{centre.X, r.Top}}) {
+        MouseDown(press, MouseButton::Left);
+        MouseMoveTo(centre);
+        MouseUp(centre, MouseButton::Left);
+        EXPECT_EQ(FieldText(page, 1001), "0.7");
+        EXPECT_EQ(FieldText(page, 1002), "0.2");
+    }
+    // One pixel further in does start one.
+    MouseDown(Point{r.Left + 1, centre.Y}, MouseButton::Left);
+    MouseUp(Point{r.Left + 1, centre.Y}, MouseButton::Left);
+    EXPECT_LT(surface->CurrentValues[SurfaceX], -0.9);
+}
+
+TEST_F(SurfacePageTest, DetailLevelTypedGivesTheGridAtTheNextFrame) {
+    ReplaceText(Item(1033), "8");
+    EXPECT_EQ(ThumbOf(page, 1032), 8);
+    Settle();
+    EXPECT_EQ(surface->DetailLevel, 8);
+    EXPECT_EQ(surface->Vertices.size(), 81u);
+
+    // Above the trackbar's range: used as typed, the thumb at 64.
+    ReplaceText(Item(1033), "100");
+    EXPECT_EQ(ThumbOf(page, 1032), 64);
+    Settle();
+    EXPECT_EQ(surface->DetailLevel, 100);
+
+    DragTrackbar(Item(1032), 4);
+    EXPECT_EQ(FieldText(page, 1033), "4");
+    Settle();
+    EXPECT_EQ(surface->Vertices.size(), 25u);
+}
+
+TEST_F(SurfacePageTest, ViewDragRefreshesTheOpenPage) {
+    // A drag with Ctrl held moves the surface; its page shows the new X.
+    const int width = GetClientRect(MainWindow).Right;
+    const Point from = testsupport::ClientPoint(MainWindow, 50, 50);
+    const Point to = testsupport::ClientPoint(MainWindow, 50 + width / 10, 50);
+    MouseDown(from, MouseButton::Left, MK_CONTROL);
+    MouseMoveTo(to, MK_CONTROL);
+    MouseUp(to, MouseButton::Left, MK_CONTROL);
+    const double expected = 2.0 * (width / 10) / width;
+    EXPECT_EQ(FieldText(page, 1001), FormatNumber(expected));
+}
+
+} // namespace
+} // namespace editortest

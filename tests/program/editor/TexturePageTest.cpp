@@ -1,0 +1,215 @@
+// The texture page: loading from files and the clipboard, the sorted list and
+// the pickers in library order, renaming and unloading.
+#include "EditorProgram.h"
+
+#include "platform/UserInput.h"
+#include "platform/headless/Headless.h"
+#include "textures/Texture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace editortest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A 24-bit bitmap file of one colour.
+void WriteBitmapFile(const std::filesystem::path& path, int width, int height, std::uint8_t r,
+                     std::uint8_t g, std::uint8_t b) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes * height);
+    std::vector<std::uint8_t> file(54 + imageBytes, 0);
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        file[at] = v & 0xFF;
+        file[at + 1] = (v >> 8) & 0xFF;
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, imageBytes);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y * rowBytes + x * 3);
+            file[at] = b;
+            file[at + 1] = g;
+            file[at + 2] = r;
+        }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+class TexturePageTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("vondrel-texture-page-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        OpenTexturePage();
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        EditorTest::TearDown();
+    }
+
+    void OpenTexturePage() {
+        Select(RootItem("Textures"));
+        page = Page("Texture Properties");
+        ASSERT_TRUE(page);
+    }
+    WindowHandle Item(int id) const { return GetDialogItem(page, id); }
+    WindowHandle List() const { return Item(1042); }
+    WindowHandle NameBox() const { return Item(1043); }
+    std::string Selected() const {
+        const int index = ListGetCurSel(List());
+        return index < 0 ? "" : ListGetText(List(), index);
+    }
+    void LoadFile(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        const std::filesystem::path path = folder / name;
+        WriteBitmapFile(path, 6, 5, r, g, b);
+        QueueFileChoice(path.string());
+        ClickButton(Item(1035));
+        Settle();
+    }
+    static int TextureCount() {
+        int n = 0;
+        for (Texture* t = TextureList; t; t = t->Next)
+            ++n;
+        return n;
+    }
+
+    std::filesystem::path folder;
+    WindowHandle page;
+};
+
+TEST_F(TexturePageTest, StartsEmptyWithTheNameBoxDisabled) {
+    EXPECT_EQ(ListGetCount(List()), 0);
+    EXPECT_EQ(GetWindowText(NameBox()), "");
+    EXPECT_FALSE(IsWindowEnabled(NameBox()));
+}
+
+TEST_F(TexturePageTest, LoadsFromAFileChosenInTheFileDialog) {
+    LoadFile("stripes.bmp", 255, 0, 0);
+    EXPECT_EQ(ListTexts(List()), Strings{"stripes.bmp"});
+    EXPECT_EQ(Selected(), "stripes.bmp");
+    EXPECT_EQ(GetWindowText(NameBox()), "stripes.bmp");
+    EXPECT_TRUE(IsWindowEnabled(NameBox()));
+    ASSERT_EQ(TextureCount(), 1);
+    EXPECT_NE(TextureList->Pixels, nullptr);
+    EXPECT_EQ(TextureList->BitmapWidth, 6);
+    EXPECT_EQ(TextureList->TextureWidth, 8);
+}
+
+TEST_F(TexturePageTest, CancellingTheFileDialogLeavesAnUnnamedTextureWithoutPixels) {
+    QueueFileCancel();
+    ClickButton(Item(1035));
+    Settle();
+    EXPECT_EQ(ListTexts(List()), Strings{"Unnamed"});
+    EXPECT_EQ(Selected(), "Unnamed");
+    ASSERT_EQ(TextureCount(), 1);
+    EXPECT_EQ(TextureList->Pixels, nullptr);
+}
+
+TEST_F(TexturePageTest, LoadsTheClipboardsPicture) {
+    headless::SetClipboardBitmap(DecodedBitmap{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200)});
+    ClickButton(Item(1034));
+    Settle();
+    EXPECT_EQ(Selected(), "Clipboard Data");
+    ASSERT_EQ(TextureCount(), 1);
+    EXPECT_NE(TextureList->Pixels, nullptr);
+    EXPECT_EQ(TextureList->TextureWidth, 4);
+
+    // An empty clipboard leaves an "Unnamed" texture as well.
+    headless::SetClipboardBitmap(std::nullopt);
+    ClickButton(Item(1034));
+    Settle();
+    EXPECT_EQ(ListTexts(List()), (Strings{"Clipboard Data", "Unnamed"}));
+    EXPECT_EQ(Selected(), "Unnamed");
+    EXPECT_EQ(TextureCount(), 2);
+}
+
+TEST_F(TexturePageTest, ListSortsByNameWhilePickersKeepLibraryOrder) {
+    LoadFile("b.bmp", 0, 0, 255);
+    LoadFile("a.bmp", 0, 255, 0);
+    EXPECT_EQ(ListTexts(List()), (Strings{"a.bmp", "b.bmp"}));
+    EXPECT_EQ(Selected(), "a.bmp");
+
+    Select(NewSurface());
+    const WindowHandle surfacePage = Page("Surface Properties");
+    ASSERT_TRUE(surfacePage);
+    SKIP_UNLESS_SURFACE_PAGE_WIRED(surfacePage);
+    for (int picker : {1038, 1039})
+        EXPECT_EQ(ComboTexts(GetDialogItem(surfacePage, picker)),
+                  (Strings{"< none >", "b.bmp", "a.bmp"}));
+}
+
+TEST_F(TexturePageTest, TypingANameThenClickingUnloadRenamesAndUnloadsNothing) {
+    LoadFile("first.bmp", 255, 255, 0);
+    ReplaceText(NameBox(), "Sunset");
+    // The click takes the focus from the name box first.
+    ClickAt(CentreOf(Item(1036)));
+    Settle();
+    EXPECT_EQ(ListTexts(List()), Strings{"Sunset"});
+    EXPECT_EQ(Selected(), "");
+    ASSERT_EQ(TextureCount(), 1);
+    EXPECT_EQ(TextureList->Name, "Sunset");
+
+    // Selected, it unloads.
+    SelectListEntry(List(), 0);
+    EXPECT_EQ(GetWindowText(NameBox()), "Sunset");
+    ClickAt(CentreOf(Item(1036)));
+    Settle();
+    EXPECT_EQ(ListGetCount(List()), 0);
+    EXPECT_EQ(TextureCount(), 0);
+    EXPECT_EQ(GetWindowText(NameBox()), "");
+    EXPECT_FALSE(IsWindowEnabled(NameBox()));
+}
+
+// The surface holds a plain reference; the next frame finds it gone and
+// draws that face untextured.
+TEST_F(TexturePageTest, UnloadingATextureASurfaceUsesDropsItAtTheNextFrame) {
+    LoadFile("red.bmp", 255, 0, 0);
+    Select(NewSurface());
+    const WindowHandle surfacePage = Page("Surface Properties");
+    ASSERT_TRUE(surfacePage);
+    SKIP_UNLESS_SURFACE_PAGE_WIRED(surfacePage);
+    ChooseComboEntry(GetDialogItem(surfacePage, 1038), 1);
+    ChooseComboEntry(GetDialogItem(surfacePage, 1039), 1);
+    ASSERT_EQ(SurfaceList->FrontTexture, TextureList);
+    ASSERT_TRUE(testsupport::PumpFrames(2));
+    DecodedBitmap frame = testsupport::MainFrame();
+    auto centre = testsupport::PixelAt(frame, frame.Width / 2, frame.Height / 2);
+    EXPECT_GT(centre[0], 40);
+    EXPECT_LT(centre[1], centre[0] / 4) << "textured red";
+
+    OpenTexturePage();
+    SelectListEntry(List(), 0);
+    ClickAt(CentreOf(Item(1036)));
+    ASSERT_TRUE(testsupport::PumpFrames(2));
+    EXPECT_EQ(SurfaceList->FrontTexture, nullptr);
+    EXPECT_EQ(SurfaceList->BackTexture, nullptr);
+    frame = testsupport::MainFrame();
+    centre = testsupport::PixelAt(frame, frame.Width / 2, frame.Height / 2);
+    EXPECT_GT(centre[0], 40);
+    EXPECT_EQ(centre[0], centre[1]) << "untextured white, lit";
+    EXPECT_EQ(centre[1], centre[2]);
+}
+
+} // namespace
+} // namespace editortest
