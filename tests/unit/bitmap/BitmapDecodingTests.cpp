@@ -409,21 +409,39 @@ TEST_F(BitmapFiles, LoadsAFileAndRefusesWhatIsNoFile) {
     EXPECT_EQ(platform::LoadBitmapFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
 }
 
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::filesystem::path FuzzFolder(const char* name) {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" /
+           name;
+}
+
+// The fuzz target's seeds are files as ImageMagick writes them: 24-bit,
+// indexed, monochrome, OS/2, V5 with alpha and RLE8, plus our RLE4.
+TEST(FuzzSeeds, FilesOfCommonToolsDecode) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("seeds"))) {
+        DecodedBitmap bitmap;
+        EXPECT_EQ(platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap), BitmapError::None)
+            << entry.path();
+        EXPECT_GT(bitmap.Width, 0);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 7);
+}
+
 // Inputs the fuzz target once crashed or hung on stay decodable without harm.
 TEST(FuzzRegressions, KeptInputsDecodeWithoutHarm) {
-    const std::filesystem::path folder =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" /
-        "regressions";
-    if (!std::filesystem::exists(folder))
-        GTEST_SKIP() << "no kept inputs at " << folder;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                              std::istreambuf_iterator<char>());
+    for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("regressions"))) {
         DecodedBitmap bitmap;
-        const BitmapError error = platform::DecodeBitmapBytes(bytes, bitmap);
+        const BitmapError error = platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap);
         if (error == BitmapError::None) {
             EXPECT_EQ(bitmap.Rgba.size(), 4u * bitmap.Width * bitmap.Height) << entry.path();
+        } else {
+            EXPECT_TRUE(bitmap.Rgba.empty()) << entry.path();
         }
     }
 }
