@@ -6,6 +6,7 @@
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/SurfaceDrawing.h"
+#include "scene/SurfacePage.h"
 
 #include <algorithm>
 
@@ -64,6 +65,11 @@ int Surface::AddToTree(platform::WindowHandle tree, platform::TreeItem parentIte
                                reinterpret_cast<platform::LParam>(this));
     platform::InvalidateWindow(tree, true);
     return 1;
+}
+
+platform::LResult Surface::PageProc(platform::WindowHandle page, platform::Message message,
+                                    platform::WParam wParam, platform::LParam lParam) {
+    return SurfacePageProc(*this, page, message, wParam, lParam);
 }
 
 int Surface::StorePreset(std::int32_t presetId) {

@@ -51,6 +51,9 @@ class Surface : public SceneObject, public ParameterSet {
     // The item "Surface" among parentItem's children, its effects below it in
     // list order; the tree is then repainted. Answers 1.
     int AddToTree(platform::WindowHandle tree, platform::TreeItem parentItem) override;
+    // The Surface page.
+    platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
+                               platform::WParam wParam, platform::LParam lParam) override;
 
     // The operation on the surface itself, then on each effect in list order.
     int StorePreset(std::int32_t presetId) override;
