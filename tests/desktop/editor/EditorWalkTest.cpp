@@ -1,0 +1,165 @@
+// The real vondrel binary on the display: a person builds a surface in the
+// editor, tilts it with its page's trackbar and closes and re-opens the editor.
+#include "tests/desktop/DesktopHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace desktop_tests {
+namespace {
+
+constexpr int StartTimeoutMs = 10000;
+constexpr int ChangeTimeoutMs = 5000;
+
+// Dialog units to pixels at UI scale 1 (base units 6 x 13 pixels).
+int DuX(int units) {
+    return units * 6 / 4;
+}
+int DuY(int units) {
+    return units * 13 / 8;
+}
+
+struct Rgb {
+    int R = 0, G = 0, B = 0;
+};
+Rgb PixelOf(const Picture& picture, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * picture.Width + x) * 3;
+    return {picture.Rgb[at], picture.Rgb[at + 1], picture.Rgb[at + 2]};
+}
+Rgb Centre(const Picture& picture) {
+    return PixelOf(picture, picture.Width / 2, picture.Height / 2);
+}
+// The share of pixels that differ by more than the channel tolerance.
+double DifferentFraction(const Picture& a, const Picture& b) {
+    if (a.Width != b.Width || a.Height != b.Height)
+        return 1.0;
+    std::size_t different = 0;
+    for (std::size_t i = 0; i + 2 < a.Rgb.size(); i += 3) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(a.Rgb[i + c] - b.Rgb[i + c]) > ChannelTolerance) {
+                ++different;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(different) / (a.Rgb.size() / 3);
+}
+
+class EditorWalk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!RequireDisplay())
+            return;
+        ASSERT_TRUE(Program.Start({VONDREL_BINARY}, LogPath(), {"VONDREL_UI_SCALE=1"}))
+            << "cannot start " << VONDREL_BINARY;
+        ASSERT_TRUE(WaitUntil([&] { return !FindWindows(Program.Pid(), "^Vondrel \\(").empty(); },
+                              StartTimeoutMs))
+            << "the main window did not appear";
+        MainWindow = FindWindows(Program.Pid(), "^Vondrel \\(").front();
+        ASSERT_TRUE(WaitUntil([&] { return !Windows("^Hierachy$").empty(); }, StartTimeoutMs))
+            << "the hierarchy window did not appear";
+        // Away from the editor and its pages, so nothing covers the view.
+        ASSERT_TRUE(RunCommand("xdotool windowmove " + MainWindow + " 1000 500"));
+        usleep(300 * 1000);
+    }
+
+    static std::string LogPath() {
+        return "/tmp/vondrel-desktop-editor-" + std::to_string(getpid()) + ".log";
+    }
+    std::vector<std::string> Windows(const std::string& title) {
+        return FindWindows(Program.Pid(), title);
+    }
+    static void ClickIn(const std::string& window, int x, int y) {
+        RunCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                   std::to_string(y) + " click 1");
+        usleep(200 * 1000);
+    }
+    Picture View() {
+        std::optional<Picture> shot = CaptureWindow(MainWindow);
+        EXPECT_TRUE(shot) << "no screenshot of the view";
+        return shot.value_or(Picture{});
+    }
+    // Waits until the view's picture satisfies the predicate; answers it.
+    Picture ViewWhen(const std::function<bool(const Picture&)>& predicate) {
+        Picture shot;
+        WaitUntil(
+            [&] {
+                shot = View();
+                return shot.Width > 0 && predicate(shot);
+            },
+            ChangeTimeoutMs, 100);
+        return shot;
+    }
+
+    ChildProcess Program;
+    std::string MainWindow;
+};
+
+TEST_F(EditorWalk, NewSurfaceTiltedByItsPageSurvivesReopeningTheEditor) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const std::string editor = Windows("^Hierachy$").front();
+    const Picture empty = View();
+    ASSERT_GT(empty.Width, 0);
+    EXPECT_LT(Centre(empty).R, 20) << "the empty view is black";
+
+    // New, with nothing selected, makes a surface; lit white, it shows in the
+    // middle of the view.
+    ClickIn(editor, DuX(105 + 35 / 2), DuY(45 + 15 / 2));
+    const Picture flat = ViewWhen([](const Picture& p) { return Centre(p).R > 100; });
+    const Rgb centre = Centre(flat);
+    EXPECT_GT(centre.R, 100) << "no white surface in the view";
+    EXPECT_NEAR(centre.R, centre.G, 8);
+    EXPECT_NEAR(centre.G, centre.B, 8);
+
+    // Its tree row (the fourth, after the three fixed items) opens its page
+    // beside the editor.
+    const int rowHeight = 16;
+    ClickIn(editor, DuX(5) + 60, DuY(45) + 2 + 3 * rowHeight + rowHeight / 2);
+    ASSERT_TRUE(WaitUntil([&] { return !Windows("^Surface Properties$").empty(); }, 3000))
+        << "selecting the surface opened no page";
+    const std::string page = Windows("^Surface Properties$").front();
+    const std::optional<Geometry> editorFrame = WindowGeometry(editor);
+    const std::optional<Geometry> pageFrame = WindowGeometry(page);
+    ASSERT_TRUE(editorFrame && pageFrame);
+    EXPECT_NEAR(pageFrame->X, editorFrame->X + editorFrame->Width, 12) << "page not beside";
+    EXPECT_NEAR(pageFrame->Y, editorFrame->Y, 30) << "page not at the editor's top";
+
+    // Drag the A trackbar's thumb from 30 degrees towards the middle.
+    const int left = DuX(50), width = DuX(80), top = DuY(71), height = DuY(10);
+    const int margin = 11 / 2 + 4;
+    const int travel = width - 2 * margin;
+    const int thumbX = left + margin + travel * 300 / 3600;
+    const int y = top + height / 2;
+    RunCommand("xdotool mousemove --window " + page + " " + std::to_string(thumbX) + " " +
+               std::to_string(y) + " mousedown 1 mousemove --window " + page + " " +
+               std::to_string(thumbX + travel / 4) + " " + std::to_string(y) +
+               " mousemove --window " + page + " " + std::to_string(thumbX + travel / 3) + " " +
+               std::to_string(y) + " mouseup 1");
+    const Picture tilted =
+        ViewWhen([&](const Picture& p) { return DifferentFraction(p, flat) > 0.05; });
+    EXPECT_GT(DifferentFraction(tilted, flat), 0.05) << "the drag did not tilt the surface";
+
+    // Closing the editor closes the page too; a right click in the view
+    // brings both back, the scene unchanged.
+    ASSERT_TRUE(CloseByWindowManager(editor));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Windows("^Hierachy$").empty() && Windows("^Surface Properties$").empty(); },
+        3000))
+        << "closing the editor left windows open";
+    const Picture closed = View();
+    EXPECT_LT(DifferentFraction(closed, tilted), 0.01) << "the scene changed on closing";
+    RunCommand("xdotool mousemove --window " + MainWindow + " 20 20 click 3");
+    ASSERT_TRUE(WaitUntil([&] { return Windows("^Hierachy$").size() == 1; }, 3000))
+        << "a right click did not bring the editor back";
+    EXPECT_TRUE(WaitUntil([&] { return Windows("^Surface Properties$").size() == 1; }, 3000))
+        << "the selected surface's page did not open again";
+    usleep(300 * 1000);
+    EXPECT_LT(DifferentFraction(View(), tilted), 0.01) << "the scene changed on re-opening";
+}
+
+} // namespace
+} // namespace desktop_tests
