@@ -106,12 +106,20 @@ std::vector<std::uint8_t> CanonicalFile(const BitmapLayout& layout) {
     return file;
 }
 
-// Masks stb_image would stop on or cannot read: empty, all alike, or more
-// than 8 bits a channel.
+// stb_image reads at most 8 bits a channel: a wider channel keeps its 8
+// highest bits, as a picture of 8 bits a channel would hold them.
+std::uint32_t TrimmedMask(std::uint32_t mask) {
+    while (std::popcount(mask) > 8)
+        mask &= mask - 1;
+    return mask;
+}
+
+// Masks that cannot describe a picture: empty, wider than a pixel, or all
+// alike.
 bool MasksUsable(const std::array<std::uint32_t, 3>& masks, int bitsPerPixel) {
     const std::uint32_t limit = bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFFFu;
     for (std::uint32_t mask : masks) {
-        if (mask == 0 || (mask & ~limit) != 0 || std::popcount(mask) > 8)
+        if (mask == 0 || (mask & ~limit) != 0)
             return false;
     }
     return !(masks[0] == masks[1] && masks[1] == masks[2]);
@@ -120,7 +128,10 @@ bool MasksUsable(const std::array<std::uint32_t, 3>& masks, int bitsPerPixel) {
 BitmapError DecodeUncompressed(const BitmapLayout& layout, DecodedBitmap& out) {
     if (layout.Compression == BI_BITFIELDS && !MasksUsable(layout.Masks, layout.BitsPerPixel))
         return BitmapError::CouldNotLoad;
-    const std::vector<std::uint8_t> file = CanonicalFile(layout);
+    BitmapLayout canonical = layout;
+    for (std::uint32_t& mask : canonical.Masks)
+        mask = TrimmedMask(mask);
+    const std::vector<std::uint8_t> file = CanonicalFile(canonical);
     if (file.size() > static_cast<std::size_t>(INT_MAX))
         return BitmapError::CouldNotLoad;
     int width = 0;

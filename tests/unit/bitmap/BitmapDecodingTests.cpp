@@ -107,6 +107,13 @@ Rgb Expected565(int x, int y) {
     return {Expand(c[0] >> 3, 5), Expand(c[1] >> 2, 6), Expand(c[2] >> 3, 5)};
 }
 
+// Ten bits a channel, each channel's value the colour's byte times 4 plus 3.
+std::uint32_t Packed101010(int x, int y) {
+    const Rgb c = Colour(x, y);
+    const auto ten = [](std::uint8_t v) { return (static_cast<std::uint32_t>(v) << 2) | 3u; };
+    return ten(c[2]) | (ten(c[1]) << 10) | (ten(c[0]) << 20);
+}
+
 class UncompressedVariant : public testing::TestWithParam<VariantCase> {};
 
 TEST_P(UncompressedVariant, DecodesEveryPixelTopDown) {
@@ -138,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{"BitFields32", Direct(40, 32, true, 3, Masks888, Packed888), Colour},
         VariantCase{"BitFieldsInA56ByteHeader",
                     Direct(56, 32, false, 3, {0xFF0000, 0xFF00, 0xFF, 0}, Packed888), Colour},
+        VariantCase{"BitFieldsOfTenBitsKeepTheirHighEight",
+                    Direct(40, 32, false, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, Packed101010),
+                    Colour},
         VariantCase{"V4Header24", Direct(108, 24, false, 0, {}, Packed888), Colour},
         VariantCase{"V5HeaderBitFields565",
                     Direct(124, 16, false, 3, {0xF800, 0x07E0, 0x001F, 0}, Packed565), Expected565},

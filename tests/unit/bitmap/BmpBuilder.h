@@ -3,6 +3,7 @@
 // (or deliberately not).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,8 @@ inline void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t 
 
 inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
     const bool core = spec.HeaderSize == 12;
-    std::vector<std::uint8_t> out(14 + spec.HeaderSize, 0);
+    // Room for every field of a 40-byte header, cut back to the size given.
+    std::vector<std::uint8_t> out(14 + std::max<std::size_t>(spec.HeaderSize, 40), 0);
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 14, spec.HeaderSize);
@@ -63,6 +65,7 @@ inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
         Put32(out, 34, spec.ImageSize);
         Put32(out, 46, spec.ColorsUsed);
     }
+    out.resize(14 + spec.HeaderSize);
     if (spec.HeaderSize >= 52) {
         for (std::size_t i = 0; i < spec.Masks.size() && 54 + 4 * i + 4 <= out.size(); ++i)
             Put32(out, 54 + 4 * i, spec.Masks[i]);
