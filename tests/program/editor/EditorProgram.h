@@ -25,12 +25,6 @@
 #include <string>
 #include <vector>
 
-// Until Surface::PageProc forwards to SurfacePageProc the Surface page shows
-// nothing; the tests that edit a surface through its page wait for that.
-#define SKIP_UNLESS_SURFACE_PAGE_WIRED(page)                                                       \
-    if (::platform::GetDialogItemText(page, 1033).empty())                                         \
-    GTEST_SKIP() << "the Surface page is not wired to Surface::PageProc yet"
-
 namespace editortest {
 
 using namespace platform;

@@ -67,7 +67,6 @@ TEST_F(PresetTest, IdsReuseTheSmallestFreeOneAndEntriesAreAppended) {
 TEST_F(PresetTest, ApplyBeforeAnyPresetStoresUnderIdOne) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    SKIP_UNLESS_SURFACE_PAGE_WIRED(page);
     Click(ApplyPresetButtonId); // A = 30 under id 1, which has no entry yet
     Click(ClearPresetButtonId); // no entry: nothing is deleted
     DragTrackbar(GetDialogItem(page, 1028), 900);
@@ -82,7 +81,6 @@ TEST_F(PresetTest, ApplyBeforeAnyPresetStoresUnderIdOne) {
 TEST_F(PresetTest, ChoosingTheCurrentPresetStartsNothing) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    SKIP_UNLESS_SURFACE_PAGE_WIRED(page);
     Click(NewPresetButtonId);
     DragTrackbar(GetDialogItem(page, 1028), 900);
     Click(ApplyPresetButtonId); // Position 1: A = 90
@@ -103,7 +101,6 @@ TEST_F(PresetTest, ChoosingTheCurrentPresetStartsNothing) {
 TEST_F(PresetTest, TransitionMovesTheSceneLinearlyOverOneSecond) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    SKIP_UNLESS_SURFACE_PAGE_WIRED(page);
     Click(NewPresetButtonId);
     DragTrackbar(GetDialogItem(page, 1028), 900);
     Click(ApplyPresetButtonId); // Position 1: A = 90

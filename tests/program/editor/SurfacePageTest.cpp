@@ -13,7 +13,6 @@ class SurfacePageTest : public EditorTest {
         Select(NewSurface());
         page = Page("Surface Properties");
         ASSERT_TRUE(page);
-        SKIP_UNLESS_SURFACE_PAGE_WIRED(page);
         surface = SurfaceList;
     }
     WindowHandle Item(int id) const { return GetDialogItem(page, id); }

@@ -153,7 +153,6 @@ TEST_F(TexturePageTest, ListSortsByNameWhilePickersKeepLibraryOrder) {
     Select(NewSurface());
     const WindowHandle surfacePage = Page("Surface Properties");
     ASSERT_TRUE(surfacePage);
-    SKIP_UNLESS_SURFACE_PAGE_WIRED(surfacePage);
     for (int picker : {1038, 1039})
         EXPECT_EQ(ComboTexts(GetDialogItem(surfacePage, picker)),
                   (Strings{"< none >", "b.bmp", "a.bmp"}));
@@ -188,7 +187,6 @@ TEST_F(TexturePageTest, UnloadingATextureASurfaceUsesDropsItAtTheNextFrame) {
     Select(NewSurface());
     const WindowHandle surfacePage = Page("Surface Properties");
     ASSERT_TRUE(surfacePage);
-    SKIP_UNLESS_SURFACE_PAGE_WIRED(surfacePage);
     ChooseComboEntry(GetDialogItem(surfacePage, 1038), 1);
     ChooseComboEntry(GetDialogItem(surfacePage, 1039), 1);
     ASSERT_EQ(SurfaceList->FrontTexture, TextureList);
