@@ -62,9 +62,6 @@ bool StartVondrel(int showCommand) {
     if (!MainWindow)
         return false;
     HierarchyWindowHandle = CreateHierarchyWindow();
-    // A new window has nothing on screen yet; its first paint starts the
-    // frame loop, and every paint after that asks for the next.
-    InvalidateWindow(MainWindow, false);
     ShowWindow(MainWindow, showCommand);
     UpdateWindow(MainWindow);
     return true;

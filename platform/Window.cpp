@@ -700,6 +700,8 @@ bool ShowWindow(WindowHandle window, int command) {
         if (!w)
             return false;
         w->Style |= WS_VISIBLE;
+        // What appears on screen has not been painted yet.
+        w->Invalid = true;
         NotifyChange(window, WindowChange::Shown);
     }
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
