@@ -7,30 +7,21 @@
 namespace platform::bitmap {
 namespace {
 
-class RleCanvas {
+// The drawing position of a stream, bottom row first; pixels past a row's
+// end are dropped.
+class RleCursor {
   public:
-    RleCanvas(const BitmapLayout& layout, DecodedBitmap& out)
-        : Layout(layout), Out(out), Width(layout.Width), Height(layout.Height) {
-        Out.Width = Width;
-        Out.Height = Height;
-        Out.Rgba.resize(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4);
-        const PaletteEntry& background = Layout.Palette[0];
-        for (std::size_t i = 0; i < Out.Rgba.size(); i += 4)
-            SetColour(i, background);
-    }
+    RleCursor(int width, int height) : Width(width), Height(height) {}
 
     bool Finished() const { return Y >= Height; }
-
-    // One pixel at the cursor, which then moves right; pixels past the row's
-    // end are dropped.
-    void Put(std::uint8_t index) {
-        if (X < Width) {
-            // Rows arrive bottom first.
-            const std::size_t row = static_cast<std::size_t>(Height - 1 - Y);
-            SetColour(4 * (row * static_cast<std::size_t>(Width) + static_cast<std::size_t>(X)),
-                      Layout.Palette[index]);
-            ++X;
-        }
+    // The position the next pixel goes to, or false when it is dropped; the
+    // cursor then moves right.
+    bool Advance(int& x, int& y) {
+        if (X >= Width)
+            return false;
+        x = X++;
+        y = Y;
+        return true;
     }
     void EndLine() {
         X = 0;
@@ -42,29 +33,26 @@ class RleCanvas {
     }
 
   private:
-    void SetColour(std::size_t at, const PaletteEntry& colour) {
-        Out.Rgba[at] = colour.Red;
-        Out.Rgba[at + 1] = colour.Green;
-        Out.Rgba[at + 2] = colour.Blue;
-        Out.Rgba[at + 3] = 255;
-    }
-
-    const BitmapLayout& Layout;
-    DecodedBitmap& Out;
     int Width;
     int Height;
     int X = 0;
     int Y = 0;
 };
 
-} // namespace
-
-BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
+// Walks the stream, handing every pixel's palette index and position to
+// put(index, x, y). Answers whether the stream is whole.
+template <typename Put> BitmapError WalkStream(const BitmapLayout& layout, Put&& put) {
     const bool fourBit = layout.Compression == BI_RLE4;
     const std::span<const std::uint8_t> stream = layout.Pixels;
-    RleCanvas canvas(layout, out);
+    RleCursor cursor(layout.Width, layout.Height);
+    const auto pixel = [&](std::uint8_t index) {
+        int x = 0;
+        int y = 0;
+        if (cursor.Advance(x, y))
+            put(index, x, y);
+    };
     std::size_t at = 0;
-    while (!canvas.Finished()) {
+    while (!cursor.Finished()) {
         if (stream.size() - at < 2)
             return BitmapError::CouldNotLoad;
         const int count = stream[at];
@@ -72,39 +60,34 @@ BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
         at += 2;
         if (count > 0) {
             // An encoded run: one index, or for RLE4 two alternating ones.
-            for (int k = 0; k < count; ++k) {
-                if (!fourBit)
-                    canvas.Put(value);
-                else
-                    canvas.Put(k % 2 == 0 ? value >> 4 : value & 0x0F);
-            }
+            for (int k = 0; k < count; ++k)
+                pixel(!fourBit ? value : k % 2 == 0 ? value >> 4 : value & 0x0F);
             continue;
         }
         switch (value) {
         case 0:
-            canvas.EndLine();
+            cursor.EndLine();
             break;
         case 1:
             return BitmapError::None;
-        case 2: {
+        case 2:
             if (stream.size() - at < 2)
                 return BitmapError::CouldNotLoad;
-            canvas.Move(stream[at], stream[at + 1]);
+            cursor.Move(stream[at], stream[at + 1]);
             at += 2;
             break;
-        }
         default: {
             // An absolute run of `value` indices, padded to a whole word.
             const std::size_t dataBytes = fourBit ? (value + 1u) / 2u : value;
             const std::size_t paddedBytes = dataBytes + dataBytes % 2;
             if (stream.size() - at < paddedBytes)
                 return BitmapError::CouldNotLoad;
-            for (int k = 0; k < value; ++k) {
+            for (std::size_t k = 0; k < value; ++k) {
                 if (!fourBit) {
-                    canvas.Put(stream[at + static_cast<std::size_t>(k)]);
+                    pixel(stream[at + k]);
                 } else {
-                    const std::uint8_t pair = stream[at + static_cast<std::size_t>(k / 2)];
-                    canvas.Put(k % 2 == 0 ? pair >> 4 : pair & 0x0F);
+                    const std::uint8_t pair = stream[at + k / 2];
+                    pixel(k % 2 == 0 ? pair >> 4 : pair & 0x0F);
                 }
             }
             at += paddedBytes;
@@ -115,6 +98,35 @@ BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
     // Every row is done: a stream that stops here without its end mark is
     // complete all the same.
     return BitmapError::None;
+}
+
+} // namespace
+
+BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
+    // A first walk without pixels, so that a short stream claiming a huge
+    // picture is refused before the picture's memory is taken.
+    if (WalkStream(layout, [](std::uint8_t, int, int) {}) != BitmapError::None)
+        return BitmapError::CouldNotLoad;
+
+    const auto width = static_cast<std::size_t>(layout.Width);
+    const auto height = static_cast<std::size_t>(layout.Height);
+    out.Width = layout.Width;
+    out.Height = layout.Height;
+    out.Rgba.resize(width * height * 4);
+    const auto setColour = [&](std::size_t pixelIndex, const PaletteEntry& colour) {
+        std::uint8_t* p = out.Rgba.data() + 4 * pixelIndex;
+        p[0] = colour.Red;
+        p[1] = colour.Green;
+        p[2] = colour.Blue;
+        p[3] = 255;
+    };
+    for (std::size_t i = 0; i < width * height; ++i)
+        setColour(i, layout.Palette[0]);
+    // Rows arrive bottom first.
+    return WalkStream(layout, [&](std::uint8_t index, int x, int y) {
+        setColour((height - 1 - static_cast<std::size_t>(y)) * width + static_cast<std::size_t>(x),
+                  layout.Palette[index]);
+    });
 }
 
 } // namespace platform::bitmap
