@@ -285,6 +285,15 @@ void ShutdownPlatform() {
     const Backend& backend = ActiveBackend();
     if (backend.Stop)
         backend.Stop();
+    // What the destroyed windows left queued (their quit message among it)
+    // belongs to this run only, so a later start begins afresh.
+    {
+        std::lock_guard lock(Queue().Mutex);
+        Queue().Messages.clear();
+        Queue().Tasks.clear();
+        Queue().QuitPending = false;
+    }
+    s.Capture = s.Focus = s.Active = WindowHandle{};
     s.Initialized = false;
 }
 

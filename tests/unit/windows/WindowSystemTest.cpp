@@ -198,8 +198,9 @@ TEST_F(WindowSystemTest, TextSetFromAnotherThreadArrivesOnTheUiThread) {
         answered = true;
     });
     // Pump for at most five seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     bool arrived = false;
-    for (int i = 0; i < 5000 && !arrived; ++i) {
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
         if (PumpMessage(false) == PumpResult::Idle)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         arrived = answered;
