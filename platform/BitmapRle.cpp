@@ -3,6 +3,7 @@
 #include "platform/BitmapFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform::bitmap {
 namespace {
@@ -120,8 +121,13 @@ BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
         p[2] = colour.Blue;
         p[3] = 255;
     };
-    for (std::size_t i = 0; i < width * height; ++i)
-        setColour(i, layout.Palette[0]);
+    // The background colour, spread by doubling copies.
+    setColour(0, layout.Palette[0]);
+    for (std::size_t filled = 4; filled < out.Rgba.size();) {
+        const std::size_t chunk = std::min(filled, out.Rgba.size() - filled);
+        std::memcpy(out.Rgba.data() + filled, out.Rgba.data(), chunk);
+        filled += chunk;
+    }
     // Rows arrive bottom first.
     return WalkStream(layout, [&](std::uint8_t index, int x, int y) {
         setColour((height - 1 - static_cast<std::size_t>(y)) * width + static_cast<std::size_t>(x),
