@@ -14,6 +14,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/ScrollView.h"
 #include "platform/desktop/TreeRows.h"
 
 #include <GL/gl.h>
@@ -420,30 +421,55 @@ void DrawComboList(const Painter& p, const detail::Window& w, const Rect& r,
     p.Unclip();
 }
 
+// A vertical scroll bar: two arrow buttons and a raised thumb on a dithered track.
+void DrawScrollBar(const Painter& p, const ScrollLayout& layout, bool enabled) {
+    if (!layout.HasBar)
+        return;
+    p.Fill(layout.Track, IM_COL32(236, 233, 216, 255));
+    for (const Rect& button : {layout.UpArrow, layout.DownArrow}) {
+        p.Fill(button, Face);
+        p.Raised(button);
+    }
+    ImU32 arrow = enabled ? TextColour : GrayText;
+    auto drawArrow = [&](const Rect& b, bool up) {
+        float cx = static_cast<float>(b.Left + b.Right) * 0.5f;
+        float cy = static_cast<float>(b.Top + b.Bottom) * 0.5f;
+        float half = std::max(2.0f, static_cast<float>(b.Width()) * 0.22f);
+        float rise = half * 0.6f;
+        if (up)
+            p.Triangle(V(cx, cy - rise), V(cx + half, cy + rise), V(cx - half, cy + rise), arrow);
+        else
+            p.Triangle(V(cx - half, cy - rise), V(cx + half, cy - rise), V(cx, cy + rise), arrow);
+    };
+    drawArrow(layout.UpArrow, true);
+    drawArrow(layout.DownArrow, false);
+    p.Fill(layout.Thumb, Face);
+    p.Raised(layout.Thumb);
+}
+
 void DrawListBox(const Painter& p, const detail::Window& w, const Rect& r) {
     const auto* state = dynamic_cast<const detail::ListBoxState*>(w.Control.get());
     p.Fill(r, w.Enabled() ? WindowColour : Face);
     p.Sunken(r);
     if (!state)
         return;
-    Rect inner = Inset(r, 2);
-    int row = ListRowHeight();
-    int visible = std::max(1, inner.Height() / row);
-    int first =
-        std::max(0, std::min(state->Items.Selection - visible + 1, state->Items.Count() - visible));
-    p.Clip(inner);
-    for (int i = 0; i < visible + 1 && first + i < state->Items.Count(); ++i) {
-        int index = first + i;
-        Rect line{inner.Left, inner.Top + i * row, inner.Right, inner.Top + (i + 1) * row};
+    ScrollLayout layout = LayOutListBox(w, *state, r);
+    const Rect& rows = layout.Rows;
+    p.Clip(rows);
+    for (int i = 0; i < layout.Visible + 1 && layout.First + i < state->Items.Count(); ++i) {
+        int index = layout.First + i;
+        Rect line{rows.Left, rows.Top + i * layout.RowHeight, rows.Right,
+                  rows.Top + (i + 1) * layout.RowHeight};
         bool selected = index == state->Items.Selection;
         if (selected)
             p.Fill(line, Highlight);
-        p.TextIn(line, selected ? HighlightText : TextColour,
+        p.TextIn(line, selected ? HighlightText : (w.Enabled() ? TextColour : GrayText),
                  state->Items.Entries[static_cast<std::size_t>(index)].Text, 0, 2.0f);
         if (selected && Focused(w.Handle))
             p.Dotted(line);
     }
     p.Unclip();
+    DrawScrollBar(p, layout, w.Enabled());
 }
 
 void DrawTreeView(const Painter& p, const detail::Window& w, const Rect& r) {
@@ -454,7 +480,7 @@ void DrawTreeView(const Painter& p, const detail::Window& w, const Rect& r) {
         return;
     Rect inner = Inset(r, 2);
     TreeRowLayout layout = LayOutTreeRows(w, *state, inner);
-    p.Clip(inner);
+    p.Clip(layout.Inner);
     bool lines = (w.Style & TVS_HASLINES) != 0;
     bool buttons = (w.Style & TVS_HASBUTTONS) != 0;
     VisitTreeRows(*state, layout, [&](const TreeRow& row) {
@@ -499,6 +525,7 @@ void DrawTreeView(const Painter& p, const detail::Window& w, const Rect& r) {
             p.Dotted(label);
     });
     p.Unclip();
+    DrawScrollBar(p, layout.Scroll, w.Enabled());
 }
 
 void DrawControl(const Painter& p, const detail::Window& w, const Rect& r) {

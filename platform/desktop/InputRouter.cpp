@@ -14,11 +14,13 @@
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/ScrollView.h"
 #include "platform/desktop/TreeRows.h"
 
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 
 namespace platform::desktop {
 namespace {
@@ -29,9 +31,17 @@ struct TrackbarDrag {
     float Grab = 0;
 };
 
+// A scroll bar's thumb held with the mouse.
+struct ThumbDrag {
+    WindowHandle Control{};
+    // From the thumb's top edge to the press.
+    int Grab = 0;
+};
+
 // UI thread only.
 struct RouterState {
     TrackbarDrag Drag;
+    ThumbDrag Thumb;
 };
 
 RouterState& Router() {
@@ -146,19 +156,71 @@ void MoveTrackbarDrag(const NativeWindow& native, Point client) {
         DragTrackbar(drag.Trackbar, position, 1);
 }
 
+// The scroll layout of a list box or tree view as it is drawn now.
+std::optional<ScrollLayout> ScrollLayoutOf(WindowHandle control) {
+    detail::Window* w = detail::FindWindow(control);
+    if (!w)
+        return std::nullopt;
+    Rect r = RectInTopLevel(control);
+    if (auto* list = detail::ControlStateOf<detail::ListBoxState>(control))
+        return LayOutListBox(*w, *list, r);
+    if (auto* tree = detail::ControlStateOf<detail::TreeViewState>(control))
+        return LayOutTreeRows(*w, *tree, Rect{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2})
+            .Scroll;
+    return std::nullopt;
+}
+
+void Redraw(WindowHandle control) {
+    if (NativeWindow* native = FindNativeOfTopLevel(control))
+        native->Dirty = true;
+}
+
+// A press on a scroll bar: the arrows move one row, the track a page, the
+// thumb is held. False when the press was not on the bar.
+bool PressScrollBar(WindowHandle control, const ScrollLayout& layout, Point client) {
+    if (!layout.HasBar || !layout.Bar.Contains(client))
+        return false;
+    bool moved = false;
+    if (layout.UpArrow.Contains(client))
+        moved = ScrollBy(control, layout, -1);
+    else if (layout.DownArrow.Contains(client))
+        moved = ScrollBy(control, layout, 1);
+    else if (layout.Thumb.Contains(client))
+        Router().Thumb = ThumbDrag{control, client.Y - layout.Thumb.Top};
+    else if (client.Y < layout.Thumb.Top)
+        moved = ScrollBy(control, layout, -layout.Visible);
+    else if (client.Y >= layout.Thumb.Bottom)
+        moved = ScrollBy(control, layout, layout.Visible);
+    if (moved)
+        Redraw(control);
+    return true;
+}
+
+void MoveThumbDrag(Point client) {
+    ThumbDrag& drag = Router().Thumb;
+    std::optional<ScrollLayout> layout = ScrollLayoutOf(drag.Control);
+    if (!layout || !layout->HasBar) {
+        drag = ThumbDrag{};
+        return;
+    }
+    if (ScrollTo(drag.Control, *layout, FirstForThumbAt(*layout, client.Y - drag.Grab)))
+        Redraw(drag.Control);
+}
+
 void PressList(WindowHandle list, Point client, bool doubleClick) {
     FocusControl(list);
     auto* state = detail::ControlStateOf<detail::ListBoxState>(list);
-    if (!state)
+    detail::Window* w = detail::FindWindow(list);
+    if (!state || !w)
         return;
-    Rect inner = RectInTopLevel(list);
-    inner = Rect{inner.Left + 2, inner.Top + 2, inner.Right - 2, inner.Bottom - 2};
-    int row = ListRowHeight();
-    int visible = std::max(1, inner.Height() / row);
-    int first =
-        std::max(0, std::min(state->Items.Selection - visible + 1, state->Items.Count() - visible));
-    int index = first + (client.Y - inner.Top) / row;
-    if (client.Y < inner.Top || !state->Items.Valid(index))
+    ScrollLayout layout = LayOutListBox(*w, *state, RectInTopLevel(list));
+    if (PressScrollBar(list, layout, client))
+        return;
+    const Rect& rows = layout.Rows;
+    if (!rows.Contains(client))
+        return;
+    int index = layout.First + (client.Y - rows.Top) / layout.RowHeight;
+    if (!state->Items.Valid(index))
         return;
     if (doubleClick)
         DoubleClickListEntry(list, index);
@@ -175,6 +237,8 @@ void PressTree(WindowHandle tree, Point client, bool doubleClick) {
     Rect r = RectInTopLevel(tree);
     Rect inner{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
     TreeRowLayout layout = LayOutTreeRows(*w, *state, inner);
+    if (PressScrollBar(tree, layout.Scroll, client))
+        return;
     TreeItem item = 0;
     bool onButton = false;
     VisitTreeRows(*state, layout, [&](const TreeRow& row) {
@@ -262,7 +326,8 @@ bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
         MouseDown(screen, button, KeysHeld());
         return true;
     }
-    bool doubleClick = e.clicks >= 2;
+    // Clicks pair up as on any desktop: a third quick click is a single one again.
+    bool doubleClick = e.clicks >= 2 && e.clicks % 2 == 0;
     if (target->ClassName == TrackbarClass)
         PressTrackbar(hit, screen, client);
     else if (target->ClassName == ComboBoxClass) {
@@ -287,8 +352,10 @@ bool ButtonUp(NativeWindow& native, const SDL_MouseButtonEvent& e) {
     if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT)
         return false;
     MouseButton button = e.button == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
-    if (button == MouseButton::Left)
+    if (button == MouseButton::Left) {
         Router().Drag = TrackbarDrag{};
+        Router().Thumb = ThumbDrag{};
+    }
     if (IsMenuNative(native)) {
         int id = MenuItemAt(native, Point{e.x, e.y});
         if (id >= 0 && GetClientRect(native.Handle).Contains(Point{e.x, e.y}))
@@ -306,7 +373,39 @@ bool Motion(NativeWindow& native, const SDL_MouseMotionEvent& e) {
         MoveTrackbarDrag(native, Point{e.x, e.y});
         return true;
     }
+    if (Router().Thumb.Control) {
+        if (FindNativeOfTopLevel(Router().Thumb.Control) == &native)
+            MoveThumbDrag(Point{e.x, e.y});
+        return true;
+    }
     MouseMoveTo(ScreenPoint(native, e.x, e.y), KeysHeld());
+    return true;
+}
+
+// Rows a notch of the mouse wheel moves.
+constexpr int WheelRows = 3;
+
+// The wheel scrolls the list box or tree view under the pointer, as far as
+// it can, and nothing else; the selection stays.
+bool Wheel(NativeWindow& native, const SDL_MouseWheelEvent& e) {
+    int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    const PointerView& pointer = Pointer();
+    if (notches == 0 || pointer.Window != native.Handle || !pointer.Inside)
+        return false;
+    if (DroppedCombo(native) || detail::CurrentOpenMenu().Window)
+        return false;
+    WindowHandle hit =
+        detail::HitTestForMouse(ScreenPoint(native, pointer.Client.X, pointer.Client.Y));
+    detail::Window* target = detail::FindWindow(hit);
+    if (!target || (target->ClassName != ListBoxClass && target->ClassName != TreeViewClass) ||
+        !IsWindowEnabled(TopLevelOf(hit)))
+        return false;
+    std::optional<ScrollLayout> layout = ScrollLayoutOf(hit);
+    if (!layout)
+        return false;
+    // Wheel up (away from the user) shows the rows above.
+    if (ScrollBy(hit, *layout, -notches * WheelRows))
+        Redraw(hit);
     return true;
 }
 
@@ -426,6 +525,10 @@ bool RouteEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
         if (NativeWindow* native = FindNativeBySdlId(event.button.windowID))
             return ButtonUp(*native, event.button);
+        return false;
+    case SDL_MOUSEWHEEL:
+        if (NativeWindow* native = FindNativeBySdlId(event.wheel.windowID))
+            return Wheel(*native, event.wheel);
         return false;
     case SDL_KEYDOWN:
         return KeyDown(event.key);

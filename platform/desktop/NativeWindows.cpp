@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/DialogPainter.h"
+#include "platform/desktop/ScrollView.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -261,6 +262,7 @@ NativeWindow* FindNativeOfTopLevel(WindowHandle window) {
 void SyncWindow(WindowHandle window, WindowChange change) {
     detail::Window* w = detail::FindWindow(window);
     if (change == WindowChange::Destroyed) {
+        ForgetScroll(window);
         DestroyNative(window);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/controls/TreeView.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/ScrollView.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 namespace platform::desktop {
 
 struct TreeRowLayout {
+    // Where the rows are drawn (the scroll bar's room left out).
     Rect Inner;
     int Left = 0;
     int Indent = 0;
@@ -20,6 +22,7 @@ struct TreeRowLayout {
     // Rows scrolled away at the top.
     int FirstRow = 0;
     bool LinesAtRoot = false;
+    ScrollLayout Scroll;
 };
 
 struct TreeRow {
@@ -93,7 +96,8 @@ void VisitTreeRows(const detail::TreeViewState& state, const TreeRowLayout& layo
     tree_rows_detail::Walk(state, state.RootItems, 0, 0, index, layout, wrapped);
 }
 
-// The layout of a tree view, scrolled so that its selection is in view.
+// The layout of a tree view inside inner, scrolled as the user left it or
+// so that a changed selection is in view.
 inline TreeRowLayout LayOutTreeRows(const detail::Window& tree, const detail::TreeViewState& state,
                                     const Rect& inner) {
     TreeRowLayout layout;
@@ -114,9 +118,12 @@ inline TreeRowLayout LayOutTreeRows(const detail::Window& tree, const detail::Tr
     all.Inner.Bottom = 1 << 30;
     int index = 0;
     tree_rows_detail::Walk(state, state.RootItems, 0, 0, index, all, find);
-    int visible = std::max(1, inner.Height() / layout.RowHeight);
-    if (selected >= visible)
-        layout.FirstRow = selected - visible + 1;
+    // New items (handles are never reused) mean new contents; expanding and
+    // collapsing do not.
+    std::size_t key = static_cast<std::size_t>(state.NextHandle);
+    layout.Scroll = LayOutScroll(tree.Handle, inner, layout.RowHeight, count, selected, key, true);
+    layout.Inner = layout.Scroll.Rows;
+    layout.FirstRow = layout.Scroll.First;
     return layout;
 }
 
