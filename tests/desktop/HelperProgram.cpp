@@ -1,7 +1,9 @@
 // A small program on the desktop backend for the tests that need a process
 // of their own: "open-file FOLDER" shows the open-file dialog there and
-// prints the chosen path or "cancelled"; "tones" plays two tones, then ends.
+// prints the chosen path or "cancelled"; "tones" plays two tones and the
+// default beep, then ends.
 #include "platform/FileDialog.h"
+#include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
 
@@ -36,7 +38,8 @@ void RunLoopFor(int ms) {
 int Tones() {
     Beep(440, 300);
     Beep(1000, 300);
-    RunLoopFor(1500);
+    MessageBeep(MB_OK);
+    RunLoopFor(1800);
     std::printf("done\n");
     return 0;
 }
