@@ -22,6 +22,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl2.h>
 #include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +50,10 @@ std::vector<unsigned char> FontData;
 // Textures of images (bitmap buttons, pictures) in the backend's context,
 // made when first drawn. UI thread only.
 std::map<ImageHandle, GLuint> ImageTextures;
+// The same for windows drawn in software, by renderer. UI thread only.
+std::map<std::pair<SDL_Renderer*, ImageHandle>, SDL_Texture*> SoftwareTextures;
+// The renderer of the window being drawn; none when it is drawn with OpenGL.
+SDL_Renderer* CurrentSoftware = nullptr;
 
 ImVec2 V(float x, float y) {
     return ImVec2(x, y);
@@ -125,6 +130,24 @@ struct Painter {
     }
 };
 
+ImTextureID SoftwareTextureOf(ImageHandle image) {
+    auto key = std::make_pair(CurrentSoftware, image);
+    auto it = SoftwareTextures.find(key);
+    if (it != SoftwareTextures.end())
+        return it->second;
+    ImageView view = GetImage(image);
+    if (view.Width <= 0 || !view.Rgba)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(CurrentSoftware, SDL_PIXELFORMAT_ABGR8888,
+                                             SDL_TEXTUREACCESS_STATIC, view.Width, view.Height);
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture, nullptr, view.Rgba, view.Width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SoftwareTextures[key] = texture;
+    return texture;
+}
+
 GLuint TextureOf(ImageHandle image) {
     auto it = ImageTextures.find(image);
     if (it != ImageTextures.end())
@@ -147,15 +170,19 @@ GLuint TextureOf(ImageHandle image) {
 
 void DrawImage(const Painter& p, ImageHandle image, const Rect& within) {
     ImageView view = GetImage(image);
-    GLuint texture = TextureOf(image);
-    if (!texture)
+    ImTextureID id = nullptr;
+    if (CurrentSoftware) {
+        id = SoftwareTextureOf(image);
+    } else if (GLuint texture = TextureOf(image)) {
+        id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
+    }
+    if (!id)
         return;
     int w = ScaledInt(view.Width);
     int h = ScaledInt(view.Height);
     int x = (within.Left + within.Right - w) / 2;
     int y = (within.Top + within.Bottom - h) / 2;
-    p.List->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)),
-                     V(static_cast<float>(x), static_cast<float>(y)),
+    p.List->AddImage(id, V(static_cast<float>(x), static_cast<float>(y)),
                      V(static_cast<float>(x + w), static_cast<float>(y + h)));
 }
 
@@ -640,10 +667,14 @@ void Paint(NativeWindow& native) {
     detail::Window* w = detail::FindWindow(native.Handle);
     if (!w || !native.Sdl || !native.Ui)
         return;
-    if (!MakeUiContextCurrent(native))
+    if (!native.Software && !MakeUiContextCurrent(native))
         return;
     ImGui::SetCurrentContext(native.Ui);
-    ImGui_ImplOpenGL2_NewFrame();
+    CurrentSoftware = native.Software;
+    if (native.Software)
+        ImGui_ImplSDLRenderer_NewFrame();
+    else
+        ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
 
@@ -665,6 +696,15 @@ void Paint(NativeWindow& native) {
     }
 
     ImGui::Render();
+    if (native.Software) {
+        SDL_SetRenderDrawColor(native.Software, 212, 208, 200, 255);
+        SDL_RenderClear(native.Software);
+        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        SDL_RenderPresent(native.Software);
+        CurrentSoftware = nullptr;
+        native.Dirty = false;
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     glViewport(0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
     glClearColor(212 / 255.0f, 208 / 255.0f, 200 / 255.0f, 1.0f);
@@ -734,16 +774,45 @@ void CreateUi(NativeWindow& native) {
     } else {
         io.Fonts->AddFontDefault(&config);
     }
-    ImGui_ImplSDL2_InitForOpenGL(native.Sdl, nullptr);
-    ImGui_ImplOpenGL2_Init();
+    if (native.Software) {
+        ImGui_ImplSDL2_InitForSDLRenderer(native.Sdl);
+        ImGui_ImplSDLRenderer_Init(native.Software);
+    } else {
+        ImGui_ImplSDL2_InitForOpenGL(native.Sdl, nullptr);
+        ImGui_ImplOpenGL2_Init();
+    }
     native.Dirty = true;
     ImGui::SetCurrentContext(previous);
 }
 
 void DestroyUi(NativeWindow& native) {
-    if (!native.Ui)
+    if (!native.Ui) {
+        if (native.Software)
+            SDL_DestroyRenderer(native.Software);
+        native.Software = nullptr;
         return;
+    }
     ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* ui = native.Ui;
+    if (native.Software) {
+        ImGui::SetCurrentContext(native.Ui);
+        ImGui_ImplSDLRenderer_Shutdown();
+        for (auto it = SoftwareTextures.begin(); it != SoftwareTextures.end();) {
+            if (it->first.first != native.Software) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second);
+            it = SoftwareTextures.erase(it);
+        }
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext(native.Ui);
+        SDL_DestroyRenderer(native.Software);
+        native.Software = nullptr;
+        native.Ui = nullptr;
+        ImGui::SetCurrentContext(previous == ui ? nullptr : previous);
+        return;
+    }
     // The font texture lives in the backend's context; it goes with this window.
     bool current = MakeUiContextCurrent(native);
     ImGui::SetCurrentContext(native.Ui);
@@ -752,7 +821,7 @@ void DestroyUi(NativeWindow& native) {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(native.Ui);
     native.Ui = nullptr;
-    ImGui::SetCurrentContext(previous == native.Ui ? nullptr : previous);
+    ImGui::SetCurrentContext(previous == ui ? nullptr : previous);
     RestoreProgramContext();
 }
 

@@ -143,7 +143,7 @@ bool EnsureDrawnWindow(NativeWindow& native) {
         return false;
     ApplyUiAttributes();
     if (!CreateSdlWindow(native, *w)) {
-        // Without OpenGL the window still appears, undrawn.
+        // Without OpenGL the window is drawn in software.
         SDL_GL_ResetAttributes();
         Rect r = ClientOnScreen(native.Handle);
         SDL_Window* sdl =
@@ -155,6 +155,9 @@ bool EnsureDrawnWindow(NativeWindow& native) {
         native.SdlId = SDL_GetWindowID(sdl);
         TellProcess(sdl);
         TellOwner(native);
+        native.Software = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+        if (native.Software)
+            CreateUi(native);
         return true;
     }
     CreateUi(native);

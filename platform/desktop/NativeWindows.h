@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct SDL_Renderer;
 struct ImGuiContext;
 
 namespace platform::desktop {
@@ -23,6 +24,9 @@ struct NativeWindow {
     int PixelFormat = 0;
     // The backend's drawing state for a window it draws.
     ImGuiContext* Ui = nullptr;
+    // Where the display offers no OpenGL, the backend draws the window with
+    // SDL's software renderer instead, so that its text still reaches the user.
+    SDL_Renderer* Software = nullptr;
     // Needs drawing again (backend-drawn windows only).
     bool Dirty = true;
     // The owner the window manager was last told.

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -77,9 +78,19 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // A variable given here replaces the inherited one of that name.
+    auto named = [](const std::string& entry, const std::string& other) {
+        std::size_t equals = other.find('=');
+        return equals != std::string::npos &&
+               entry.compare(0, equals + 1, other, 0, equals + 1) == 0;
+    };
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                         [&](const std::string& extra) { return named(entry, extra); }))
+            envStrings.push_back(entry);
+    }
     for (const std::string& e : extraEnvironment)
         envStrings.push_back(e);
     std::vector<char*> env;

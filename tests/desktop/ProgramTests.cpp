@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -81,6 +84,103 @@ TEST_F(ProgramTest, EmptySceneShowsABlackView) {
     std::optional<Picture> shot = CaptureWindow(MainWindow);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(MatchesReference(*shot, "main-view-empty"));
+}
+
+// An X server of the test's own without the GLX extension, so the display
+// offers no OpenGL pixel format.
+class ServerWithoutGlx {
+  public:
+    bool Start() {
+        std::string log = "/tmp/vondrel-noglx-" + std::to_string(getpid()) + ".log";
+        // Xvfb picks a free display and writes its number on standard output.
+        if (!Server.Start({"Xvfb", "-displayfd", "1", "-extension", "GLX", "-nolisten", "tcp",
+                           "-screen", "0", "1024x768x24"},
+                          log))
+            return false;
+        return WaitUntil(
+            [&] {
+                std::ifstream file(log);
+                for (std::string line; std::getline(file, line);)
+                    if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                        Display = ":" + line;
+                return !Display.empty();
+            },
+            10000);
+    }
+
+    ChildProcess Server;
+    std::string Display;
+};
+
+// Points the harness's tools at another display while it lives.
+class ScopedDisplay {
+  public:
+    explicit ScopedDisplay(const std::string& display) : Saved(std::getenv("DISPLAY")) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~ScopedDisplay() { setenv("DISPLAY", Saved.c_str(), 1); }
+
+  private:
+    std::string Saved;
+};
+
+// The shown windows whose title matches, whichever process made them.
+std::vector<std::string> ShownWindows(const std::string& titlePattern) {
+    std::vector<std::string> ids;
+    std::istringstream lines(
+        RunCommand("xdotool search --onlyvisible --name '" + titlePattern + "' 2>/dev/null")
+            .value_or(""));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ids.push_back(line);
+    return ids;
+}
+
+// Without a pixel format the program says so in a box captioned "Error",
+// shows no other window, and ends with exit code 1 once the box is answered,
+// by the keyboard or the mouse alike.
+TEST(ProgramWithoutGlx, ShowsThePixelFormatErrorAndExitsWithOne) {
+    if (!RequireDisplay())
+        return;
+    ServerWithoutGlx server;
+    ASSERT_TRUE(server.Start()) << "Xvfb without GLX did not start";
+    ScopedDisplay display(server.Display);
+    const std::vector<std::string> answers = {"key Return", "click 1"};
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(answer);
+        ChildProcess program;
+        ASSERT_TRUE(program.Start({VONDREL_BINARY}, "/tmp/vondrel-noglx-program.log",
+                                  {"VONDREL_UI_SCALE=1"}));
+        bool otherWindow = false;
+        auto lookForOthers = [&] {
+            otherWindow = otherWindow || !ShownWindows("^Vondrel").empty() ||
+                          !ShownWindows("^Hierachy$").empty();
+        };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                lookForOthers();
+                return !ShownWindows("^Error$").empty();
+            },
+            10000))
+            << "no \"Error\" box";
+        std::string box = ShownWindows("^Error$").front();
+        usleep(300 * 1000);
+        std::optional<Picture> shot = CaptureWindow(box);
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(MatchesReference(*shot, "pixel-format-error"));
+        lookForOthers();
+        EXPECT_FALSE(otherWindow) << "a window other than the box appeared";
+        std::optional<Geometry> g = WindowGeometry(box);
+        ASSERT_TRUE(g);
+        if (answer == "click 1")
+            // The OK button sits centred at the bottom of the box.
+            ASSERT_TRUE(RunCommand("xdotool mousemove --window " + box + " " +
+                                   std::to_string(g->Width / 2) + " " +
+                                   std::to_string(g->Height - 25) + " click 1"));
+        else
+            ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + box + " key Return"));
+        EXPECT_EQ(program.WaitForExit(5000), std::optional<int>(1));
+    }
 }
 
 TEST(ProgramWithoutDisplay, SaysSoInOneLineAndFails) {
