@@ -6,9 +6,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# Seconds each server gets to come up, and each test to finish.
+# Seconds each server gets to come up, each test to finish, and the bitmap
+# decoder's fuzzer to run.
 SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
+FUZZ_SECONDS=60
 
 WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
 XVFB_PID=""
@@ -88,6 +90,30 @@ start_jack() {
     log "JACK server $JACK_DEFAULT_SERVER"
 }
 
+# The bitmap decoder under libFuzzer with the sanitizers, from the seeds and
+# every input that ever failed, for a bounded time. A new failing input is
+# left in build-fuzz/artifacts/ and named in the log; keep it in
+# tests/fuzz/regressions/, which the unit tests replay.
+run_fuzzer() {
+    local fuzz_build="$REPO_DIR/build-fuzz"
+    log "fuzzing the bitmap decoder for ${FUZZ_SECONDS}s"
+    cmake -S "$REPO_DIR" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
+    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder
+    local corpus="$WORK_DIR/corpus"
+    mkdir -p "$corpus" "$fuzz_build/artifacts"
+    cp "$REPO_DIR"/tests/fuzz/seeds/* "$REPO_DIR"/tests/fuzz/regressions/* "$corpus"/
+    "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
+        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
+        -artifact_prefix="$fuzz_build/artifacts/" "$corpus" 2>"$WORK_DIR/fuzz.log" || {
+        tail -n 40 "$WORK_DIR/fuzz.log" >&2
+        log "the fuzzer found a failing input:" "$fuzz_build"/artifacts/*
+        return 1
+    }
+    tail -n 12 "$WORK_DIR/fuzz.log" >&2
+}
+
 install_missing_packages
 build_tree
 start_xvfb
@@ -97,4 +123,5 @@ start_jack
 # Tests compare rendered pixels; the same software renderer everywhere.
 export LIBGL_ALWAYS_SOFTWARE=1
 log "running the tests"
+run_fuzzer
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
