@@ -98,14 +98,22 @@ int ComboRowHeight() {
     return ScaledInt(BaseComboRow);
 }
 
-Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state) {
+Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state, int clientHeight) {
     if (!state.Dropped)
         return Rect{};
     int height = std::max(state.OpenListHeight - bounds.Height(), ComboRowHeight() + 2);
     // A list never shows more rows than it has, nor fewer than one.
     int rows = std::max(1, state.Items.Count());
     height = std::min(height, rows * ComboRowHeight() + 2);
-    return Rect{bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + height};
+    // The list is drawn inside the dialog's window, so it opens where there is room.
+    int below = clientHeight - bounds.Bottom;
+    int above = bounds.Top;
+    if (height <= below || below >= above) {
+        height = std::max(ComboRowHeight() + 2, std::min(height, below));
+        return Rect{bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + height};
+    }
+    height = std::max(ComboRowHeight() + 2, std::min(height, above));
+    return Rect{bounds.Left, bounds.Top - height, bounds.Right, bounds.Top};
 }
 
 int ComboVisibleRows(const Rect& list) {

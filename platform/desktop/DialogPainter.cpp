@@ -423,7 +423,7 @@ void DrawComboList(const Painter& p, const detail::Window& w, const Rect& r,
     const auto* state = dynamic_cast<const detail::ComboBoxState*>(w.Control.get());
     if (!state || !state->Dropped)
         return;
-    Rect list = ComboListRect(r, *state);
+    Rect list = ComboListRect(r, *state, GetClientRect(TopLevelOf(w.Handle)).Height());
     p.Fill(list, WindowColour);
     p.Frame(list, Black);
     int row = ComboRowHeight();

@@ -111,7 +111,7 @@ WindowHandle DroppedCombo(const NativeWindow& native) {
 void PressWithOpenList(WindowHandle combo, Point client) {
     auto* state = detail::ControlStateOf<detail::ComboBoxState>(combo);
     Rect box = RectInTopLevel(combo);
-    Rect list = ComboListRect(box, *state);
+    Rect list = ComboListRect(box, *state, GetClientRect(TopLevelOf(combo)).Height());
     if (list.Contains(client) && client.Y > list.Top && client.Y < list.Bottom - 1) {
         int index = ComboFirstRow(list, *state) + (client.Y - list.Top - 1) / ComboRowHeight();
         if (state->Items.Valid(index)) {
