@@ -122,6 +122,6 @@ start_jack
 
 # Tests compare rendered pixels; the same software renderer everywhere.
 export LIBGL_ALWAYS_SOFTWARE=1
-log "running the tests"
 run_fuzzer
+log "running the tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
