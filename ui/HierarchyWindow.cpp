@@ -225,6 +225,7 @@ void OnDelete(WindowHandle window) {
     if (detachedPage)
         SetWindowUserData(detachedPage, 0);
 
+    bool deleted = true;
     if (SelectedSurface) {
         delete static_cast<ParameterSet*>(SelectedSurface); // unlinks itself
         SelectedSurface = nullptr;
@@ -248,10 +249,13 @@ void OnDelete(WindowHandle window) {
         TreeDeleteItem(tree, SelectedItem);
         if (surface)
             surface->AddToTree(tree, TVI_ROOT);
+    } else {
+        // Nothing to delete (a fixed item's page stays open).
+        deleted = false;
     }
     // Deleting the selected item selects another, whose page replaces the
     // detached one; should the tree select nothing, the page goes anyway.
-    if (detachedPage && OpenPage == detachedPage && !GetWindowUserData(detachedPage)) {
+    if (deleted && detachedPage && OpenPage == detachedPage) {
         DestroyWindowObject(detachedPage);
         OpenPage = WindowHandle{};
     }

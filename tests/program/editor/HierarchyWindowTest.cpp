@@ -131,6 +131,18 @@ TEST_F(HierarchyWindowTest, DeletingASurfaceRemovesItsSubtree) {
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
 }
 
+TEST_F(HierarchyWindowTest, DeleteWithAFixedItemSelectedDeletesNothingAndKeepsItsPage) {
+    NewSurface();
+    Select(RootItem("Textures"));
+    const WindowHandle page = Page("Texture Properties");
+    ASSERT_TRUE(page);
+    Click(DeleteButtonId);
+    EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+    EXPECT_EQ(TreeGetSelection(Tree()), RootItem("Textures"));
+    EXPECT_TRUE(IsWindowVisible(page)) << "the texture page was closed";
+    EXPECT_EQ(OpenPage, page);
+}
+
 TEST_F(HierarchyWindowTest, EffectsAreListedInListOrderAndMoveUpAndDown) {
     TreeItem surfaceItem = 0;
     NewSurfaceWithSineCurve(&surfaceItem);
