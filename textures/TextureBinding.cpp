@@ -23,8 +23,15 @@ bool BindTexture(Texture& texture) {
         texture.GlTexture = name;
         glBindTexture(GL_TEXTURE_2D, name);
         glFinish();
+        // The rows lie without padding; at GL's default 4-byte row alignment a
+        // texture two pixels wide (rows of 6 bytes) would be read at the wrong
+        // places and past the buffer's end.
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gluBuild2DMipmaps(GL_TEXTURE_2D, 3, texture.TextureWidth, texture.TextureHeight, GL_RGB,
                           GL_UNSIGNED_BYTE, texture.Pixels.get());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         glFinish();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

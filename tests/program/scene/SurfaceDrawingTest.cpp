@@ -125,6 +125,30 @@ TEST_F(SurfaceDrawing, SameTextureOnBothSidesTexturesBoth) {
     }
 }
 
+// A picture one pixel wide gets a texture two pixels wide, whose rows of 6
+// bytes are not a multiple of 4: each row must still be read where it lies.
+// The picture's top row (red) covers the far half of the surface, its bottom
+// row (green) the near half, lower on the screen.
+TEST_F(SurfaceDrawing, OnePixelWidePictureKeepsItsRows) {
+    auto* surface = new Surface;
+    auto* texture = new Texture;
+    DecodedBitmap picture;
+    picture.Width = 1;
+    picture.Height = 2;
+    picture.Rgba = {255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(SetPixelsFromBitmap(*texture, &picture));
+    ASSERT_EQ(texture->TextureWidth, 2);
+    surface->FrontTexture = texture;
+    const DecodedBitmap frame = Render();
+    const Pixel far = testsupport::PixelAt(frame, frame.Width / 2, frame.Height * 2 / 5);
+    const Pixel near = testsupport::PixelAt(frame, frame.Width / 2, frame.Height * 3 / 5);
+    EXPECT_GT(far[0], 60);
+    EXPECT_EQ(far[1], 0);
+    EXPECT_EQ(near[0], 0);
+    EXPECT_GT(near[1], 60) << int(near[0]) << " " << int(near[1]) << " " << int(near[2]);
+    EXPECT_EQ(near[2], 0);
+}
+
 TEST_F(SurfaceDrawing, TextureUnloadedWhileInUseIsDroppedAtTheNextFrame) {
     auto* surface = new Surface;
     Texture* red = LoadedTexture(255, 0, 0);
