@@ -2,6 +2,34 @@
 
 #include "textures/TextureList.h"
 
+#include <new>
+#include <vector>
+
+namespace {
+
+// The memory of deleted records, released only when the program ends.
+struct RetiredRecords {
+    std::vector<void*> Records;
+    ~RetiredRecords() {
+        for (void* record : Records)
+            ::operator delete(record);
+    }
+};
+RetiredRecords& Retired() {
+    static RetiredRecords retired;
+    return retired;
+}
+
+} // namespace
+
+void* Texture::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
+void Texture::operator delete(void* record) {
+    Retired().Records.push_back(record);
+}
+
 Texture::Texture() {
     Texture** link = &TextureList;
     while (*link)

@@ -2,6 +2,7 @@
 // GL the first time it is drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,14 @@ struct Texture {
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
+
+    // A deleted record's memory is never given to a later texture: holders
+    // keep plain references and check them against TextureList, which a new
+    // texture at the old address would wrongly pass. The records (a few dozen
+    // bytes each; pixels and names are freed on unloading) stay reserved for
+    // the rest of the run.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record);
 
     Texture* Next = nullptr;
     // TextureWidth x TextureHeight pixels of red, green, blue, rows without

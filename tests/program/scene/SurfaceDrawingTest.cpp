@@ -169,6 +169,27 @@ TEST_F(SurfaceDrawing, TextureUnloadedWhileInUseIsDroppedAtTheNextFrame) {
     EXPECT_EQ(surface->FrontTexture, nullptr);
 }
 
+// The user unloads a texture and loads another before a frame is drawn: the
+// new texture must not be taken for the one the surface referred to, even
+// where it is given the old one's memory.
+TEST_F(SurfaceDrawing, TextureLoadedRightAfterAnUnloadDoesNotInheritItsReferences) {
+    auto* surface = new Surface;
+    Texture* red = LoadedTexture(255, 0, 0);
+    surface->FrontTexture = red;
+    surface->BackTexture = red;
+    EXPECT_EQ(Centre(Render())[1], 0);
+
+    const DecodedBitmap green = SolidPicture(0, 255, 0);
+    UnloadTexture(red);
+    delete red;
+    auto* replacement = new Texture;
+    ASSERT_TRUE(SetPixelsFromBitmap(*replacement, &green));
+    const Pixel after = Centre(Render());
+    EXPECT_TRUE(IsGrey(after)) << int(after[0]) << " " << int(after[1]) << " " << int(after[2]);
+    EXPECT_EQ(surface->FrontTexture, nullptr);
+    EXPECT_EQ(surface->BackTexture, nullptr);
+}
+
 TEST_F(SurfaceDrawing, FarEdgeNamesTheEdgeFarthestFromTheViewer) {
     auto* surface = new Surface;
     Render();

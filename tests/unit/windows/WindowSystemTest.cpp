@@ -213,6 +213,29 @@ TEST_F(WindowSystemTest, TextSetFromAnotherThreadArrivesOnTheUiThread) {
     EXPECT_EQ(length, 3);
 }
 
+// A device thread blocked in a send while the program ends gets 0 and goes on,
+// so stopping it cannot deadlock.
+TEST_F(WindowSystemTest, SendFromAnotherThreadGivesUpAtShutdown) {
+    WindowHandle w = MakeWindow();
+    std::atomic<bool> sending{false};
+    std::atomic<bool> answered{false};
+    LResult length = -1;
+    std::thread other([&] {
+        sending = true;
+        length = SendMessage(w, WM_GETTEXTLENGTH, 0, 0);
+        answered = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!sending && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Time for the send to be queued; the UI thread never pumps it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ShutdownPlatform();
+    other.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(length, 0);
+}
+
 TEST_F(WindowSystemTest, DialogGetsFocusControlAndParameterInInitDialog) {
     WindowHandle dialog =
         CreateDialogFromTemplate(PadDialog(), WindowHandle{}, RecordingDialogProc, 1234);
