@@ -357,6 +357,25 @@ TEST_F(WindowSystemTest, ModalDialogDisablesItsOwnerAndTheViewKeepsPainting) {
     EXPECT_TRUE(IsWindowEnabled(w));
 }
 
+LResult EndsAtOnceProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam) {
+    if (message == WM_INITDIALOG)
+        EndDialog(dialog, 7);
+    return 0;
+}
+
+// A modal dialog that ends in its WM_INITDIALOG never runs its loop, so the
+// script's step stays for the modal that does.
+TEST_F(WindowSystemTest, ModalThatEndsBeforeItsLoopLeavesTheScriptedStep) {
+    DialogTemplate t = PadDialog();
+    t.Style &= ~WS_VISIBLE;
+    QueueMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(RunModalDialog(t, WindowHandle{}, EndsAtOnceProc, 0), 7);
+    for (int i = 0; i < 3; ++i)
+        PumpMessage(false);
+    EXPECT_TRUE(HasQueuedModalSteps());
+    EXPECT_EQ(ShowMessageBox(WindowHandle{}, "text", "", MB_OKCANCEL), IDCANCEL);
+}
+
 TEST_F(WindowSystemTest, OwnedWindowsStayAboveTheirOwner) {
     WindowHandle owner = MakeWindow(0, 0);
     WindowHandle page = CreateDialogFromTemplate(PadDialog(), owner, RecordingDialogProc, 0);
