@@ -183,6 +183,10 @@ LResult DialogWindowProc(WindowHandle dialog, Message message, WParam wParam, LP
 }
 
 void RunModalLoop(WindowHandle modal, ModalKind kind, const std::function<bool()>& done) {
+    // A modal that ended before its loop (EndDialog in WM_INITDIALOG) leaves
+    // the script's next step to the next modal.
+    if (!IsWindow(modal) || done())
+        return;
     ModalStack().push_back(ModalEntry{modal, kind});
     bool scripted = !ModalSteps().empty();
     if (scripted) {
