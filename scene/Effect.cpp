@@ -7,16 +7,17 @@ const char* const SurfaceMethodNames[SurfaceMethodCount] = {
     "Disabled", "Addition", "Multiplication", "Maximum", "Minimum",
 };
 
-float CombineHeight(std::uint8_t method, float y, float v) {
+float CombineHeight(std::uint8_t method, float y, double v) {
+    const double height = y;
     switch (method) {
     case MethodAddition:
-        return y + v;
+        return static_cast<float>(height + v);
     case MethodMultiplication:
-        return y * v;
+        return static_cast<float>(height * v);
     case MethodMaximum:
-        return y >= v ? y : v;
+        return height >= v ? y : static_cast<float>(v);
     case MethodMinimum:
-        return y > v ? v : y;
+        return height > v ? static_cast<float>(v) : y;
     default:
         return y;
     }

@@ -22,9 +22,10 @@ inline constexpr int SurfaceMethodCount = 5;
 // The texts of the Method list, by value.
 extern const char* const SurfaceMethodNames[SurfaceMethodCount];
 
-// The new height of a vertex at height y given the effect's value v. Disabled
-// (and any unknown method) leaves y.
-float CombineHeight(std::uint8_t method, float y, float v);
+// The new height of a vertex at height y given the effect's value v, worked
+// out in double precision and rounded once. Disabled (and any unknown method)
+// leaves y.
+float CombineHeight(std::uint8_t method, float y, double v);
 
 class Effect : public SceneObject, public ParameterSet {
   public:

@@ -115,6 +115,12 @@ TEST_F(SurfaceTest, MethodsCombineAsTheTableSays) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CombineHeight(c.Method, c.Height, c.Value), c.Expected)
             << SurfaceMethodNames[c.Method];
+
+    // An effect's value is a double: the new height is the exact sum rounded
+    // once to a float, not the sum of the value already rounded. Here the
+    // value rounded first would give a tie that falls back to 1.
+    const double justAboveHalfStep = std::ldexp(1.0, -24) + std::ldexp(1.0, -50);
+    EXPECT_EQ(CombineHeight(MethodAddition, 1.0f, justAboveHalfStep), 1.0f + std::ldexp(1.0f, -23));
 }
 
 // The pass starts from a flat grid every frame and runs the effects in list
