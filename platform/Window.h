@@ -49,7 +49,8 @@ struct WindowCreateInfo {
     // A WS_CHILD window's parent; for a top-level window, its owner.
     WindowHandle Parent{};
     int ControlId = 0;
-    // Passed to WM_CREATE as lParam (a pointer to this CreateInfo's Param).
+    // For the window's own use; WM_CREATE's lParam points at this whole
+    // CreateInfo.
     LParam Param = 0;
 };
 
