@@ -108,23 +108,13 @@ Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state, int c
     // The list is drawn inside the dialog's window, so it opens where there is room.
     int below = clientHeight - bounds.Bottom;
     int above = bounds.Top;
-    if (height <= below || below >= above) {
-        height = std::max(ComboRowHeight() + 2, std::min(height, below));
+    bool down = height <= below || below >= above;
+    height = std::min(height, down ? below : above);
+    // Whole rows only, and at least one.
+    height = std::max(1, (height - 2) / ComboRowHeight()) * ComboRowHeight() + 2;
+    if (down)
         return Rect{bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + height};
-    }
-    height = std::max(ComboRowHeight() + 2, std::min(height, above));
     return Rect{bounds.Left, bounds.Top - height, bounds.Right, bounds.Top};
-}
-
-int ComboVisibleRows(const Rect& list) {
-    return std::max(1, (list.Height() - 2) / ComboRowHeight());
-}
-
-int ComboFirstRow(const Rect& list, const detail::ComboBoxState& state) {
-    int visible = ComboVisibleRows(list);
-    int selection = std::max(0, state.Items.Selection);
-    int first = std::max(0, selection - visible + 1);
-    return std::min(first, std::max(0, state.Items.Count() - visible));
 }
 
 int ListRowHeight() {

@@ -41,9 +41,6 @@ int ComboRowHeight();
 // The open list below the box, or above it where the window (clientHeight
 // high) has no room below; empty when the list is closed.
 Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state, int clientHeight);
-int ComboVisibleRows(const Rect& list);
-// The first row shown, so that the selection is in view.
-int ComboFirstRow(const Rect& list, const detail::ComboBoxState& state);
 
 // Rows of list boxes and tree views.
 int ListRowHeight();

@@ -388,66 +388,6 @@ void DrawDropArrow(const Painter& p, const Rect& button, bool enabled) {
                enabled ? TextColour : GrayText);
 }
 
-void DrawCombo(const Painter& p, const detail::Window& w, const Rect& r) {
-    const auto* state = dynamic_cast<const detail::ComboBoxState*>(w.Control.get());
-    p.Fill(r, w.Enabled() ? WindowColour : Face);
-    p.Sunken(r);
-    Rect inner = Inset(r, 2);
-    int buttonWidth = std::min(inner.Height(), ScaledInt(16));
-    Rect button{inner.Right - buttonWidth, inner.Top, inner.Right, inner.Bottom};
-    p.Fill(button, Face);
-    bool dropped = state && state->Dropped;
-    if (dropped)
-        p.Frame(button, Shadow);
-    else
-        p.Raised(button);
-    DrawDropArrow(p, button, w.Enabled());
-    if (!state || !state->Items.Valid(state->Items.Selection))
-        return;
-    Rect textArea{inner.Left + 1, inner.Top + 1, button.Left - 1, inner.Bottom - 1};
-    bool focused = Focused(w.Handle) && !dropped;
-    if (focused)
-        p.Fill(textArea, Highlight);
-    p.Clip(textArea);
-    p.TextIn(textArea, focused ? HighlightText : (w.Enabled() ? TextColour : GrayText),
-             state->Items.Entries[static_cast<std::size_t>(state->Items.Selection)].Text, 0,
-             static_cast<float>(EditPadding - 1));
-    p.Unclip();
-    if (focused)
-        p.Dotted(textArea);
-}
-
-// The open list of a drop-down, drawn above every control of the dialog.
-void DrawComboList(const Painter& p, const detail::Window& w, const Rect& r,
-                   const PointerView& pointer) {
-    const auto* state = dynamic_cast<const detail::ComboBoxState*>(w.Control.get());
-    if (!state || !state->Dropped)
-        return;
-    Rect list = ComboListRect(r, *state, GetClientRect(TopLevelOf(w.Handle)).Height());
-    p.Fill(list, WindowColour);
-    p.Frame(list, Black);
-    int row = ComboRowHeight();
-    int first = ComboFirstRow(list, *state);
-    int visible = ComboVisibleRows(list);
-    int hot = -1;
-    if (pointer.Inside && list.Contains(pointer.Client))
-        hot = first + (pointer.Client.Y - list.Top - 1) / row;
-    int marked = hot >= 0 ? hot : state->Items.Selection;
-    p.Clip(Inset(list, 1));
-    for (int i = 0; i < visible && first + i < state->Items.Count(); ++i) {
-        int index = first + i;
-        Rect line{list.Left + 1, list.Top + 1 + i * row, list.Right - 1,
-                  list.Top + 1 + (i + 1) * row};
-        bool isMarked = index == marked;
-        if (isMarked)
-            p.Fill(line, Highlight);
-        p.TextIn(line, isMarked ? HighlightText : TextColour,
-                 state->Items.Entries[static_cast<std::size_t>(index)].Text, 0,
-                 static_cast<float>(EditPadding));
-    }
-    p.Unclip();
-}
-
 // A vertical scroll bar: two arrow buttons and a raised thumb on a dithered track.
 void DrawScrollBar(const Painter& p, const ScrollLayout& layout, bool enabled) {
     if (!layout.HasBar)
@@ -472,6 +412,70 @@ void DrawScrollBar(const Painter& p, const ScrollLayout& layout, bool enabled) {
     drawArrow(layout.DownArrow, false);
     p.Fill(layout.Thumb, Face);
     p.Raised(layout.Thumb);
+}
+
+void DrawCombo(const Painter& p, const detail::Window& w, const Rect& r) {
+    const auto* state = dynamic_cast<const detail::ComboBoxState*>(w.Control.get());
+    p.Fill(r, w.Enabled() ? WindowColour : Face);
+    p.Sunken(r);
+    Rect inner = Inset(r, 2);
+    int buttonWidth = std::min(inner.Height(), ScaledInt(16));
+    Rect button{inner.Right - buttonWidth, inner.Top, inner.Right, inner.Bottom};
+    p.Fill(button, Face);
+    bool dropped = state && state->Dropped;
+    if (dropped)
+        p.Frame(button, Shadow);
+    else
+        p.Raised(button);
+    DrawDropArrow(p, button, w.Enabled());
+    // A list opened again starts at its selection.
+    if (!dropped)
+        ForgetScroll(w.Handle);
+    if (!state || !state->Items.Valid(state->Items.Selection))
+        return;
+    Rect textArea{inner.Left + 1, inner.Top + 1, button.Left - 1, inner.Bottom - 1};
+    bool focused = Focused(w.Handle) && !dropped;
+    if (focused)
+        p.Fill(textArea, Highlight);
+    p.Clip(textArea);
+    p.TextIn(textArea, focused ? HighlightText : (w.Enabled() ? TextColour : GrayText),
+             state->Items.Entries[static_cast<std::size_t>(state->Items.Selection)].Text, 0,
+             static_cast<float>(EditPadding - 1));
+    p.Unclip();
+    if (focused)
+        p.Dotted(textArea);
+}
+
+// The open list of a drop-down, drawn above every control of the dialog.
+void DrawComboList(const Painter& p, const detail::Window& w, const Rect& r,
+                   const PointerView& pointer) {
+    const auto* state = dynamic_cast<const detail::ComboBoxState*>(w.Control.get());
+    if (!state || !state->Dropped)
+        return;
+    int clientHeight = GetClientRect(TopLevelOf(w.Handle)).Height();
+    Rect list = ComboListRect(r, *state, clientHeight);
+    ScrollLayout layout = LayOutComboList(w, *state, r, clientHeight);
+    p.Fill(list, WindowColour);
+    p.Frame(list, Black);
+    const Rect& rows = layout.Rows;
+    int hot = -1;
+    if (pointer.Inside && rows.Contains(pointer.Client))
+        hot = layout.First + (pointer.Client.Y - rows.Top) / layout.RowHeight;
+    int marked = hot >= 0 ? hot : state->Items.Selection;
+    p.Clip(rows);
+    for (int i = 0; i < layout.Visible + 1 && layout.First + i < state->Items.Count(); ++i) {
+        int index = layout.First + i;
+        Rect line{rows.Left, rows.Top + i * layout.RowHeight, rows.Right,
+                  rows.Top + (i + 1) * layout.RowHeight};
+        bool isMarked = index == marked;
+        if (isMarked)
+            p.Fill(line, Highlight);
+        p.TextIn(line, isMarked ? HighlightText : TextColour,
+                 state->Items.Entries[static_cast<std::size_t>(index)].Text, 0,
+                 static_cast<float>(EditPadding));
+    }
+    p.Unclip();
+    DrawScrollBar(p, layout, true);
 }
 
 void DrawListBox(const Painter& p, const detail::Window& w, const Rect& r) {

@@ -94,6 +94,8 @@ void TrackPointer(NativeWindow& native, int x, int y, bool inside) {
     pointer = now;
 }
 
+bool PressScrollBar(WindowHandle control, const ScrollLayout& layout, Point client);
+
 // The dropped combo box of a window, if one is open.
 WindowHandle DroppedCombo(const NativeWindow& native) {
     detail::Window* w = detail::FindWindow(native.Handle);
@@ -110,10 +112,16 @@ WindowHandle DroppedCombo(const NativeWindow& native) {
 // closes the list, as the press is taken by the list.
 void PressWithOpenList(WindowHandle combo, Point client) {
     auto* state = detail::ControlStateOf<detail::ComboBoxState>(combo);
-    Rect box = RectInTopLevel(combo);
-    Rect list = ComboListRect(box, *state, GetClientRect(TopLevelOf(combo)).Height());
-    if (list.Contains(client) && client.Y > list.Top && client.Y < list.Bottom - 1) {
-        int index = ComboFirstRow(list, *state) + (client.Y - list.Top - 1) / ComboRowHeight();
+    detail::Window* w = detail::FindWindow(combo);
+    if (!state || !w)
+        return;
+    ScrollLayout layout = LayOutComboList(*w, *state, RectInTopLevel(combo),
+                                          GetClientRect(TopLevelOf(combo)).Height());
+    // The list's own scroll bar keeps it open.
+    if (PressScrollBar(combo, layout, client))
+        return;
+    if (layout.Rows.Contains(client)) {
+        int index = layout.First + (client.Y - layout.Rows.Top) / layout.RowHeight;
         if (state->Items.Valid(index)) {
             ChooseComboEntry(combo, index);
             return;
@@ -164,6 +172,10 @@ std::optional<ScrollLayout> ScrollLayoutOf(WindowHandle control) {
     Rect r = RectInTopLevel(control);
     if (auto* list = detail::ControlStateOf<detail::ListBoxState>(control))
         return LayOutListBox(*w, *list, r);
+    if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(control))
+        return combo->Dropped ? std::optional<ScrollLayout>(LayOutComboList(
+                                    *w, *combo, r, GetClientRect(TopLevelOf(control)).Height()))
+                              : std::nullopt;
     if (auto* tree = detail::ControlStateOf<detail::TreeViewState>(control))
         return LayOutTreeRows(*w, *tree, Rect{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2})
             .Scroll;
@@ -392,8 +404,15 @@ bool Wheel(NativeWindow& native, const SDL_MouseWheelEvent& e) {
     const PointerView& pointer = Pointer();
     if (notches == 0 || pointer.Window != native.Handle || !pointer.Inside)
         return false;
-    if (DroppedCombo(native) || detail::CurrentOpenMenu().Window)
+    if (detail::CurrentOpenMenu().Window)
         return false;
+    // An open drop-down list takes the wheel wherever the pointer is.
+    if (WindowHandle combo = DroppedCombo(native)) {
+        std::optional<ScrollLayout> layout = ScrollLayoutOf(combo);
+        if (layout && ScrollBy(combo, *layout, -notches * WheelRows))
+            Redraw(combo);
+        return true;
+    }
     WindowHandle hit =
         detail::HitTestForMouse(ScreenPoint(native, pointer.Client.X, pointer.Client.Y));
     detail::Window* target = detail::FindWindow(hit);

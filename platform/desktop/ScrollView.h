@@ -12,6 +12,7 @@
 namespace platform::detail {
 struct Window;
 struct ListBoxState;
+struct ComboBoxState;
 } // namespace platform::detail
 
 namespace platform::desktop {
@@ -58,6 +59,11 @@ int FirstForThumbAt(const ScrollLayout& layout, int thumbTop);
 // The rows of a list box whose rectangle (frame included) is bounds.
 ScrollLayout LayOutListBox(const detail::Window& list, const detail::ListBoxState& state,
                            const Rect& bounds);
+
+// The rows of a combo box's open list (see ComboListRect); a list opened
+// again starts at its selection once ForgetScroll was called on closing.
+ScrollLayout LayOutComboList(const detail::Window& combo, const detail::ComboBoxState& state,
+                             const Rect& bounds, int clientHeight);
 
 // Forgets a control's scroll position when it is destroyed.
 void ForgetScroll(WindowHandle control);

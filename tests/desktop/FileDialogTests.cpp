@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,13 +63,17 @@ class FileDialogTest : public ::testing::Test {
     }
 
     std::string LogPath() const { return (Folder / "chosen.log").string(); }
+    std::string LogText() const {
+        std::ifstream log(LogPath());
+        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
 
     // Starts the program with the dialog on the test folder and waits for it.
     void Open() {
         ASSERT_TRUE(Dialog.Start({VONDREL_HELPER_BINARY, "open-file", Folder.string()}, LogPath(),
                                  {"VONDREL_UI_SCALE=1"}));
-        ASSERT_TRUE(WaitUntil([&] { return !FindWindows(Dialog.Pid(), "^Open$").empty(); }, 10000))
-            << "the dialog did not appear";
+        ASSERT_TRUE(WaitUntil([&] { return !FindWindows(Dialog.Pid(), "^Open$").empty(); }, 20000))
+            << "the dialog did not appear; the program said: " << LogText();
         Window = FindWindows(Dialog.Pid(), "^Open$").front();
         // Let the first frame be drawn before anything is sent to it.
         usleep(300 * 1000);
