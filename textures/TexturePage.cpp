@@ -29,11 +29,40 @@ void UpdateDetails(WindowHandle page) {
     EnableWindow(nameField, texture != nullptr);
 }
 
+// The file dialog and the load's message boxes have no owner, and their loop
+// keeps dispatching: while a load waits on them, the editor (this page and the
+// hierarchy window that owns it) takes no input, so nothing can close the page
+// or unload the texture being loaded.
+class EditorHeldOff {
+  public:
+    explicit EditorHeldOff(WindowHandle page) : Page(page), Owner(GetOwner(page)) {
+        PageWasEnabled = EnableWindow(Page, false) == false;
+        OwnerWasEnabled = Owner && EnableWindow(Owner, false) == false;
+    }
+    ~EditorHeldOff() {
+        if (OwnerWasEnabled && IsWindow(Owner))
+            EnableWindow(Owner, true);
+        if (PageWasEnabled && IsWindow(Page))
+            EnableWindow(Page, true);
+    }
+    EditorHeldOff(const EditorHeldOff&) = delete;
+    EditorHeldOff& operator=(const EditorHeldOff&) = delete;
+
+  private:
+    WindowHandle Page;
+    WindowHandle Owner;
+    bool PageWasEnabled = false;
+    bool OwnerWasEnabled = false;
+};
+
 // A new texture stays in the library even when its load fails or is
 // cancelled, as an "Unnamed" texture without pixels.
 template <typename Load> void LoadNewTexture(WindowHandle page, Load&& load) {
     auto* texture = new Texture; // appended to TextureList, which owns it
-    load(*texture);
+    {
+        const EditorHeldOff heldOff(page);
+        load(*texture);
+    }
     FillTextureList(ListOf(page));
     SelectTextureInList(ListOf(page), texture);
     UpdateDetails(page);

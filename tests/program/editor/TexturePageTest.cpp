@@ -180,6 +180,36 @@ TEST_F(TexturePageTest, TypingANameThenClickingUnloadRenamesAndUnloadsNothing) {
     EXPECT_FALSE(IsWindowEnabled(NameBox()));
 }
 
+// The file dialog has no owner, so the editor would stay usable behind it;
+// the new texture must not be unloaded (and freed) while its load waits.
+TEST_F(TexturePageTest, TheEditorTakesNoInputWhileTheFileDialogIsOpen) {
+    const std::filesystem::path path = folder / "late.bmp";
+    WriteBitmapFile(path, 4, 4, 0, 0, 255);
+    QueueModalStep([&] {
+        // Another item, then "Textures" again: a fresh page would list the
+        // new "Unnamed" texture, ready to be unloaded.
+        SelectTreeItem(Tree(), RootItem("Midi Sources"));
+        SelectTreeItem(Tree(), RootItem("Textures"));
+        if (const WindowHandle fresh = Page("Texture Properties")) {
+            SelectListEntry(GetDialogItem(fresh, 1042), 0);
+            ClickButton(GetDialogItem(fresh, 1036));
+        }
+        ChooseFile(path.string());
+    });
+    ClickButton(Item(1035));
+    Settle();
+    ASSERT_EQ(TextureCount(), 1);
+    EXPECT_EQ(TextureList->Name, "late.bmp");
+    EXPECT_NE(TextureList->Pixels, nullptr);
+    EXPECT_TRUE(IsWindow(page));
+    EXPECT_EQ(ListTexts(List()), Strings{"late.bmp"});
+    // Afterwards the editor takes input again.
+    EXPECT_TRUE(IsWindowEnabled(Hierarchy()));
+    EXPECT_TRUE(IsWindowEnabled(page));
+    Select(RootItem("Midi Sources"));
+    EXPECT_FALSE(IsWindow(page));
+}
+
 // The surface holds a plain reference; the next frame finds it gone and
 // draws that face untextured.
 TEST_F(TexturePageTest, UnloadingATextureASurfaceUsesDropsItAtTheNextFrame) {
