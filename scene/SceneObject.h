@@ -35,8 +35,9 @@ class SceneObject {
     // no children when there is none. Existing items keep their text.
     platform::TreeItem FindOrInsertTreeItem(platform::WindowHandle tree,
                                             platform::TreeItem parentItem, const char* text);
-    // Objects are destroyed through their ParameterSet view.
-    virtual ~SceneObject() = default;
+    // Objects are destroyed through their ParameterSet view, never through
+    // this one, so this interface's slots are only its three operations.
+    ~SceneObject() = default;
 };
 
 // The tree stores the SceneObject view as an item's datum.
