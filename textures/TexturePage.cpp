@@ -35,7 +35,8 @@ void UpdateDetails(WindowHandle page) {
 // or unload the texture being loaded.
 class EditorHeldOff {
   public:
-    explicit EditorHeldOff(WindowHandle page) : Page(page), Owner(GetOwner(page)) {
+    explicit EditorHeldOff(WindowHandle page)
+        : Page(page), Owner(GetOwner(page)), Focus(GetFocus()) {
         PageWasEnabled = EnableWindow(Page, false) == false;
         OwnerWasEnabled = Owner && EnableWindow(Owner, false) == false;
     }
@@ -44,6 +45,9 @@ class EditorHeldOff {
             EnableWindow(Owner, true);
         if (PageWasEnabled && IsWindow(Page))
             EnableWindow(Page, true);
+        // Disabling took the focus; it goes back where it was.
+        if (Focus && IsWindow(Focus) && !GetFocus())
+            SetFocus(Focus);
     }
     EditorHeldOff(const EditorHeldOff&) = delete;
     EditorHeldOff& operator=(const EditorHeldOff&) = delete;
@@ -51,6 +55,7 @@ class EditorHeldOff {
   private:
     WindowHandle Page;
     WindowHandle Owner;
+    WindowHandle Focus;
     bool PageWasEnabled = false;
     bool OwnerWasEnabled = false;
 };
