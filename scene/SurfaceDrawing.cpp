@@ -9,7 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-SurfaceDrawPath ActiveSurfaceDrawPath = SurfaceDrawPath::ImmediateMode;
+SurfaceDrawPath ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
 
 StripPlan StripPlanFor(int farEdge, int detailLevel) {
     const int last = detailLevel - 1;
@@ -110,12 +110,12 @@ int Surface::DrawSurface() {
             BoundTexture = nullptr;
         }
         glColor4d(1.0, 1.0, 1.0, 1.0 - transparency);
-        if (ActiveSurfaceDrawPath == SurfaceDrawPath::ImmediateMode)
+        if (ActiveSurfaceDrawPath == SurfaceDrawPath::ImmediateMode) {
             DrawStripsImmediate(FarEdge);
-        else
+            glFinish();
+        } else {
             DrawStripsWithArrays(FarEdge);
-        // Every pass ends with the pipeline finished, whichever path drew it.
-        glFinish();
+        }
     }
     return 1;
 }

@@ -11,8 +11,7 @@ enum class SurfaceDrawPath {
     // glDrawElements per strip over index lists prepared with the grid.
     VertexArrays,
 };
-// The path DrawSurface takes; immediate mode unless a benchmark or test
-// chooses the other.
+// The path DrawSurface takes; the faster one on this machine by default.
 extern SurfaceDrawPath ActiveSurfaceDrawPath;
 
 // The strips for a far edge, in drawing order: strip s lies on grid line
