@@ -58,8 +58,9 @@ WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, Dia
         x = cursor.X - width / 2;
         y = cursor.Y - height / 2;
     } else if (t.Style & DS_CENTER) {
+        // Over its owner where the owner is on screen, else mid-screen.
         Rect around = screen;
-        if (Window* o = FindWindow(owner))
+        if (Window* o = FindWindow(owner); o && IsWindowVisible(owner) && !o->Minimized)
             around = o->Bounds;
         x = around.Left + (around.Width() - width) / 2;
         y = around.Top + (around.Height() - height) / 2;
