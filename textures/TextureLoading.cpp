@@ -125,6 +125,11 @@ bool LoadTextureFromFile(Texture& texture) {
     const std::optional<std::string> path = AskBitmapFileName();
     if (!path)
         return false;
+    // The program keeps running while the dialog is open; the texture may
+    // have been unloaded meanwhile (the main window closed), and then there
+    // is nothing left to load into.
+    if (!FindTexture(&texture))
+        return false;
     texture.Name = platform::FileTitle(*path);
 
     platform::DecodedBitmap bitmap;
@@ -146,7 +151,9 @@ bool LoadTextureFromFile(Texture& texture) {
 
 bool LoadTextureFromClipboard(Texture& texture) {
     const std::optional<platform::DecodedBitmap> bitmap = platform::ReadClipboardBitmap();
-    if (!bitmap)
+    // Reading waits for the clipboard's owner while input goes on, so the
+    // texture may have gone meanwhile.
+    if (!bitmap || !FindTexture(&texture))
         return false;
     const bool loaded = SetPixelsFromBitmap(texture, &*bitmap);
     if (loaded)

@@ -242,6 +242,20 @@ TEST_F(TextureFiles, CancellingLeavesTheTextureAsItWas) {
     EXPECT_TRUE(ShownTexts().empty());
 }
 
+TEST_F(TextureFiles, ATextureUnloadedWhileItsFileDialogIsOpenIsLeftAlone) {
+    const std::string path = Write("stripes.bmp", Bmp24(5, 2));
+    // Owned by the library, as the texture page makes it.
+    Texture* texture = new Texture;
+    // The main window closes while the dialog is open: every texture goes.
+    platform::QueueModalStep([path] {
+        UnloadAllTextures();
+        platform::ChooseFile(path);
+    });
+    EXPECT_FALSE(LoadTextureFromFile(*texture));
+    EXPECT_EQ(TextureList, nullptr);
+    EXPECT_TRUE(ShownTexts().empty());
+}
+
 TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
     std::vector<std::uint8_t> truncated = Bmp24(5, 2);
     truncated.resize(truncated.size() - 3);
