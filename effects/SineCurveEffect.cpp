@@ -11,21 +11,6 @@ namespace {
 constexpr double DegreesToRadians = 0.01745328888888889;
 constexpr double RadiansPerCycle = 6.283184;
 
-double CombineInDoublePrecision(std::uint8_t method, double y, double h) {
-    switch (method) {
-    case MethodAddition:
-        return y + h;
-    case MethodMultiplication:
-        return y * h;
-    case MethodMaximum:
-        return y < h ? h : y;
-    case MethodMinimum:
-        return y > h ? h : y;
-    default:
-        return y;
-    }
-}
-
 } // namespace
 
 SineCurveEffect::SineCurveEffect() {
@@ -86,7 +71,7 @@ int SineCurveEffect::Apply(Surface& surface) {
         const double h = wavelength == 0
                              ? 0.0
                              : amplitude * std::sin((d / wavelength - Phase) * RadiansPerCycle);
-        vertex.y = static_cast<float>(CombineInDoublePrecision(Method, vertex.y, h));
+        vertex.y = CombineHeight(Method, vertex.y, h);
     }
     return 1;
 }
