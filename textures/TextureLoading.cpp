@@ -74,7 +74,8 @@ bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap
     // A picture whose texture would pass the largest side cannot be given
     // its buffer; refused before anything of the texture changes but its
     // pixels.
-    if (bitmap->Width >= MaxTextureSide / 2 || bitmap->Height >= MaxTextureSide / 2) {
+    if (TextureSideFor(bitmap->Width) > MaxTextureSide ||
+        TextureSideFor(bitmap->Height) > MaxTextureSide) {
         texture.Pixels.reset();
         ShowLoadMessage("Memory allocation failed");
         return false;

@@ -9,7 +9,7 @@
 struct Texture;
 
 // The largest texture side a picture may need (the texture is the next power
-// of two strictly above the picture, so pictures up to 8191 pixels a side).
+// of two strictly above the picture, so pictures up to 16383 pixels a side).
 inline constexpr int MaxTextureSide = 16384;
 
 // Converts a decoded picture into the texture's pixels: power-of-two sizes,

@@ -130,12 +130,16 @@ TEST_F(TextureLibrary, ConversionFailuresShowTheirMessages) {
     DecodedBitmap empty;
     EXPECT_FALSE(SetPixelsFromBitmap(texture, &empty));
 
-    // A picture 8192 wide needs a texture 16384 wide... and one more step
-    // would pass the largest side.
+    // A picture 8191 or 8192 wide gets a texture of the largest side,
+    // 16384; one 16384 wide would need 32768 and is refused.
     DecodedBitmap wide;
     wide.Width = 8192;
     wide.Height = 1;
     wide.Rgba.assign(4 * 8192, 7);
+    EXPECT_TRUE(SetPixelsFromBitmap(texture, &wide));
+    EXPECT_EQ(texture.TextureWidth, 16384);
+    wide.Width = 16384;
+    wide.Rgba.assign(4 * 16384, 7);
     EXPECT_FALSE(SetPixelsFromBitmap(texture, &wide));
     EXPECT_EQ(texture.Pixels, nullptr);
 
