@@ -409,6 +409,18 @@ bool DestroyWindowObject(WindowHandle window) {
         w->Style &= ~WS_VISIBLE;
         NotifyChange(window, WindowChange::Hidden);
     }
+    // The focus and the capture leave with the usual messages while every
+    // window involved still exists (an edit's EN_KILLFOCUS reaches its dialog).
+    auto inside = [window](WindowHandle h) {
+        for (Window* x = FindWindow(h); x; x = FindWindow(x->Parent))
+            if (x->Handle == window)
+                return true;
+        return false;
+    };
+    if (s.Focus && inside(s.Focus))
+        SetFocus(WindowHandle{});
+    if (s.Capture && inside(s.Capture))
+        ReleaseCapture();
     std::vector<WindowHandle> order;
     DestroyRecursive(window, order);
     // Children last, so a parent's WM_DESTROY still sees them.

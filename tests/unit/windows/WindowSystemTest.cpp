@@ -401,3 +401,22 @@ TEST_F(WindowSystemTest, EndDialogHidesAModelessDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowSystemTest, DestroyingADialogTakesTheFocusAwayWithItsMessages) {
+    WindowHandle dialog =
+        CreateDialogFromTemplate(PadDialog(), WindowHandle{}, RecordingDialogProc, 0);
+    WindowHandle edit = GetDialogItem(dialog, 1001);
+    FocusControl(edit);
+    ASSERT_EQ(GetFocus(), edit);
+    Log.clear();
+    DestroyWindowObject(dialog);
+    EXPECT_EQ(GetFocus(), WindowHandle{});
+    bool killFocus = std::any_of(Log.begin(), Log.end(), [](const Seen& s) {
+        return s.Id == WM_COMMAND && s.W == MakeWParam(1001, EN_KILLFOCUS);
+    });
+    EXPECT_TRUE(killFocus);
+}
+
+} // namespace
