@@ -13,6 +13,7 @@
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/TonePlayer.h"
 #include "platform/desktop/UiScaleSetting.h"
+#include "platform/desktop/XErrorHandler.h"
 
 #include <SDL.h>
 
@@ -68,9 +69,11 @@ bool Start() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Ctrl+C and SIGTERM end the program as they end any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    TolerateVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         s.StartError =
             std::string("cannot open the display \"") + display + "\" (" + SDL_GetError() + ")";
+        RestoreXErrorHandler();
         return false;
     }
     s.WakeEvent = SDL_RegisterEvents(1);
@@ -98,6 +101,7 @@ void Stop() {
     CloseClipboardConnection();
     ReleaseUiFont();
     SDL_Quit();
+    RestoreXErrorHandler();
     s.Started = false;
 }
 

@@ -7,8 +7,12 @@
 #include "platform/Window.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/NativeWindows.h"
 #include "tests/desktop/DesktopHarness.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,6 +158,56 @@ TEST_F(ControlTest, TheDialogLooksAsItsReference) {
     std::optional<Picture> shot = CaptureWindow(XWindow);
     ASSERT_TRUE(shot);
     EXPECT_TRUE(MatchesReference(*shot, "control-dialog"));
+}
+
+// SDL sends its own wake-ups to a window that may be destroyed a moment later;
+// the server then answers BadWindow, which Xlib reports whenever it next reads,
+// at the latest while SDL closes its connection. Such an error about a window
+// that is gone must not end the program.
+TEST_F(ControlTest, AnErrorAboutAVanishedWindowDoesNotEndTheProgram) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    desktop::NativeWindow* native = desktop::FindNative(Dialog);
+    ASSERT_TRUE(native && native->Sdl);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(native->Sdl, &info));
+    Display* display = info.info.x11.display;
+    ::Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    // Flushed but not waited for: the error arrives while the loop runs or
+    // while the backend shuts down.
+    XSendEvent(display, gone, False, NoEventMask, &event);
+    XFlush(display);
+    PumpFor([] { return false; }, 200);
+    ShutdownPlatform();
+    SUCCEED() << "still running";
+}
+
+// A move by the window manager reaches the window system.
+TEST_F(ControlTest, AMoveByTheWindowManagerMovesTheDialog) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Rect before = GetWindowRect(Dialog);
+    Point clientBefore = ClientToScreen(Dialog, Point{0, 0});
+    ASSERT_TRUE(RunCommand("xdotool windowmove " + XWindow + " 300 200"));
+    EXPECT_TRUE(PumpFor(
+        [&] {
+            Point client = ClientToScreen(Dialog, Point{0, 0});
+            return client.X == 300 && client.Y == 200;
+        },
+        5000))
+        << "the client area is at " << ClientToScreen(Dialog, Point{0, 0}).X << ", "
+        << ClientToScreen(Dialog, Point{0, 0}).Y;
+    Rect after = GetWindowRect(Dialog);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(after.Height(), before.Height());
+    EXPECT_EQ(after.Left - before.Left, 300 - clientBefore.X);
 }
 
 } // namespace

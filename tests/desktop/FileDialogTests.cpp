@@ -114,7 +114,9 @@ class FileDialogTest : public ::testing::Test {
         std::ifstream log(LogPath());
         std::string line;
         std::getline(log, line);
-        return *code == 0 ? line : "(exit code " + std::to_string(*code) + ")";
+        if (*code != 0)
+            return "(exit code " + std::to_string(*code) + "; the program said: " + LogText() + ")";
+        return line;
     }
     std::string InFolder(const std::string& name) const { return (Folder / name).string(); }
 
