@@ -22,10 +22,26 @@ extern char** environ;
 
 namespace desktop_tests {
 
+// An X server resets itself whenever its last client leaves, and refuses
+// connections while it does; between two test processes that happens all the
+// time. So a test waits until the server takes a connection and keeps that
+// one open, and nothing the test starts meets a server in the middle of a reset.
+bool HoldDisplayConnection() {
+    static Display* held = nullptr;
+    if (!held)
+        WaitUntil([] { return (held = XOpenDisplay(nullptr)) != nullptr; }, 10000, 50);
+    return held != nullptr;
+}
+
 bool RequireDisplay() {
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        return true;
+    if (display && *display) {
+        if (HoldDisplayConnection())
+            return true;
+        ADD_FAILURE() << "the X server on DISPLAY=" << display
+                      << " took no connection within 10 seconds";
+        return false;
+    }
     if (std::getenv("VONDREL_NO_DISPLAY_TESTS")) {
         GTEST_MESSAGE_(
             "DISPLAY is not set and VONDREL_NO_DISPLAY_TESTS asks to skip the desktop tests",

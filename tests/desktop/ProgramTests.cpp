@@ -93,8 +93,10 @@ class ServerWithoutGlx {
     bool Start() {
         std::string log = "/tmp/vondrel-noglx-" + std::to_string(getpid()) + ".log";
         // Xvfb picks a free display and writes its number on standard output.
+        // -noreset: each program run leaves the server without clients, and a
+        // server resetting itself then would refuse the next run.
         if (!Server.Start({"Xvfb", "-displayfd", "1", "-extension", "GLX", "-nolisten", "tcp",
-                           "-screen", "0", "1024x768x24"},
+                           "-noreset", "-screen", "0", "1024x768x24"},
                           log))
             return false;
         return WaitUntil(
