@@ -273,12 +273,29 @@ void PressTree(WindowHandle tree, Point client, bool doubleClick) {
         return;
     }
     SelectTreeItem(tree, item);
-    const detail::TreeNode* node = state->Find(item);
-    if (doubleClick && IsWindow(tree) && node && node->HasButton())
+    if (!doubleClick || !IsWindow(tree))
+        return;
+    // The selection's handler may have changed the tree, or destroyed it.
+    auto* now = detail::ControlStateOf<detail::TreeViewState>(tree);
+    const detail::TreeNode* node = now ? now->Find(item) : nullptr;
+    if (node && node->HasButton())
         ToggleTreeItem(tree, item);
 }
 
+// Characters (not bytes) before offset in UTF-8 text.
+std::size_t CharactersBefore(std::string_view text, std::size_t offset) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+// The caret goes where the press landed, by the keys a person would press to
+// put it there, so that the press enters the window system as input only.
 void PressEdit(WindowHandle edit, NativeWindow& native, Point screen, Point client) {
+    // An edit without the focus is drawn from the start of its text.
+    bool wasFocused = GetFocus() == edit;
     MouseDown(screen, MouseButton::Left, KeysHeld());
     detail::Window* w = detail::FindWindow(edit);
     auto* state = detail::ControlStateOf<detail::EditState>(edit);
@@ -287,10 +304,12 @@ void PressEdit(WindowHandle edit, NativeWindow& native, Point screen, Point clie
     ImFont* font = FontOf(native);
     Rect r = RectInTopLevel(edit);
     float innerWidth = static_cast<float>(r.Width() - 4 - 2 * EditPadding + 4);
-    float scroll = EditScroll(font, w->Text, state->Caret, innerWidth);
+    float scroll = wasFocused ? EditScroll(font, w->Text, state->Caret, innerWidth) : 0.0f;
     float x = static_cast<float>(client.X - (r.Left + 2 + EditPadding - 2)) + scroll;
-    std::size_t offset = TextOffsetAt(font, w->Text, x);
-    SendMessage(edit, EM_SETSEL, offset, static_cast<LParam>(offset));
+    std::size_t steps = CharactersBefore(w->Text, TextOffsetAt(font, w->Text, x));
+    PressKey(VK_HOME);
+    for (std::size_t i = 0; i < steps && GetFocus() == edit; ++i)
+        PressKey(VK_RIGHT);
 }
 
 int MenuItemAt(const NativeWindow& native, Point client) {

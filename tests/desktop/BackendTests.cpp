@@ -4,9 +4,11 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
 #include "tests/desktop/DesktopHarness.h"
 
@@ -149,6 +151,37 @@ TEST_F(ControlTest, TypingIntoAnEditSendsOneChangePerKeystroke) {
     EXPECT_TRUE(PumpFor([&] { return GetDialogItemText(Dialog, EditId) == "42"; }, 3000))
         << GetDialogItemText(Dialog, EditId);
     EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "command 102 768"), 2);
+}
+
+// A click in an edit's text puts the caret between the characters nearest to
+// it, so what is typed next lands there.
+TEST_F(ControlTest, AClickInAnEditsTextPutsTheCaretWhereItLands) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    WindowHandle edit = GetDialogItem(Dialog, EditId);
+    desktop::NativeWindow* native = desktop::FindNative(Dialog);
+    ASSERT_TRUE(native);
+    ImFont* font = desktop::FontOf(*native);
+    ASSERT_TRUE(font);
+    const struct {
+        std::size_t Before; // characters left of the click
+        const char* Typed;
+    } cases[] = {{0, "91234"}, {2, "12934"}, {4, "12349"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        SetDialogItemText(Dialog, EditId, "1234");
+        FocusControl(GetDialogItem(Dialog, ButtonId));
+        Rect r = GetWindowRect(edit);
+        int textLeft = r.Left + 2 + desktop::EditPadding - 2;
+        int x = textLeft + static_cast<int>(desktop::TextWidth(
+                               font, std::string_view("1234").substr(0, c.Before)));
+        Point at{c.Before == 0 ? textLeft : x, (r.Top + r.Bottom) / 2};
+        ASSERT_TRUE(RunCommand("xdotool mousemove " + At(at) + " click 1"));
+        ASSERT_TRUE(PumpFor([&] { return GetFocus() == edit; }, 3000));
+        ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + XWindow + " type 9"));
+        EXPECT_TRUE(PumpFor([&] { return GetDialogItemText(Dialog, EditId).size() == 5; }, 3000));
+        EXPECT_EQ(GetDialogItemText(Dialog, EditId), c.Typed);
+    }
 }
 
 TEST_F(ControlTest, TheDialogLooksAsItsReference) {
