@@ -94,14 +94,17 @@ void Stop() {
     DesktopState& s = State();
     if (!s.Started)
         return;
-    if (s.Tones)
-        s.Tones->Stop();
+    bool tonesEnded = !s.Tones || s.Tones->Stop();
     ResetInputRouter();
     DestroyAllNativeWindows();
     CloseClipboardConnection();
     ReleaseUiFont();
-    SDL_Quit();
-    RestoreXErrorHandler();
+    // A tone thread still inside SDL's audio start (a sound server that does
+    // not answer) must not see SDL shut down under it; the process ends soon.
+    if (tonesEnded) {
+        SDL_Quit();
+        RestoreXErrorHandler();
+    }
     s.Started = false;
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace platform::desktop {
@@ -21,8 +24,40 @@ constexpr int ChunkMs = 50;
 // Fades at both ends keep the tone from clicking.
 constexpr int FadeMs = 5;
 constexpr float Amplitude = 0.25f;
+// How long Stop waits for the thread.
+constexpr auto StopWait = std::chrono::milliseconds(1000);
+
+struct Tone {
+    int FrequencyHz = 0;
+    int DurationMs = 0;
+};
 
 } // namespace
+
+struct TonePlayer::Shared {
+    // Guards Pending, Stopping, Started and Ended.
+    std::mutex Lock;
+    std::condition_variable Wakeup;
+    std::condition_variable Finished;
+    std::deque<Tone> Pending;
+    bool Stopping = false;
+    bool Started = false;
+    bool Ended = false;
+
+    // Owned by the worker thread.
+    SDL_AudioDeviceID Device = 0;
+    int SampleRate = 0;
+    bool DeviceFailed = false;
+
+    bool StopRequested() {
+        std::lock_guard<std::mutex> guard(Lock);
+        return Stopping;
+    }
+    bool OpenDevice();
+    void Render(const Tone& tone);
+};
+
+TonePlayer::TonePlayer() : State(std::make_shared<Shared>()) {}
 
 TonePlayer::~TonePlayer() {
     Stop();
@@ -36,29 +71,42 @@ void TonePlayer::Play(int frequencyHz, int durationMs) {
     // The range a tone generator accepts; anything else is silent.
     if (frequencyHz < 37 || frequencyHz > 32767 || durationMs <= 0)
         return;
-    std::lock_guard<std::mutex> guard(Lock);
-    if (Stopping)
+    Shared& s = *State;
+    std::lock_guard<std::mutex> guard(s.Lock);
+    if (s.Stopping)
         return;
-    Pending.push_back({frequencyHz, durationMs});
-    if (!Started) {
-        Started = true;
-        Worker = std::thread([this] { Run(); });
+    s.Pending.push_back({frequencyHz, durationMs});
+    if (!s.Started) {
+        s.Started = true;
+        Worker = std::thread([shared = State] { Run(shared); });
     }
-    Wakeup.notify_one();
+    s.Wakeup.notify_one();
 }
 
-void TonePlayer::Stop() {
+bool TonePlayer::Stop() {
+    Shared& s = *State;
     {
-        std::lock_guard<std::mutex> guard(Lock);
-        Stopping = true;
-        Pending.clear();
+        std::lock_guard<std::mutex> guard(s.Lock);
+        s.Stopping = true;
+        s.Pending.clear();
     }
-    Wakeup.notify_one();
-    if (Worker.joinable())
+    s.Wakeup.notify_one();
+    if (!Worker.joinable())
+        return true;
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> guard(s.Lock);
+        ended = s.Finished.wait_for(guard, StopWait, [&] { return s.Ended; });
+    }
+    if (ended) {
         Worker.join();
+        return true;
+    }
+    Worker.detach();
+    return false;
 }
 
-bool TonePlayer::OpenDevice() {
+bool TonePlayer::Shared::OpenDevice() {
     if (Device != 0)
         return true;
     if (DeviceFailed)
@@ -85,7 +133,7 @@ bool TonePlayer::OpenDevice() {
     return true;
 }
 
-void TonePlayer::Render(const Tone& tone) {
+void TonePlayer::Shared::Render(const Tone& tone) {
     const long total = static_cast<long>(tone.DurationMs) * SampleRate / 1000;
     const long fade =
         std::max(1L, std::min(total / 2, static_cast<long>(FadeMs) * SampleRate / 1000));
@@ -95,11 +143,8 @@ void TonePlayer::Render(const Tone& tone) {
     const double step = 2.0 * M_PI * tone.FrequencyHz / SampleRate;
     std::vector<float> samples(static_cast<std::size_t>(chunk));
     for (long done = 0; done < total;) {
-        {
-            std::lock_guard<std::mutex> guard(Lock);
-            if (Stopping)
-                return;
-        }
+        if (StopRequested())
+            return;
         if (SDL_GetQueuedAudioSize(Device) > aheadBytes) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
@@ -117,26 +162,32 @@ void TonePlayer::Render(const Tone& tone) {
     }
 }
 
-void TonePlayer::Run() {
+void TonePlayer::Run(const std::shared_ptr<Shared>& shared) {
+    Shared& s = *shared;
     for (;;) {
         Tone tone;
         {
-            std::unique_lock<std::mutex> guard(Lock);
-            Wakeup.wait(guard, [this] { return Stopping || !Pending.empty(); });
-            if (Stopping)
+            std::unique_lock<std::mutex> guard(s.Lock);
+            s.Wakeup.wait(guard, [&] { return s.Stopping || !s.Pending.empty(); });
+            if (s.Stopping)
                 break;
-            tone = Pending.front();
-            Pending.pop_front();
+            tone = s.Pending.front();
+            s.Pending.pop_front();
         }
         // Without a sound server the tones are dropped in silence.
-        if (OpenDevice())
-            Render(tone);
+        if (s.OpenDevice() && !s.StopRequested())
+            s.Render(tone);
     }
-    if (Device != 0) {
-        SDL_CloseAudioDevice(Device);
-        Device = 0;
+    if (s.Device != 0) {
+        SDL_CloseAudioDevice(s.Device);
+        s.Device = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    {
+        std::lock_guard<std::mutex> guard(s.Lock);
+        s.Ended = true;
+    }
+    s.Finished.notify_all();
 }
 
 } // namespace platform::desktop

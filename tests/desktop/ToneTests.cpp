@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -116,13 +119,41 @@ TEST(ToneTest, TonesPlayAtTheirPitchesInTheOrderAsked) {
     EXPECT_LE(pitches.size(), at + 1) << "more sound than the tones: " << Describe(pitches);
 }
 
+// A sound server that takes connections and never answers: the socket
+// listens, and nobody reads what arrives.
+class MuteSoundServer {
+  public:
+    MuteSoundServer() : Path(TempPath("mute.sock")) {
+        std::remove(Path.c_str());
+        Socket = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Path.c_str());
+        Listening = Socket >= 0 &&
+                    bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    listen(Socket, 16) == 0;
+    }
+    ~MuteSoundServer() {
+        if (Socket >= 0)
+            close(Socket);
+        std::remove(Path.c_str());
+    }
+    std::string Path;
+    int Socket = -1;
+    bool Listening = false;
+};
+
 // Without a sound server the tones are dropped: the program neither fails
-// nor waits for one.
+// nor waits for one, not even for a server that never answers (the sound
+// library waits half a minute for that one).
 TEST(ToneTest, WithoutASoundServerTheProgramStaysSilentAndEnds) {
     if (!RequireDisplay())
         return;
+    MuteSoundServer mute;
+    ASSERT_TRUE(mute.Listening);
     const std::vector<std::vector<std::string>> settings = {
         {"PULSE_SERVER=unix:/nonexistent/vondrel-no-server", "SDL_AUDIODRIVER=pulseaudio"},
+        {"PULSE_SERVER=unix:" + mute.Path, "SDL_AUDIODRIVER=pulseaudio"},
         {"SDL_AUDIODRIVER=no-such-driver"},
         {"SDL_AUDIODRIVER=dummy"},
     };
@@ -131,7 +162,8 @@ TEST(ToneTest, WithoutASoundServerTheProgramStaysSilentAndEnds) {
         ChildProcess program;
         std::string log = TempPath("silent.log");
         ASSERT_TRUE(program.Start({VONDREL_HELPER_BINARY, "tones"}, log, environment));
-        EXPECT_EQ(program.WaitForExit(15000), std::optional<int>(0));
+        // The program runs its loop for 1.8 s, then ends.
+        EXPECT_EQ(program.WaitForExit(10000), std::optional<int>(0));
         std::ifstream file(log);
         std::string last, line;
         while (std::getline(file, line))
