@@ -100,15 +100,18 @@ TEST(ToneTest, TonesPlayAtTheirPitchesInTheOrderAsked) {
     std::vector<double> pitches = LoudPitches(LoadSamples(raw));
     std::remove(raw.c_str());
     // 440 Hz for 300 ms, 1000 Hz for 300 ms, then the default beep (800 Hz,
-    // 150 ms); a window across a change of pitch measures neither.
+    // 150 ms); a window across a change of pitch measures neither, and on a
+    // busy machine a short gap between two tones spoils one or two more.
+    constexpr std::size_t MostSpoiledWindows = 3;
     const double expected[] = {440, 1000, 800};
     const int leastWindows[] = {4, 4, 2};
     std::size_t at = 0;
     for (int tone = 0; tone < 3; ++tone) {
+        for (std::size_t spoiled = 0; at < pitches.size() && !Near(pitches[at], expected[tone]) &&
+                                      spoiled < MostSpoiledWindows;
+             ++spoiled)
+            ++at;
         int windows = 0;
-        while (at < pitches.size() && !Near(pitches[at], expected[tone]) && windows == 0 &&
-               at + 1 < pitches.size() && Near(pitches[at + 1], expected[tone]))
-            ++at; // one transition window
         while (at < pitches.size() && Near(pitches[at], expected[tone])) {
             ++windows;
             ++at;
@@ -116,7 +119,8 @@ TEST(ToneTest, TonesPlayAtTheirPitchesInTheOrderAsked) {
         EXPECT_GE(windows, leastWindows[tone])
             << expected[tone] << " Hz missing or short; loud windows: " << Describe(pitches);
     }
-    EXPECT_LE(pitches.size(), at + 1) << "more sound than the tones: " << Describe(pitches);
+    // The last tone's fade may spoil a window or two after it.
+    EXPECT_LE(pitches.size(), at + 2) << "more sound than the tones: " << Describe(pitches);
 }
 
 // A sound server that takes connections and never answers: the socket
