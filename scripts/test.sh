@@ -46,7 +46,9 @@ wait_for() {
 
 start_xvfb() {
     # Xvfb picks a free display number itself and writes it to the fd.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$WORK_DIR/display" \
+    # -noreset: the server would otherwise reset, refusing connections, each
+    # time its last client (a test's program) leaves.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$WORK_DIR/display" \
         >"$WORK_DIR/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_for "Xvfb" test -s "$WORK_DIR/display"
