@@ -48,36 +48,36 @@ std::vector<Rgb> Palette(int entries) {
 
 struct VariantCase {
     std::string Name;
-    BmpSpec Spec;
+    BmpLayout Layout;
     std::function<Rgb(int x, int y)> Expected;
 };
 
-BmpSpec Direct(std::uint32_t headerSize, int bits, bool topDown, std::uint32_t compression,
-               std::vector<std::uint32_t> masks,
-               const std::function<std::uint32_t(int, int)>& valueAt) {
-    BmpSpec spec;
-    spec.HeaderSize = headerSize;
-    spec.Width = W;
-    spec.Height = topDown ? -H : H;
-    spec.BitsPerPixel = static_cast<std::uint16_t>(bits);
-    spec.Compression = compression;
-    spec.Masks = std::move(masks);
-    spec.Pixels = PackRows(W, H, bits, topDown, valueAt);
-    return spec;
+BmpLayout Direct(std::uint32_t headerSize, int bits, bool topDown, std::uint32_t compression,
+                 std::vector<std::uint32_t> masks,
+                 const std::function<std::uint32_t(int, int)>& valueAt) {
+    BmpLayout layout;
+    layout.HeaderSize = headerSize;
+    layout.Width = W;
+    layout.Height = topDown ? -H : H;
+    layout.BitsPerPixel = static_cast<std::uint16_t>(bits);
+    layout.Compression = compression;
+    layout.Masks = std::move(masks);
+    layout.Pixels = PackRows(W, H, bits, topDown, valueAt);
+    return layout;
 }
 
-BmpSpec Indexed(std::uint32_t headerSize, int bits, int entries, std::uint32_t colorsUsed) {
-    BmpSpec spec;
-    spec.HeaderSize = headerSize;
-    spec.Width = W;
-    spec.Height = H;
-    spec.BitsPerPixel = static_cast<std::uint16_t>(bits);
-    spec.ColorsUsed = colorsUsed;
-    spec.Palette = Palette(entries);
-    spec.Pixels = PackRows(W, H, bits, false, [=](int x, int y) {
+BmpLayout Indexed(std::uint32_t headerSize, int bits, int entries, std::uint32_t colorsUsed) {
+    BmpLayout layout;
+    layout.HeaderSize = headerSize;
+    layout.Width = W;
+    layout.Height = H;
+    layout.BitsPerPixel = static_cast<std::uint16_t>(bits);
+    layout.ColorsUsed = colorsUsed;
+    layout.Palette = Palette(entries);
+    layout.Pixels = PackRows(W, H, bits, false, [=](int x, int y) {
         return static_cast<std::uint32_t>((x + 2 * y) % entries);
     });
-    return spec;
+    return layout;
 }
 
 std::function<Rgb(int, int)> IndexedColours(int entries) {
@@ -117,7 +117,7 @@ std::uint32_t Packed101010(int x, int y) {
 class UncompressedVariant : public testing::TestWithParam<VariantCase> {};
 
 TEST_P(UncompressedVariant, DecodesEveryPixelTopDown) {
-    const std::vector<std::uint8_t> file = BuildBmp(GetParam().Spec);
+    const std::vector<std::uint8_t> file = BuildBmp(GetParam().Layout);
     DecodedBitmap bitmap;
     ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
     ASSERT_EQ(bitmap.Width, W);
@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         VariantCase{"Os2Core1", Indexed(12, 1, 2, 0), IndexedColours(2)},
         VariantCase{"GapBeforeThePixels",
                     [] {
-                        BmpSpec spec = Direct(40, 24, false, 0, {}, Packed888);
-                        spec.Gap = 10;
-                        return spec;
+                        BmpLayout layout = Direct(40, 24, false, 0, {}, Packed888);
+                        layout.Gap = 10;
+                        return layout;
                     }(),
                     Colour}),
     [](const testing::TestParamInfo<VariantCase>& info) { return info.param.Name; });
@@ -170,19 +170,19 @@ INSTANTIATE_TEST_SUITE_P(
 // RLE streams: an encoded run, an absolute run of odd length (padded), a
 // delta jump and line ends, bottom row first.
 TEST(RleDecoding, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
-    BmpSpec spec;
-    spec.Width = 6;
-    spec.Height = 3;
-    spec.BitsPerPixel = 8;
-    spec.Compression = 1;
-    spec.Palette = Palette(4);
-    spec.Pixels = {
+    BmpLayout layout;
+    layout.Width = 6;
+    layout.Height = 3;
+    layout.BitsPerPixel = 8;
+    layout.Compression = 1;
+    layout.Palette = Palette(4);
+    layout.Pixels = {
         3, 1, 0, 3, 2, 3, 1, 0, 0, 0, // bottom row: 1 1 1 2 3 1
         0, 2, 2, 1,                   // delta: 2 right, 1 up
         2, 3, 0, 1,                   // top row: columns 2, 3 are 3; end of bitmap
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(spec), bitmap), BitmapError::None);
+    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(4);
     const int expected[3][6] = {{0, 0, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 1}};
     for (int y = 0; y < 3; ++y)
@@ -192,19 +192,19 @@ TEST(RleDecoding, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
 }
 
 TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
-    BmpSpec spec;
-    spec.Width = 7;
-    spec.Height = 2;
-    spec.BitsPerPixel = 4;
-    spec.Compression = 2;
-    spec.Palette = Palette(16);
-    spec.Pixels = {
+    BmpLayout layout;
+    layout.Width = 7;
+    layout.Height = 2;
+    layout.BitsPerPixel = 4;
+    layout.Compression = 2;
+    layout.Palette = Palette(16);
+    layout.Pixels = {
         5, 0x12, 0,    0,                // bottom row: 1 2 1 2 1
         0, 3,    0x34, 0x50, 2, 0xFF, 0, // absolute 3 4 5 (padded to a word), then 15 15
         0, 1,
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(spec), bitmap), BitmapError::None);
+    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(16);
     const int expected[2][7] = {{3, 4, 5, 15, 15, 0, 0}, {1, 2, 1, 2, 1, 0, 0}};
     for (int y = 0; y < 2; ++y)
@@ -234,14 +234,14 @@ std::vector<std::uint8_t> Valid24() {
     return BuildBmp(Direct(40, 24, false, 0, {}, Packed888));
 }
 std::vector<std::uint8_t> ValidRle8() {
-    BmpSpec spec;
-    spec.Width = 4;
-    spec.Height = 2;
-    spec.BitsPerPixel = 8;
-    spec.Compression = 1;
-    spec.Palette = Palette(2);
-    spec.Pixels = {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}; // row, line end, row, end of bitmap
-    return BuildBmp(spec);
+    BmpLayout layout;
+    layout.Width = 4;
+    layout.Height = 2;
+    layout.BitsPerPixel = 8;
+    layout.Compression = 1;
+    layout.Palette = Palette(2);
+    layout.Pixels = {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}; // row, line end, row, end of bitmap
+    return BuildBmp(layout);
 }
 
 // Every shorter prefix of a valid file is refused: nothing past the end is
@@ -267,12 +267,12 @@ struct MalformedCase {
     BitmapError Expected;
 };
 
-BmpSpec With(BmpSpec spec, const std::function<void(BmpSpec&)>& change) {
-    change(spec);
-    return spec;
+BmpLayout With(BmpLayout layout, const std::function<void(BmpLayout&)>& change) {
+    change(layout);
+    return layout;
 }
 
-const BmpSpec Base24 = Direct(40, 24, false, 0, {}, Packed888);
+const BmpLayout Base24 = Direct(40, 24, false, 0, {}, Packed888);
 
 class Malformed : public testing::TestWithParam<MalformedCase> {};
 
@@ -282,103 +282,103 @@ TEST_P(Malformed, IsRefused) {
     EXPECT_TRUE(bitmap.Rgba.empty());
 }
 
-MalformedCase Refused(std::string name, const std::function<void(BmpSpec&)>& change) {
+MalformedCase Refused(std::string name, const std::function<void(BmpLayout&)>& change) {
     return {std::move(name), [=] { return BuildBmp(With(Base24, change)); },
             BitmapError::CouldNotLoad};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Malformed,
-    testing::Values(MalformedCase{"NotABitmap", [] { return std::vector<std::uint8_t>(64, 'x'); },
-                                  BitmapError::CouldNotLoad},
-                    Refused("HeightClaimsMoreRowsThanThereAre", [](BmpSpec& s) { s.Height = 40; }),
-                    Refused("WidthClaimsWiderRows", [](BmpSpec& s) { s.Width = 9; }),
-                    Refused("OffsetPastTheEnd", [](BmpSpec& s) { s.Offset = 100000; }),
-                    Refused("OffsetInsideTheHeader", [](BmpSpec& s) { s.Offset = 20; }),
-                    Refused("UnknownHeaderSize", [](BmpSpec& s) { s.HeaderSize = 20; }),
-                    Refused("TwoPlanes", [](BmpSpec& s) { s.Planes = 2; }),
-                    Refused("SevenBitsPerPixel", [](BmpSpec& s) { s.BitsPerPixel = 7; }),
-                    Refused("ZeroWidth", [](BmpSpec& s) { s.Width = 0; }),
-                    Refused("NegativeWidth", [](BmpSpec& s) { s.Width = -5; }),
-                    Refused("ZeroHeight", [](BmpSpec& s) { s.Height = 0; }),
-                    Refused("UnknownCompression", [](BmpSpec& s) { s.Compression = 9; }),
-                    Refused("Rle8WithTwentyFourBits", [](BmpSpec& s) { s.Compression = 1; }),
-                    Refused("BitFieldsWithoutMasks",
-                            [](BmpSpec& s) {
-                                s.BitsPerPixel = 32;
-                                s.Compression = 3;
-                                s.Masks = {0, 0, 0};
-                                s.Pixels = PackRows(W, H, 32, false, Packed888);
-                            }),
-                    MalformedCase{"MorePaletteColoursThanTheDepthAllows",
-                                  [] { return BuildBmp(Indexed(40, 4, 16, 17)); },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"IndexedWithoutPalette",
-                                  [] {
-                                      BmpSpec spec = Indexed(40, 8, 4, 0);
-                                      spec.Palette.clear();
-                                      return BuildBmp(spec);
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"RleStreamWithoutItsEnd",
-                                  [] {
-                                      std::vector<std::uint8_t> file = ValidRle8();
-                                      file.resize(file.size() - 2);
-                                      return file;
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"RleAbsoluteRunPastTheEnd",
-                                  [] {
-                                      BmpSpec spec;
-                                      spec.Width = 4;
-                                      spec.Height = 2;
-                                      spec.BitsPerPixel = 8;
-                                      spec.Compression = 1;
-                                      spec.Palette = Palette(2);
-                                      spec.Pixels = {0, 200, 1, 1};
-                                      return BuildBmp(spec);
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"RleImageSizeLargerThanTheFile",
-                                  [] {
-                                      std::vector<std::uint8_t> file = ValidRle8();
-                                      Put32(file, 34, 5000);
-                                      return file;
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"RleTopDown",
-                                  [] {
-                                      std::vector<std::uint8_t> file = ValidRle8();
-                                      Put32(file, 22, static_cast<std::uint32_t>(-2));
-                                      return file;
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"HugeSizesWithoutTheRows",
-                                  [] {
-                                      return BuildBmp(With(Base24, [](BmpSpec& s) {
-                                          s.Width = 20000;
-                                          s.Height = 20000;
-                                      }));
-                                  },
-                                  BitmapError::CouldNotLoad},
-                    MalformedCase{"WiderThanTheLargestSide",
-                                  [] {
-                                      BmpSpec spec;
-                                      spec.Width = platform::MaxBitmapSide + 1;
-                                      spec.Height = 1;
-                                      spec.BitsPerPixel = 1;
-                                      spec.Palette = Palette(2);
-                                      spec.Pixels.assign(2052, 0);
-                                      return BuildBmp(spec);
-                                  },
-                                  BitmapError::TooLarge},
-                    MalformedCase{"RleTallerThanTheLargestSide",
-                                  [] {
-                                      std::vector<std::uint8_t> file = ValidRle8();
-                                      Put32(file, 22, platform::MaxBitmapSide + 1);
-                                      return file;
-                                  },
-                                  BitmapError::TooLarge}),
+    testing::Values(
+        MalformedCase{"NotABitmap", [] { return std::vector<std::uint8_t>(64, 'x'); },
+                      BitmapError::CouldNotLoad},
+        Refused("HeightClaimsMoreRowsThanThereAre", [](BmpLayout& s) { s.Height = 40; }),
+        Refused("WidthClaimsWiderRows", [](BmpLayout& s) { s.Width = 9; }),
+        Refused("OffsetPastTheEnd", [](BmpLayout& s) { s.Offset = 100000; }),
+        Refused("OffsetInsideTheHeader", [](BmpLayout& s) { s.Offset = 20; }),
+        Refused("UnknownHeaderSize", [](BmpLayout& s) { s.HeaderSize = 20; }),
+        Refused("TwoPlanes", [](BmpLayout& s) { s.Planes = 2; }),
+        Refused("SevenBitsPerPixel", [](BmpLayout& s) { s.BitsPerPixel = 7; }),
+        Refused("ZeroWidth", [](BmpLayout& s) { s.Width = 0; }),
+        Refused("NegativeWidth", [](BmpLayout& s) { s.Width = -5; }),
+        Refused("ZeroHeight", [](BmpLayout& s) { s.Height = 0; }),
+        Refused("UnknownCompression", [](BmpLayout& s) { s.Compression = 9; }),
+        Refused("Rle8WithTwentyFourBits", [](BmpLayout& s) { s.Compression = 1; }),
+        Refused("BitFieldsWithoutMasks",
+                [](BmpLayout& s) {
+                    s.BitsPerPixel = 32;
+                    s.Compression = 3;
+                    s.Masks = {0, 0, 0};
+                    s.Pixels = PackRows(W, H, 32, false, Packed888);
+                }),
+        MalformedCase{"MorePaletteColoursThanTheDepthAllows",
+                      [] { return BuildBmp(Indexed(40, 4, 16, 17)); }, BitmapError::CouldNotLoad},
+        MalformedCase{"IndexedWithoutPalette",
+                      [] {
+                          BmpLayout layout = Indexed(40, 8, 4, 0);
+                          layout.Palette.clear();
+                          return BuildBmp(layout);
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"RleStreamWithoutItsEnd",
+                      [] {
+                          std::vector<std::uint8_t> file = ValidRle8();
+                          file.resize(file.size() - 2);
+                          return file;
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"RleAbsoluteRunPastTheEnd",
+                      [] {
+                          BmpLayout layout;
+                          layout.Width = 4;
+                          layout.Height = 2;
+                          layout.BitsPerPixel = 8;
+                          layout.Compression = 1;
+                          layout.Palette = Palette(2);
+                          layout.Pixels = {0, 200, 1, 1};
+                          return BuildBmp(layout);
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"RleImageSizeLargerThanTheFile",
+                      [] {
+                          std::vector<std::uint8_t> file = ValidRle8();
+                          Put32(file, 34, 5000);
+                          return file;
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"RleTopDown",
+                      [] {
+                          std::vector<std::uint8_t> file = ValidRle8();
+                          Put32(file, 22, static_cast<std::uint32_t>(-2));
+                          return file;
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"HugeSizesWithoutTheRows",
+                      [] {
+                          return BuildBmp(With(Base24, [](BmpLayout& s) {
+                              s.Width = 20000;
+                              s.Height = 20000;
+                          }));
+                      },
+                      BitmapError::CouldNotLoad},
+        MalformedCase{"WiderThanTheLargestSide",
+                      [] {
+                          BmpLayout layout;
+                          layout.Width = platform::MaxBitmapSide + 1;
+                          layout.Height = 1;
+                          layout.BitsPerPixel = 1;
+                          layout.Palette = Palette(2);
+                          layout.Pixels.assign(2052, 0);
+                          return BuildBmp(layout);
+                      },
+                      BitmapError::TooLarge},
+        MalformedCase{"RleTallerThanTheLargestSide",
+                      [] {
+                          std::vector<std::uint8_t> file = ValidRle8();
+                          Put32(file, 22, platform::MaxBitmapSide + 1);
+                          return file;
+                      },
+                      BitmapError::TooLarge}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.Name; });
 
 TEST(MalformedBitmaps, TooLargeTellsThePicturesSizes) {

@@ -14,7 +14,7 @@ namespace bmptest {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-struct BmpSpec {
+struct BmpLayout {
     std::uint32_t HeaderSize = 40;
     std::int32_t Width = 0;
     // Negative for top-down rows.
@@ -44,47 +44,47 @@ inline void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t 
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
-    const bool core = spec.HeaderSize == 12;
+inline std::vector<std::uint8_t> BuildBmp(const BmpLayout& layout) {
+    const bool core = layout.HeaderSize == 12;
     // Room for every field of a 40-byte header, cut back to the size given.
-    std::vector<std::uint8_t> out(14 + std::max<std::size_t>(spec.HeaderSize, 40), 0);
+    std::vector<std::uint8_t> out(14 + std::max<std::size_t>(layout.HeaderSize, 40), 0);
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out, 14, spec.HeaderSize);
+    Put32(out, 14, layout.HeaderSize);
     if (core) {
-        Put16(out, 18, static_cast<std::uint32_t>(spec.Width));
-        Put16(out, 20, static_cast<std::uint32_t>(spec.Height));
-        Put16(out, 22, spec.Planes);
-        Put16(out, 24, spec.BitsPerPixel);
+        Put16(out, 18, static_cast<std::uint32_t>(layout.Width));
+        Put16(out, 20, static_cast<std::uint32_t>(layout.Height));
+        Put16(out, 22, layout.Planes);
+        Put16(out, 24, layout.BitsPerPixel);
     } else {
-        Put32(out, 18, static_cast<std::uint32_t>(spec.Width));
-        Put32(out, 22, static_cast<std::uint32_t>(spec.Height));
-        Put16(out, 26, spec.Planes);
-        Put16(out, 28, spec.BitsPerPixel);
-        Put32(out, 30, spec.Compression);
-        Put32(out, 34, spec.ImageSize);
-        Put32(out, 46, spec.ColorsUsed);
+        Put32(out, 18, static_cast<std::uint32_t>(layout.Width));
+        Put32(out, 22, static_cast<std::uint32_t>(layout.Height));
+        Put16(out, 26, layout.Planes);
+        Put16(out, 28, layout.BitsPerPixel);
+        Put32(out, 30, layout.Compression);
+        Put32(out, 34, layout.ImageSize);
+        Put32(out, 46, layout.ColorsUsed);
     }
-    out.resize(14 + spec.HeaderSize);
-    if (spec.HeaderSize >= 52) {
-        for (std::size_t i = 0; i < spec.Masks.size() && 54 + 4 * i + 4 <= out.size(); ++i)
-            Put32(out, 54 + 4 * i, spec.Masks[i]);
+    out.resize(14 + layout.HeaderSize);
+    if (layout.HeaderSize >= 52) {
+        for (std::size_t i = 0; i < layout.Masks.size() && 54 + 4 * i + 4 <= out.size(); ++i)
+            Put32(out, 54 + 4 * i, layout.Masks[i]);
     } else if (!core) {
-        for (std::uint32_t mask : spec.Masks) {
+        for (std::uint32_t mask : layout.Masks) {
             out.resize(out.size() + 4);
             Put32(out, out.size() - 4, mask);
         }
     }
-    for (const Rgb& entry : spec.Palette) {
+    for (const Rgb& entry : layout.Palette) {
         out.push_back(entry[2]);
         out.push_back(entry[1]);
         out.push_back(entry[0]);
         if (!core)
             out.push_back(0);
     }
-    out.resize(out.size() + spec.Gap, 0xEE);
-    Put32(out, 10, spec.Offset.value_or(static_cast<std::uint32_t>(out.size())));
-    out.insert(out.end(), spec.Pixels.begin(), spec.Pixels.end());
+    out.resize(out.size() + layout.Gap, 0xEE);
+    Put32(out, 10, layout.Offset.value_or(static_cast<std::uint32_t>(out.size())));
+    out.insert(out.end(), layout.Pixels.begin(), layout.Pixels.end());
     Put32(out, 2, static_cast<std::uint32_t>(out.size()));
     return out;
 }

@@ -214,13 +214,13 @@ class TextureFiles : public TextureLibrary {
         return path.string();
     }
     static std::vector<std::uint8_t> Bmp24(int width, int height) {
-        bmptest::BmpSpec spec;
-        spec.Width = width;
-        spec.Height = height;
-        spec.Pixels = bmptest::PackRows(width, height, 24, false, [](int x, int y) {
+        bmptest::BmpLayout layout;
+        layout.Width = width;
+        layout.Height = height;
+        layout.Pixels = bmptest::PackRows(width, height, 24, false, [](int x, int y) {
             return static_cast<std::uint32_t>((20 * x + 60 * y) << 16 | 0x0101);
         });
-        return bmptest::BuildBmp(spec);
+        return bmptest::BuildBmp(layout);
     }
     std::filesystem::path Folder;
 };
@@ -263,7 +263,7 @@ TEST_F(TextureFiles, ATextureUnloadedWhileItsFileDialogIsOpenIsLeftAlone) {
 TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
     std::vector<std::uint8_t> truncated = Bmp24(5, 2);
     truncated.resize(truncated.size() - 3);
-    bmptest::BmpSpec huge;
+    bmptest::BmpLayout huge;
     huge.Width = platform::MaxBitmapSide + 1;
     huge.Height = 1;
     huge.BitsPerPixel = 1;
