@@ -38,8 +38,10 @@ bool RequireDisplay() {
     if (display && *display) {
         if (HoldDisplayConnection())
             return true;
-        ADD_FAILURE() << "the X server on DISPLAY=" << display
-                      << " took no connection within 10 seconds";
+        // Fatal, so a fixture's test body does not run without its display.
+        const std::string message = "the X server on DISPLAY=" + std::string(display) +
+                                    " took no connection within 10 seconds";
+        GTEST_MESSAGE_(message.c_str(), ::testing::TestPartResult::kFatalFailure);
         return false;
     }
     if (std::getenv("VONDREL_NO_DISPLAY_TESTS")) {
@@ -48,8 +50,9 @@ bool RequireDisplay() {
             ::testing::TestPartResult::kSkip);
         return false;
     }
-    ADD_FAILURE() << "DISPLAY is not set: the desktop tests need an X server (the test command "
-                     "starts Xvfb); set VONDREL_NO_DISPLAY_TESTS=1 to skip them";
+    GTEST_MESSAGE_("DISPLAY is not set: the desktop tests need an X server (the test command "
+                   "starts Xvfb); set VONDREL_NO_DISPLAY_TESTS=1 to skip them",
+                   ::testing::TestPartResult::kFatalFailure);
     return false;
 }
 
