@@ -78,12 +78,7 @@ LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam l
     }
     case BM_SETIMAGE: {
         ButtonState* state = EnsureControlState<ButtonState>(window);
-        if (!state || wParam != IMAGE_BITMAP)
-            return 0;
-        ImageHandle previous = state->Image;
-        state->Image = static_cast<ImageHandle>(lParam);
-        ControlChanged(window);
-        return static_cast<LResult>(previous);
+        return state ? ReplaceControlImage(window, state->Image, wParam, lParam) : 0;
     }
     case BM_CLICK:
         Click(window);

@@ -90,4 +90,14 @@ LResult ForwardMouseToParent(WindowHandle window, Message message, WParam wParam
     return SendMessage(target, message, wParam, MakeLParam(local.X, local.Y));
 }
 
+LResult ReplaceControlImage(WindowHandle window, ImageHandle& slot, WParam imageType,
+                            LParam image) {
+    if (imageType != IMAGE_BITMAP)
+        return 0;
+    ImageHandle previous = slot;
+    slot = static_cast<ImageHandle>(image);
+    ControlChanged(window);
+    return static_cast<LResult>(previous);
+}
+
 } // namespace platform::detail

@@ -60,4 +60,8 @@ bool ClientContains(WindowHandle window, LParam pointParam);
 LResult ForwardMouseToParent(WindowHandle window, Message message, WParam wParam, LParam lParam);
 bool IsMouseMessage(Message message);
 
+// BM_SETIMAGE / STM_SETIMAGE: stores a bitmap (IMAGE_BITMAP only) in the
+// control's image slot and answers the previous one.
+LResult ReplaceControlImage(WindowHandle window, ImageHandle& slot, WParam imageType, LParam image);
+
 } // namespace platform::detail

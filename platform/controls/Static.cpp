@@ -24,12 +24,7 @@ LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam l
     }
     case STM_SETIMAGE: {
         StaticState* state = EnsureControlState<StaticState>(window);
-        if (!state || wParam != IMAGE_BITMAP)
-            return 0;
-        ImageHandle previous = state->Image;
-        state->Image = static_cast<ImageHandle>(lParam);
-        ControlChanged(window);
-        return static_cast<LResult>(previous);
+        return state ? ReplaceControlImage(window, state->Image, wParam, lParam) : 0;
     }
     default:
         return DefaultWindowProc(window, message, wParam, lParam);
