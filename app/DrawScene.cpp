@@ -1,6 +1,6 @@
 #include "app/DrawScene.h"
 
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 #include "scene/Surface.h"
 
 void DrawScene() {

@@ -1,6 +1,7 @@
 #include "effects/SineCurveEffect.h"
 
-#include "app/FrameClock.h"
+#include "resources/SineCurvePageTemplate.h"
+#include "scene/FrameClock.h"
 #include "scene/Presets.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ constexpr double RadiansPerCycle = 6.283184;
 } // namespace
 
 SineCurveEffect::SineCurveEffect() {
-    PageTemplateId = SineCurvePageTemplateId;
+    PageTemplateId = sinecurvepage::TemplateId;
     CreateValueArrays(SineCurveParameterCount);
     CurrentValues[SineCurveY] = 0.5;
     CurrentValues[SineCurveWavelength] = 1.5;

@@ -20,9 +20,6 @@ enum SineCurveParameter : int {
     SineCurveRate = 5,
 };
 inline constexpr std::uint8_t SineCurveParameterCount = 6;
-inline constexpr std::uint16_t SineCurvePageTemplateId = 113;
-// Its command in the hierarchy window's effects menu.
-inline constexpr int SineCurveMenuId = 70;
 
 class SineCurveEffect : public Effect {
   public:

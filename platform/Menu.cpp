@@ -130,6 +130,20 @@ int TrackPopupMenu(MenuHandle menu, std::uint32_t flags, int x, int y, WindowHan
     return 1;
 }
 
+void ChooseMenuItemByText(std::string_view text) {
+    if (!Open.Window || Open.Done)
+        return;
+    auto it = Menus().find(Open.Menu);
+    if (it == Menus().end())
+        return;
+    for (const MenuItem& item : it->second) {
+        if (!(item.Flags & MF_SEPARATOR) && item.Text == text) {
+            ChooseMenuItem(item.Id);
+            return;
+        }
+    }
+}
+
 void ChooseMenuItem(int id) {
     if (!Open.Window || Open.Done)
         return;

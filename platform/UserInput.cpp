@@ -198,6 +198,10 @@ void QueueMenuChoice(int id) {
     QueueModalStep([id] { ChooseMenuItem(id); });
 }
 
+void QueueMenuChoice(std::string_view text) {
+    QueueModalStep([copy = std::string(text)] { ChooseMenuItemByText(copy); });
+}
+
 void QueueMenuDismiss() {
     QueueModalStep([] { DismissMenu(); });
 }

@@ -78,6 +78,8 @@ void RestoreWindowByUser(WindowHandle window);
 
 // The open popup menu, message box and file dialog.
 void ChooseMenuItem(int id);
+// The first item with that text, as a person picks it by what it says.
+void ChooseMenuItemByText(std::string_view text);
 void DismissMenu();
 void AnswerMessageBox(int buttonId);
 void ChooseFile(std::string_view path);
@@ -89,6 +91,7 @@ void CancelFileDialog();
 void QueueModalStep(std::function<void()> step);
 void QueueMessageBoxAnswer(int buttonId);
 void QueueMenuChoice(int id);
+void QueueMenuChoice(std::string_view text);
 void QueueMenuDismiss();
 void QueueFileChoice(std::string_view path);
 void QueueFileCancel();

@@ -6,7 +6,7 @@ using namespace platform;
 
 const DialogTemplate& AboutBoxTemplate() {
     static const DialogTemplate dialog{
-        .Id = AboutBoxTemplateNumber,
+        .Id = aboutbox::TemplateId,
         .Caption = "About Vondrel",
         .Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SYSMODAL | DS_CENTERMOUSE | DS_SETFONT,
         .Width = 132,

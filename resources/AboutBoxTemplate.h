@@ -3,6 +3,12 @@
 
 #include "platform/Dialog.h"
 
-inline constexpr int AboutBoxTemplateNumber = 114;
+#include <cstdint>
+
+namespace aboutbox {
+
+inline constexpr std::uint16_t TemplateId = 114;
+
+} // namespace aboutbox
 
 const platform::DialogTemplate& AboutBoxTemplate();

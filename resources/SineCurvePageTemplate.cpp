@@ -3,11 +3,12 @@
 #include "resources/TemplateStyles.h"
 
 using namespace platform;
+using namespace sinecurvepage;
 using namespace templatestyles;
 
 const DialogTemplate& SineCurvePageTemplate() {
     static const DialogTemplate dialog{
-        .Id = SineCurvePageTemplateNumber,
+        .Id = sinecurvepage::TemplateId,
         .Caption = "Sine Curve Properties",
         .Style = Page,
         .ExStyle = PageEx,
@@ -15,25 +16,25 @@ const DialogTemplate& SineCurvePageTemplate() {
         .Height = 101,
         .Controls =
             {
-                {TrackbarClass, 1000, "", 115, 40, 10, 55, VerticalTrackbar},
-                {EditClass, 1001, "", 20, 40, 25, 12, NumberField},
-                {EditClass, 1002, "", 20, 55, 25, 12, NumberField},
-                {EditClass, 1003, "", 20, 70, 25, 12, NumberField},
+                {TrackbarClass, YTrackbar, "", 115, 40, 10, 55, VerticalTrackbar},
+                {EditClass, XField, "", 20, 40, 25, 12, NumberField},
+                {EditClass, YField, "", 20, 55, 25, 12, NumberField},
+                {EditClass, ZField, "", 20, 70, 25, 12, NumberField},
                 {StaticClass, -1, "X", 5, 42, 13, 8, Label},
-                {StaticClass, 1026, "", 55, 40, 55, 55, Pad},
+                {StaticClass, PositionPad, "", 55, 40, 55, 55, Pad},
                 {StaticClass, -1, "Y", 5, 57, 13, 8, Label},
                 {StaticClass, -1, "Z", 5, 73, 13, 8, Label},
-                {TrackbarClass, 1061, "", 145, 20, 120, 10, HorizontalTrackbar},
+                {TrackbarClass, WavelengthTrackbar, "", 145, 20, 120, 10, HorizontalTrackbar},
                 {StaticClass, -1, "Wavelength", 160, 7, 45, 8, Label},
-                {EditClass, 1013, "", 210, 5, 25, 12, NumberField},
-                {TrackbarClass, 1028, "", 145, 50, 120, 10, HorizontalTrackbar},
+                {EditClass, WavelengthField, "", 210, 5, 25, 12, NumberField},
+                {TrackbarClass, AngleTrackbar, "", 145, 50, 120, 10, HorizontalTrackbar},
                 {StaticClass, -1, "Angle", 160, 37, 45, 8, Label},
-                {EditClass, 1029, "", 210, 35, 25, 12, NumberField},
+                {EditClass, AngleField, "", 210, 35, 25, 12, NumberField},
                 {StaticClass, -1, "", 135, 5, 1, 90, Divider},
-                {TrackbarClass, 1008, "", 145, 80, 120, 10, HorizontalTrackbar},
+                {TrackbarClass, RateTrackbar, "", 145, 80, 120, 10, HorizontalTrackbar},
                 {StaticClass, -1, "Rate", 160, 67, 45, 8, Label},
-                {EditClass, 1009, "", 210, 65, 25, 12, NumberField},
-                {ComboBoxClass, 1059, "", 35, 5, 90, 100, DropDownList},
+                {EditClass, RateField, "", 210, 65, 25, 12, NumberField},
+                {ComboBoxClass, MethodList, "", 35, 5, 90, 100, DropDownList},
                 {StaticClass, -1, "Method", 5, 7, 30, 8, Label},
             },
     };

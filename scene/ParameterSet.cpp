@@ -1,6 +1,6 @@
 #include "scene/ParameterSet.h"
 
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 #include "scene/SceneObject.h"
 
 ParameterSet::~ParameterSet() {

@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Window.h"
+#include "resources/SurfacePageTemplate.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
@@ -13,7 +14,7 @@
 Surface* SurfaceList = nullptr;
 
 Surface::Surface() {
-    PageTemplateId = SurfacePageTemplateId;
+    PageTemplateId = surfacepage::TemplateId;
     CreateValueArrays(SurfaceParameterCount);
     CurrentValues[SurfaceAngleA] = 30.0;
     Surface** link = &SurfaceList;

@@ -34,7 +34,6 @@ enum SurfaceParameter : int {
     SurfaceTransparency = 6,
 };
 inline constexpr std::uint8_t SurfaceParameterCount = 7;
-inline constexpr std::uint16_t SurfacePageTemplateId = 104;
 
 // The largest grid the deformation pass builds, whatever detail level was
 // asked for: (1024 + 1)^2 vertices, about a million.

@@ -1,7 +1,7 @@
 // Surface::DrawSurface and the strip order shared by both drawing paths.
 #include "scene/SurfaceDrawing.h"
 
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 #include "scene/Surface.h"
 #include "textures/TextureBinding.h"
 #include "textures/TextureList.h"

@@ -1,12 +1,15 @@
 #include "scene/SurfacePage.h"
 
+#include "pagekit/PageFields.h"
+#include "pagekit/PositionPad.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "resources/SurfacePageTemplate.h"
+#include "scene/ObjectPage.h"
 #include "scene/Surface.h"
 #include "textures/TexturePickers.h"
-#include "ui/PageConventions.h"
 
 #include <cctype>
 #include <climits>
@@ -16,37 +19,36 @@ using namespace platform;
 
 namespace {
 
-constexpr int ZTrackbarId = 1027;
-constexpr int AngleATrackbarId = 1028;
-constexpr int AngleBTrackbarId = 1010;
-constexpr int AngleCTrackbarId = 1012;
-constexpr int AngleAFieldId = 1029;
-constexpr int AngleBFieldId = 1011;
-constexpr int AngleCFieldId = 1013;
-constexpr int TransparencyTrackbarId = 1030;
-constexpr int TransparencyFieldId = 1031;
-constexpr int DetailTrackbarId = 1032;
-constexpr int DetailFieldId = 1033;
-constexpr int FrontPickerId = 1038;
-constexpr int BackPickerId = 1039;
+using namespace surfacepage;
 
 // Z runs from +2 at the top of its trackbar to -2 at the bottom, the angles
 // from 0 to 360 degrees in tenths, the transparency from 0 to 1 in
 // thousandths.
-constexpr TrackbarMapping ZMapping{0, 4000, 2000, -0.001, 0, -1000, 2000};
-constexpr TrackbarMapping AngleMapping{0, 3600, 0, 0.1, 0, 10, 0};
-constexpr TrackbarMapping TransparencyMapping{0, 1000, 0, 0.001, 0, 1000, 0};
+constexpr TrackbarMapping ZMapping = YTrackbarMapping;
+constexpr TrackbarMapping TransparencyMapping = ScaledMapping(1000, 0.001);
 constexpr int MinimumDetailPosition = 1;
 constexpr int MaximumDetailPosition = 64;
 
 constexpr PageField Fields[] = {
-    {XFieldId, SurfaceX, 0, {}},
-    {YFieldId, SurfaceY, 0, {}},
-    {ZFieldId, SurfaceZ, ZTrackbarId, ZMapping},
-    {AngleAFieldId, SurfaceAngleA, AngleATrackbarId, AngleMapping},
-    {AngleBFieldId, SurfaceAngleB, AngleBTrackbarId, AngleMapping},
-    {AngleCFieldId, SurfaceAngleC, AngleCTrackbarId, AngleMapping},
-    {TransparencyFieldId, SurfaceTransparency, TransparencyTrackbarId, TransparencyMapping},
+    {.FieldId = XField, .Parameter = SurfaceX},
+    {.FieldId = YField, .Parameter = SurfaceY},
+    {.FieldId = ZField, .Parameter = SurfaceZ, .TrackbarId = ZTrackbar, .Mapping = ZMapping},
+    {.FieldId = AngleAField,
+     .Parameter = SurfaceAngleA,
+     .TrackbarId = AngleATrackbar,
+     .Mapping = AngleTrackbarMapping},
+    {.FieldId = AngleBField,
+     .Parameter = SurfaceAngleB,
+     .TrackbarId = AngleBTrackbar,
+     .Mapping = AngleTrackbarMapping},
+    {.FieldId = AngleCField,
+     .Parameter = SurfaceAngleC,
+     .TrackbarId = AngleCTrackbar,
+     .Mapping = AngleTrackbarMapping},
+    {.FieldId = TransparencyField,
+     .Parameter = SurfaceTransparency,
+     .TrackbarId = TransparencyTrackbar,
+     .Mapping = TransparencyMapping},
 };
 
 // The whole number the text starts with (blanks, a sign, digits), 0 when it
@@ -70,7 +72,7 @@ int LeadingWholeNumber(const std::string& text) {
 }
 
 void ShowDetailLevel(WindowHandle page, const Surface& surface) {
-    SetDialogItemText(page, DetailFieldId, std::to_string(surface.RequestedDetailLevel));
+    SetDialogItemText(page, DetailField, std::to_string(surface.RequestedDetailLevel));
 }
 
 LResult OnInitDialog(Surface& surface, WindowHandle page, WParam wParam) {
@@ -80,17 +82,17 @@ LResult OnInitDialog(Surface& surface, WindowHandle page, WParam wParam) {
     // loaded meanwhile shows in the pickers when the page opens next.
     const bool first = wParam != 0;
     if (first) {
-        TrackbarSetRange(GetDialogItem(page, DetailTrackbarId), MinimumDetailPosition,
+        TrackbarSetRange(GetDialogItem(page, DetailTrackbar), MinimumDetailPosition,
                          MaximumDetailPosition);
-        const WindowHandle front = GetDialogItem(page, FrontPickerId);
-        const WindowHandle back = GetDialogItem(page, BackPickerId);
+        const WindowHandle front = GetDialogItem(page, FrontTexturePicker);
+        const WindowHandle back = GetDialogItem(page, BackTexturePicker);
         FillTexturePicker(front);
         SelectTextureInPicker(front, surface.FrontTexture);
         FillTexturePicker(back);
         SelectTextureInPicker(back, surface.BackTexture);
     }
     ShowTrackbars(page, Fields, surface.CurrentValues, first);
-    TrackbarSetPos(GetDialogItem(page, DetailTrackbarId), surface.RequestedDetailLevel);
+    TrackbarSetPos(GetDialogItem(page, DetailTrackbar), surface.RequestedDetailLevel);
     ShowFieldTexts(page, Fields, surface.CurrentValues);
     ShowDetailLevel(page, surface);
     return 1;
@@ -99,30 +101,30 @@ LResult OnInitDialog(Surface& surface, WindowHandle page, WParam wParam) {
 LResult OnCommand(Surface& surface, WindowHandle page, WParam wParam) {
     const int id = LowWord(wParam);
     const std::uint32_t code = HighWord(wParam);
-    if (code == EN_CHANGE && id == DetailFieldId) {
+    if (code == EN_CHANGE && id == DetailField) {
         // Kept in 16 bits, as the field's whole number is stored.
         surface.RequestedDetailLevel =
-            static_cast<std::uint16_t>(LeadingWholeNumber(GetDialogItemText(page, DetailFieldId)));
-        TrackbarSetPos(GetDialogItem(page, DetailTrackbarId), surface.RequestedDetailLevel);
+            static_cast<std::uint16_t>(LeadingWholeNumber(GetDialogItemText(page, DetailField)));
+        TrackbarSetPos(GetDialogItem(page, DetailTrackbar), surface.RequestedDetailLevel);
     } else if (code == EN_CHANGE) {
         FieldChanged(page, Fields, id, surface.CurrentValues);
-    } else if (code == CBN_SELENDOK && id == FrontPickerId) {
-        surface.FrontTexture = PickedTexture(GetDialogItem(page, FrontPickerId));
-    } else if (code == CBN_SELENDOK && id == BackPickerId) {
-        surface.BackTexture = PickedTexture(GetDialogItem(page, BackPickerId));
+    } else if (code == CBN_SELENDOK && id == FrontTexturePicker) {
+        surface.FrontTexture = PickedTexture(GetDialogItem(page, FrontTexturePicker));
+    } else if (code == CBN_SELENDOK && id == BackTexturePicker) {
+        surface.BackTexture = PickedTexture(GetDialogItem(page, BackTexturePicker));
     }
     return 1;
 }
 
 LResult OnHorizontalScroll(Surface& surface, WindowHandle page, LParam lParam) {
     const WindowHandle trackbar = HandleFromParam(static_cast<std::uintptr_t>(lParam));
-    if (trackbar && trackbar == GetDialogItem(page, DetailTrackbarId)) {
+    if (trackbar && trackbar == GetDialogItem(page, DetailTrackbar)) {
         surface.RequestedDetailLevel = static_cast<std::uint16_t>(TrackbarGetPos(trackbar));
         ShowDetailLevel(page, surface);
         return 1;
     }
     // The Z trackbar is vertical: only its own message moves Z.
-    if (trackbar == GetDialogItem(page, ZTrackbarId))
+    if (trackbar == GetDialogItem(page, ZTrackbar))
         return 1;
     TrackbarMoved(page, Fields, trackbar, surface.CurrentValues);
     return 1;
@@ -131,20 +133,20 @@ LResult OnHorizontalScroll(Surface& surface, WindowHandle page, LParam lParam) {
 LResult OnVerticalScroll(Surface& surface, WindowHandle page) {
     // The page's only vertical trackbar.
     surface.CurrentValues[SurfaceZ] =
-        ZMapping.ValueAt(TrackbarGetPos(GetDialogItem(page, ZTrackbarId)));
-    ShowNumber(page, ZFieldId, surface.CurrentValues[SurfaceZ]);
+        ZMapping.ValueAt(TrackbarGetPos(GetDialogItem(page, ZTrackbar)));
+    ShowNumber(page, ZField, surface.CurrentValues[SurfaceZ]);
     return 1;
 }
 
 // The pad's vertical axis is Y with up positive: its top edge is Y = +1.
 LResult OnMouseMove(Surface& surface, WindowHandle page) {
-    const auto position = PadDragPosition(page);
+    const auto position = PadDragPosition(page, PositionPad);
     if (!position)
         return 1;
     surface.CurrentValues[SurfaceX] = position->Horizontal;
     surface.CurrentValues[SurfaceY] = -position->Vertical;
-    ShowNumber(page, XFieldId, surface.CurrentValues[SurfaceX]);
-    ShowNumber(page, YFieldId, surface.CurrentValues[SurfaceY]);
+    ShowNumber(page, XField, surface.CurrentValues[SurfaceX]);
+    ShowNumber(page, YField, surface.CurrentValues[SurfaceY]);
     return 1;
 }
 
@@ -162,7 +164,7 @@ LResult SurfacePageProc(Surface& surface, WindowHandle page, Message message, WP
     case WM_VSCROLL:
         return OnVerticalScroll(surface, page);
     case WM_LBUTTONDOWN:
-        PadButtonDown(page, wParam, lParam);
+        PadButtonDown(page, PositionPad, wParam, lParam);
         return 1;
     case WM_MOUSEMOVE:
         return OnMouseMove(surface, page);

@@ -10,6 +10,7 @@
 #include "textures/TextureLoading.h"
 
 using namespace platform;
+using namespace texturepage;
 
 namespace {
 
@@ -18,12 +19,12 @@ LParam DatumOf(const Texture* texture) {
 }
 
 WindowHandle ListOf(WindowHandle page) {
-    return GetDialogItem(page, TextureListBoxId);
+    return GetDialogItem(page, TextureListBox);
 }
 
 // The name box shows the selected texture's name, or is empty and disabled.
 void UpdateDetails(WindowHandle page) {
-    const WindowHandle nameField = GetDialogItem(page, TextureNameFieldId);
+    const WindowHandle nameField = GetDialogItem(page, NameField);
     const Texture* texture = SelectedListTexture(ListOf(page));
     SetWindowText(nameField, texture ? texture->Name : "");
     EnableWindow(nameField, texture != nullptr);
@@ -88,22 +89,22 @@ void Rename(WindowHandle page) {
     Texture* texture = SelectedListTexture(ListOf(page));
     if (!texture)
         return;
-    texture->Name = GetDialogItemText(page, TextureNameFieldId);
+    texture->Name = GetDialogItemText(page, NameField);
     FillTextureList(ListOf(page));
 }
 
 LResult OnCommand(WindowHandle page, WParam wParam) {
     const int id = LowWord(wParam);
     const std::uint32_t code = HighWord(wParam);
-    if (id == LoadFromClipboardButtonId && code == BN_CLICKED)
+    if (id == LoadFromClipboardButton && code == BN_CLICKED)
         LoadNewTexture(page, [](Texture& texture) { LoadTextureFromClipboard(texture); });
-    else if (id == LoadFromFileButtonId && code == BN_CLICKED)
+    else if (id == LoadFromFileButton && code == BN_CLICKED)
         LoadNewTexture(page, [](Texture& texture) { LoadTextureFromFile(texture); });
-    else if (id == UnloadButtonId && code == BN_CLICKED)
+    else if (id == UnloadButton && code == BN_CLICKED)
         Unload(page);
-    else if (id == TextureListBoxId && code == LBN_SELCHANGE)
+    else if (id == TextureListBox && code == LBN_SELCHANGE)
         UpdateDetails(page);
-    else if (id == TextureNameFieldId && code == EN_KILLFOCUS)
+    else if (id == NameField && code == EN_KILLFOCUS)
         Rename(page);
     return 1;
 }
@@ -118,7 +119,7 @@ LResult TexturePageProc(WindowHandle page, Message message, WParam wParam, LPara
     switch (message) {
     case WM_INITDIALOG:
         FillTextureList(ListOf(page));
-        SendMessage(page, WM_COMMAND, MakeWParam(TextureListBoxId, LBN_SELCHANGE),
+        SendMessage(page, WM_COMMAND, MakeWParam(TextureListBox, LBN_SELCHANGE),
                     ToLParam(ListOf(page)));
         return 0;
     case WM_DESTROY:

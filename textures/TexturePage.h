@@ -7,12 +7,6 @@
 
 struct Texture;
 
-inline constexpr int LoadFromClipboardButtonId = 1034;
-inline constexpr int LoadFromFileButtonId = 1035;
-inline constexpr int UnloadButtonId = 1036;
-inline constexpr int TextureListBoxId = 1042;
-inline constexpr int TextureNameFieldId = 1043;
-
 // Creates the page (dialog 107), hidden, owned by the given window.
 platform::WindowHandle CreateTexturePage(platform::WindowHandle owner);
 

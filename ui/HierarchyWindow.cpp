@@ -1,7 +1,5 @@
 #include "ui/HierarchyWindow.h"
 
-#include "app/PageDialogProc.h"
-#include "effects/EffectFactory.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
@@ -11,24 +9,26 @@
 #include "resources/AboutBitmap.h"
 #include "resources/HierarchyWindowTemplate.h"
 #include "resources/Icon.h"
-#include "resources/PageTemplates.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
+#include "scene/PageDialogProc.h"
 #include "scene/Surface.h"
 #include "textures/TexturePage.h"
 #include "ui/AboutBox.h"
+#include "ui/ObjectKinds.h"
 #include "ui/ObjectMenus.h"
 #include "ui/PresetList.h"
 #include "ui/Selection.h"
 
 using namespace platform;
+using namespace hierarchywindow;
 
 WindowHandle HierarchyWindowHandle;
 
 namespace {
 
 WindowHandle TreeOf(WindowHandle window) {
-    return GetDialogItem(window, HierarchyTreeId);
+    return GetDialogItem(window, Tree);
 }
 
 void ClearSelection() {
@@ -74,7 +74,7 @@ void EnsureFixedRootItem(WindowHandle tree, LParam datum, const char* text) {
 
 LResult OnInitDialog(WindowHandle window) {
     BuildObjectMenus();
-    ButtonSetImage(GetDialogItem(window, AboutButtonId), AboutBitmap());
+    ButtonSetImage(GetDialogItem(window, AboutButton), AboutBitmap());
     SendMessage(window, WM_SETICON, ICON_BIG, static_cast<LParam>(ProgramIcon()));
     SendMessage(window, WM_SETICON, ICON_SMALL, static_cast<LParam>(ProgramIcon()));
     FillPresetList(window);
@@ -86,7 +86,7 @@ LResult OnInitDialog(WindowHandle window) {
     for (Surface* surface = SurfaceList; surface; surface = surface->Next)
         surface->AddToTree(tree, TVI_ROOT);
 
-    ShowWindow(GetDialogItem(window, PresetEditId), SW_HIDE);
+    ShowWindow(GetDialogItem(window, PresetEdit), SW_HIDE);
     EnablePresetList(window);
 
     // SelectedItem may name an item of a closed window's tree: the selection
@@ -170,7 +170,7 @@ LResult OnSelectionChanged(WindowHandle window, const TreeNotify& notify) {
 
 LResult OnNotify(WindowHandle window, LParam lParam) {
     const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
-    if (!header || header->IdFrom != HierarchyTreeId || header->Code != TVN_SELCHANGED)
+    if (!header || header->IdFrom != Tree || header->Code != TVN_SELCHANGED)
         return 0;
     return OnSelectionChanged(window, *reinterpret_cast<const TreeNotify*>(lParam));
 }
@@ -206,7 +206,7 @@ void NewModifier(WindowHandle window, int command) {
 // New makes a surface at once, or offers the kinds that fit under the
 // selected object; a modifier can have nothing under it.
 void OnNewObject(WindowHandle window) {
-    const Rect button = GetWindowRect(GetDialogItem(window, NewObjectButtonId));
+    const Rect button = GetWindowRect(GetDialogItem(window, NewObjectButton));
     const std::uint32_t flags = TPM_LEFTALIGN | TPM_LEFTBUTTON;
     if (SelectedSurface)
         TrackPopupMenu(EffectsMenu, flags, button.Left, button.Bottom, window);
@@ -278,31 +278,39 @@ void OnMoveEffect(WindowHandle window, bool up) {
 // is compared, and a button's BN_CLICKED is 0.
 LResult OnCommand(WindowHandle window, WParam wParam) {
     const auto command = static_cast<std::uint32_t>(wParam);
-    if (command == NewSurfaceCommand)
-        NewSurface(window);
-    else if (command >= FirstEffectCommand && command <= LastEffectCommand)
-        NewEffect(window, static_cast<int>(command));
-    else if (command >= FirstModifierCommand && command <= LastModifierCommand)
-        NewModifier(window, static_cast<int>(command));
-    else if (command == NewObjectButtonId)
+    if (const ObjectKind* kind = KindOfCommand(command)) {
+        switch (kind->Place) {
+        case KindPlace::Surface:
+            NewSurface(window);
+            break;
+        case KindPlace::Effect:
+            NewEffect(window, static_cast<int>(command));
+            break;
+        case KindPlace::Modifier:
+            NewModifier(window, static_cast<int>(command));
+            break;
+        }
+        return 0;
+    }
+    if (command == NewObjectButton)
         OnNewObject(window);
-    else if (command == DeleteButtonId)
+    else if (command == DeleteButton)
         OnDelete(window);
-    else if (command == UpButtonId)
+    else if (command == UpButton)
         OnMoveEffect(window, true);
-    else if (command == DownButtonId)
+    else if (command == DownButton)
         OnMoveEffect(window, false);
-    else if (command == ApplyPresetButtonId)
+    else if (command == ApplyPresetButton)
         ApplyPreset();
-    else if (command == NewPresetButtonId)
+    else if (command == NewPresetButton)
         NewPreset(window);
-    else if (command == ClearPresetButtonId)
+    else if (command == ClearPresetButton)
         ClearPreset(window);
-    else if (command == AboutButtonId)
+    else if (command == AboutButton)
         ShowAboutBox();
-    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetListId, CBN_SELENDOK)))
+    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetCombo, CBN_SELENDOK)))
         ChoosePreset(window);
-    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetEditId, EN_KILLFOCUS)))
+    else if (command == static_cast<std::uint32_t>(MakeWParam(PresetEdit, EN_KILLFOCUS)))
         ShowPresetListAgain(window);
     return 0;
 }
@@ -320,6 +328,18 @@ LResult OnClose(WindowHandle window) {
 }
 
 } // namespace
+
+void ResetEditorState() {
+    if (HierarchyWindowHandle && IsWindow(HierarchyWindowHandle))
+        OnClose(HierarchyWindowHandle);
+    HierarchyWindowHandle = WindowHandle{};
+    if (OpenPage && IsWindow(OpenPage))
+        DestroyWindowObject(OpenPage);
+    OpenPage = WindowHandle{};
+    ClearSelection();
+    DeleteAllPresetEntries();
+    DestroyObjectMenus();
+}
 
 WindowHandle CreateHierarchyWindow() {
     return CreateDialogFromTemplate(HierarchyWindowTemplate(), WindowHandle{}, HierarchyWindowProc,

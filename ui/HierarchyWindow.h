@@ -5,14 +5,6 @@
 
 #include "platform/Types.h"
 
-// Control ids of the hierarchy window.
-inline constexpr int HierarchyTreeId = 1010;
-inline constexpr int NewObjectButtonId = 1013;
-inline constexpr int DeleteButtonId = 1014;
-inline constexpr int UpButtonId = 1015;
-inline constexpr int DownButtonId = 1016;
-inline constexpr int AboutButtonId = 1031;
-
 // Item data of the tree's fixed root items; every other item holds its
 // scene object.
 inline constexpr platform::LParam TexturesItemDatum = 0;
@@ -31,3 +23,8 @@ platform::WindowHandle CreateHierarchyWindow();
 
 platform::LResult HierarchyWindowProc(platform::WindowHandle window, platform::Message message,
                                       platform::WParam wParam, platform::LParam lParam);
+
+// Closes the editor and its page and puts the selection, the presets and the
+// menus back to their state at program start. Runs before the scene is reset,
+// so no page outlives its object.
+void ResetEditorState();

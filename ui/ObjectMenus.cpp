@@ -2,6 +2,7 @@
 
 #include "platform/Menu.h"
 #include "platform/Messages.h"
+#include "ui/ObjectKinds.h"
 
 using namespace platform;
 
@@ -10,38 +11,32 @@ MenuHandle ModifiersMenu = 0;
 
 namespace {
 
-struct MenuItem {
-    int Id;
-    const char* Text;
-};
-
-constexpr MenuItem EffectItems[] = {
-    {65, "Bulge"}, {66, "Midi"},       {67, "Ripple"},     {68, "Sphere"},
-    {69, "Twirl"}, {70, "Sine Curve"}, {71, "Height Map"},
-};
-constexpr MenuItem ModifierItems[] = {
-    {129, "Midi"},
-    {130, "Orbit"},
-    {131, "Frequency"},
-    {132, "Move"},
-};
-
-void Rebuild(MenuHandle& menu) {
+void Destroy(MenuHandle& menu) {
     if (menu && IsMenu(menu))
         DestroyMenu(menu);
-    menu = CreatePopupMenu();
+    menu = 0;
+}
+
+void AppendKinds(MenuHandle menu, KindPlace place) {
+    for (const ObjectKind& kind : ObjectKinds())
+        if (kind.Place == place)
+            AppendMenuItem(menu, MF_STRING, static_cast<int>(kind.MenuId), kind.MenuText);
 }
 
 } // namespace
 
-void BuildObjectMenus() {
-    Rebuild(EffectsMenu);
-    for (const MenuItem& item : EffectItems)
-        AppendMenuItem(EffectsMenu, MF_STRING, item.Id, item.Text);
-    AppendMenuItem(EffectsMenu, MF_SEPARATOR, 0, "");
-    AppendMenuItem(EffectsMenu, MF_STRING, NewSurfaceCommand, "Surface");
+void DestroyObjectMenus() {
+    Destroy(EffectsMenu);
+    Destroy(ModifiersMenu);
+}
 
-    Rebuild(ModifiersMenu);
-    for (const MenuItem& item : ModifierItems)
-        AppendMenuItem(ModifiersMenu, MF_STRING, item.Id, item.Text);
+void BuildObjectMenus() {
+    DestroyObjectMenus();
+    EffectsMenu = CreatePopupMenu();
+    AppendKinds(EffectsMenu, KindPlace::Effect);
+    AppendMenuItem(EffectsMenu, MF_SEPARATOR, 0, "");
+    AppendKinds(EffectsMenu, KindPlace::Surface);
+
+    ModifiersMenu = CreatePopupMenu();
+    AppendKinds(ModifiersMenu, KindPlace::Modifier);
 }

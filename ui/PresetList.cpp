@@ -1,11 +1,12 @@
 #include "ui/PresetList.h"
 
-#include "app/FrameClock.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "resources/HierarchyWindowTemplate.h"
 #include "scene/Effect.h"
+#include "scene/FrameClock.h"
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
@@ -24,11 +25,19 @@ std::int32_t SmallestFreePresetId() {
 }
 
 void ShowListInsteadOfEdit(WindowHandle window, bool showList) {
-    ShowWindow(GetDialogItem(window, PresetListId), showList ? SW_SHOW : SW_HIDE);
-    ShowWindow(GetDialogItem(window, PresetEditId), showList ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDialogItem(window, hierarchywindow::PresetCombo), showList ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDialogItem(window, hierarchywindow::PresetEdit), showList ? SW_HIDE : SW_SHOW);
 }
 
 } // namespace
+
+void DeleteAllPresetEntries() {
+    while (PresetList) {
+        PresetEntry* next = PresetList->Next;
+        delete PresetList;
+        PresetList = next;
+    }
+}
 
 PresetEntry* FindPresetEntry(std::int32_t id) {
     for (PresetEntry* entry = PresetList; entry; entry = entry->Next)
@@ -38,7 +47,7 @@ PresetEntry* FindPresetEntry(std::int32_t id) {
 }
 
 void FillPresetList(WindowHandle window) {
-    const WindowHandle list = GetDialogItem(window, PresetListId);
+    const WindowHandle list = GetDialogItem(window, hierarchywindow::PresetCombo);
     ComboResetContent(list);
     for (const PresetEntry* entry = PresetList; entry; entry = entry->Next) {
         const int index = ComboAddString(list, entry->Name);
@@ -49,7 +58,7 @@ void FillPresetList(WindowHandle window) {
 }
 
 void EnablePresetList(WindowHandle window) {
-    EnableWindow(GetDialogItem(window, PresetListId), PresetList != nullptr);
+    EnableWindow(GetDialogItem(window, hierarchywindow::PresetCombo), PresetList != nullptr);
 }
 
 void NewPreset(WindowHandle window) {
@@ -62,7 +71,7 @@ void NewPreset(WindowHandle window) {
     *link = entry;
     CurrentPresetId = entry->Id;
     FillPresetList(window);
-    EnableWindow(GetDialogItem(window, PresetListId), true);
+    EnableWindow(GetDialogItem(window, hierarchywindow::PresetCombo), true);
 }
 
 void ApplyPreset() {
@@ -94,7 +103,7 @@ void ClearPreset(WindowHandle window) {
 }
 
 void ChoosePreset(WindowHandle window) {
-    const WindowHandle list = GetDialogItem(window, PresetListId);
+    const WindowHandle list = GetDialogItem(window, hierarchywindow::PresetCombo);
     const int index = ComboGetCurSel(list);
     if (index < 0)
         return;
@@ -109,9 +118,9 @@ void ChoosePreset(WindowHandle window) {
 }
 
 void SwapPresetControls(WindowHandle window, WindowHandle clicked) {
-    if (clicked == GetDialogItem(window, PresetListId))
+    if (clicked == GetDialogItem(window, hierarchywindow::PresetCombo))
         ShowListInsteadOfEdit(window, false);
-    else if (clicked == GetDialogItem(window, PresetEditId))
+    else if (clicked == GetDialogItem(window, hierarchywindow::PresetEdit))
         ShowListInsteadOfEdit(window, true);
 }
 

@@ -9,13 +9,6 @@
 #include <cstdint>
 #include <string>
 
-// Control ids of the preset controls in the hierarchy window.
-inline constexpr int PresetListId = 1012;
-inline constexpr int PresetEditId = 1057;
-inline constexpr int ApplyPresetButtonId = 1025;
-inline constexpr int NewPresetButtonId = 1026;
-inline constexpr int ClearPresetButtonId = 1027;
-
 struct PresetEntry {
     // The following entry of PresetList; owned by the list.
     PresetEntry* Next = nullptr;
@@ -28,6 +21,9 @@ struct PresetEntry {
 // The presets in creation order; owns its entries and lives for the whole run,
 // whether the hierarchy window is open or not.
 extern PresetEntry* PresetList;
+
+// Frees every entry; PresetList is then empty.
+void DeleteAllPresetEntries();
 
 // The entry with the id, or null.
 PresetEntry* FindPresetEntry(std::int32_t id);

@@ -2,6 +2,7 @@
 
 #include "app/Entry.h"
 #include "app/MainWindow.h"
+#include "app/ProgramState.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/headless/Headless.h"
@@ -69,6 +70,9 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    // The program's globals outlive the window system inside one process; the
+    // next case starts from scratch.
+    ResetProgramState();
     ShutdownPlatform();
 }
 

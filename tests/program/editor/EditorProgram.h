@@ -5,7 +5,6 @@
 
 #include "support/ProgramFixture.h"
 
-#include "app/FrameClock.h"
 #include "app/MainWindow.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -13,6 +12,8 @@
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
+#include "resources/HierarchyWindowTemplate.h"
+#include "scene/FrameClock.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
@@ -23,11 +24,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace editortest {
 
 using namespace platform;
+namespace hw = hierarchywindow;
 
 class EditorTest : public testsupport::ProgramTest {
   protected:
@@ -37,34 +40,9 @@ class EditorTest : public testsupport::ProgramTest {
         ASSERT_TRUE(testsupport::PumpFrames(1));
     }
 
-    // The program's state outlives the window system inside one process; a
-    // test that runs after another in the same process starts from scratch.
-    // The editor goes first, so no page outlives its object.
-    void TearDown() override {
-        if (HierarchyWindowHandle)
-            CloseWindowByUser(HierarchyWindowHandle);
-        DeleteAllSurfaces();
-        UnloadAllTextures();
-        testsupport::ProgramTest::TearDown();
-        while (PresetList) {
-            PresetEntry* next = PresetList->Next;
-            delete PresetList;
-            PresetList = next;
-        }
-        CurrentPresetId = 1;
-        TransitionProgress = 1.0;
-        TransitionActive = false;
-        SelectedSurface = nullptr;
-        SelectedEffect = nullptr;
-        SelectedModifier = nullptr;
-        SelectedItem = 0;
-        OpenPage = WindowHandle{};
-        HierarchyWindowHandle = WindowHandle{};
-    }
-
     static WindowHandle Hierarchy() { return testsupport::FindHierarchyWindow(); }
     static WindowHandle Control(int id) { return GetDialogItem(Hierarchy(), id); }
-    static WindowHandle Tree() { return Control(HierarchyTreeId); }
+    static WindowHandle Tree() { return Control(hw::Tree); }
 
     static std::vector<TreeItem> Children(TreeItem parent) {
         std::vector<TreeItem> items;
@@ -113,22 +91,22 @@ class EditorTest : public testsupport::ProgramTest {
         Settle();
     }
     // New with a surface or effect selected: the menu opens and the user
-    // chooses the command.
-    static void NewFromMenu(int command) {
-        QueueMenuChoice(command);
-        Click(NewObjectButtonId);
+    // chooses the item with that text.
+    static void NewFromMenu(std::string_view item) {
+        QueueMenuChoice(item);
+        Click(hw::NewObjectButton);
     }
     // New with nothing or a fixed item selected: a surface at once.
     static TreeItem NewSurface() {
         Select(RootItem("Textures"));
-        Click(NewObjectButtonId);
+        Click(hw::NewObjectButton);
         return Children(0).back();
     }
     // A surface with one Sine Curve under it; answers the effect's item.
     static TreeItem NewSurfaceWithSineCurve(TreeItem* surfaceItem = nullptr) {
         const TreeItem surface = NewSurface();
         Select(surface);
-        NewFromMenu(70);
+        NewFromMenu("Sine Curve");
         if (surfaceItem)
             *surfaceItem = surface;
         const std::vector<TreeItem> effects = Children(surface);

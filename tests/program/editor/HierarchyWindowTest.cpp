@@ -36,12 +36,12 @@ TEST_F(HierarchyWindowTest, FreshStartShowsTheFixedItemsAndNoSurface) {
     EXPECT_EQ(frame.Left, 0);
     EXPECT_EQ(frame.Top, 0);
     // The preset list starts empty and disabled, its edit box hidden.
-    EXPECT_EQ(ComboGetCount(Control(PresetListId)), 0);
-    EXPECT_FALSE(IsWindowEnabled(Control(PresetListId)));
-    EXPECT_FALSE(IsWindowVisible(Control(PresetEditId)));
+    EXPECT_EQ(ComboGetCount(Control(hw::PresetCombo)), 0);
+    EXPECT_FALSE(IsWindowEnabled(Control(hw::PresetCombo)));
+    EXPECT_FALSE(IsWindowVisible(Control(hw::PresetEdit)));
     // The About button shows its 24 x 24 bitmap.
-    const auto image =
-        static_cast<ImageHandle>(SendMessage(Control(AboutButtonId), BM_GETIMAGE, IMAGE_BITMAP, 0));
+    const auto image = static_cast<ImageHandle>(
+        SendMessage(Control(hw::AboutButton), BM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(GetImage(image).Width, 24);
     EXPECT_EQ(GetImage(image).Height, 24);
 }
@@ -49,7 +49,7 @@ TEST_F(HierarchyWindowTest, FreshStartShowsTheFixedItemsAndNoSurface) {
 TEST_F(HierarchyWindowTest, NewWithAFixedItemSelectedMakesASurfaceAtOnce) {
     for (const std::string& fixed : FixedItems) {
         Select(RootItem(fixed));
-        Click(NewObjectButtonId);
+        Click(hw::NewObjectButton);
     }
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface", "Surface"}));
     int surfaces = 0;
@@ -70,13 +70,13 @@ TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
     // Kinds that do not exist yet add nothing; "Surface" in the menu makes a
     // surface as the last root item.
     Select(surface);
-    NewFromMenu(65);
+    NewFromMenu("Bulge");
     EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
-    NewFromMenu(0);
+    NewFromMenu("Surface");
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
     // Dismissing the menu does nothing.
     QueueMenuDismiss();
-    Click(NewObjectButtonId);
+    Click(hw::NewObjectButton);
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
 }
 
@@ -87,17 +87,17 @@ TEST_F(HierarchyWindowTest, NewWithAModifierSelectedBeeps) {
     // subtree, which lists it.
     SurfaceList->Effects->AddModifier(new NudgeModifier); // owned by the effect
     Select(sineItem);
-    Click(UpButtonId);
+    Click(hw::UpButton);
     const std::vector<TreeItem> modifiers = Children(sineItem);
     ASSERT_EQ(Texts(modifiers), Strings{"Nudge"});
 
     // With an effect selected New offers the modifiers; none is built yet.
-    NewFromMenu(132);
+    NewFromMenu("Move");
     EXPECT_EQ(Children(sineItem).size(), 1u);
 
     const std::size_t tonesBefore = headless::PlayedTones().size();
     Select(modifiers[0]);
-    Click(NewObjectButtonId);
+    Click(hw::NewObjectButton);
     const std::vector<headless::Tone> tones = headless::PlayedTones();
     ASSERT_EQ(tones.size(), tonesBefore + 1);
     EXPECT_EQ(tones.back().FrequencyHz, 0) << "a default beep";
@@ -110,7 +110,7 @@ TEST_F(HierarchyWindowTest, DeletingASurfaceRemovesItsSubtree) {
     const TreeItem second = NewSurface();
     Surface* keep = SurfaceList->Next;
     Select(first);
-    Click(DeleteButtonId);
+    Click(hw::DeleteButton);
 
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
     EXPECT_EQ(SurfaceList, keep);
@@ -122,9 +122,9 @@ TEST_F(HierarchyWindowTest, DeletingASurfaceRemovesItsSubtree) {
 
     // Deleting the effect of a surface leaves the surface.
     Select(second);
-    NewFromMenu(70);
+    NewFromMenu("Sine Curve");
     Select(Children(second)[0]);
-    Click(DeleteButtonId);
+    Click(hw::DeleteButton);
     EXPECT_TRUE(Children(second).empty());
     EXPECT_EQ(TreeGetChildCount(Tree(), second), 0);
     EXPECT_EQ(keep->Effects, nullptr);
@@ -136,7 +136,7 @@ TEST_F(HierarchyWindowTest, DeleteWithAFixedItemSelectedDeletesNothingAndKeepsIt
     Select(RootItem("Textures"));
     const WindowHandle page = Page("Texture Properties");
     ASSERT_TRUE(page);
-    Click(DeleteButtonId);
+    Click(hw::DeleteButton);
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
     EXPECT_EQ(TreeGetSelection(Tree()), RootItem("Textures"));
     EXPECT_TRUE(IsWindowVisible(page)) << "the texture page was closed";
@@ -147,8 +147,8 @@ TEST_F(HierarchyWindowTest, EffectsAreListedInListOrderAndMoveUpAndDown) {
     TreeItem surfaceItem = 0;
     NewSurfaceWithSineCurve(&surfaceItem);
     Select(surfaceItem);
-    NewFromMenu(70);
-    NewFromMenu(70);
+    NewFromMenu("Sine Curve");
+    NewFromMenu("Sine Curve");
     const auto listed = [&] {
         std::vector<LParam> data;
         for (TreeItem item : Children(surfaceItem))
@@ -167,22 +167,22 @@ TEST_F(HierarchyWindowTest, EffectsAreListedInListOrderAndMoveUpAndDown) {
 
     // Up on the first and Down on the last change nothing.
     Select(Children(surfaceItem).front());
-    Click(UpButtonId);
+    Click(hw::UpButton);
     EXPECT_EQ(inList(), start);
     Select(Children(surfaceItem).back());
-    Click(DownButtonId);
+    Click(hw::DownButton);
     EXPECT_EQ(inList(), start);
     EXPECT_EQ(listed(), start);
 
     // Up on the last moves it before the middle one, in the list and the tree.
-    Click(UpButtonId);
+    Click(hw::UpButton);
     const std::vector<LParam> moved = {start[0], start[2], start[1]};
     EXPECT_EQ(inList(), moved);
     EXPECT_EQ(listed(), moved);
 
     // With a surface selected Up and Down do nothing.
     Select(surfaceItem);
-    Click(DownButtonId);
+    Click(hw::DownButton);
     EXPECT_EQ(inList(), moved);
 }
 
@@ -219,7 +219,7 @@ TEST_F(HierarchyWindowTest, AboutBoxShowsNameAndVersion) {
             text = GetWindowText(children.front());
         CloseWindowByUser(about);
     });
-    Click(AboutButtonId);
+    Click(hw::AboutButton);
     EXPECT_TRUE(seen);
     EXPECT_EQ(text.rfind("Vondrel\nVersion 1.0 Beta Release\n", 0), 0u) << text;
     EXPECT_FALSE(testsupport::FindTopLevel("About Vondrel"));
@@ -255,7 +255,7 @@ TEST_F(HierarchyWindowTest, ClosingAndReopeningKeepsTheSceneAndFollowsTheSelecti
     EXPECT_TRUE(Page("Sine Curve Properties"));
 
     // Delete acts on the item of the new tree.
-    Click(DeleteButtonId);
+    Click(hw::DeleteButton);
     EXPECT_TRUE(Children(firstSurface).empty());
     EXPECT_EQ(SurfaceList->Effects, nullptr);
 
@@ -276,7 +276,7 @@ TEST_F(HierarchyWindowTest, ReopeningAfterAFixedItemWasSelectedSelectsNothing) {
     ASSERT_TRUE(Hierarchy());
     EXPECT_EQ(TreeGetSelection(Tree()), 0);
     // Delete has nothing to act on.
-    Click(DeleteButtonId);
+    Click(hw::DeleteButton);
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
 }
 

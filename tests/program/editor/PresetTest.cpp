@@ -2,8 +2,9 @@
 // the whole scene towards it, and the edit box over the list.
 #include "EditorProgram.h"
 
+#include "pagekit/NumberText.h"
 #include "platform/Clock.h"
-#include "ui/PageConventions.h"
+#include "resources/SurfacePageTemplate.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 class PresetTest : public EditorTest {
   protected:
-    static WindowHandle List() { return Control(PresetListId); }
+    static WindowHandle List() { return Control(hw::PresetCombo); }
     static std::string SelectedPreset() {
         const int index = ComboGetCurSel(List());
         return index < 0 ? "" : ComboGetText(List(), index);
@@ -33,7 +34,8 @@ class PresetTest : public EditorTest {
     }
     // Runs frames until the page's A field reads the text, for up to 3 s.
     static bool WaitForAngleA(WindowHandle page, const std::string& text) {
-        return testsupport::PumpUntilFor([&] { return FieldText(page, 1029) == text; }, 3.0);
+        return testsupport::PumpUntilFor(
+            [&] { return FieldText(page, surfacepage::AngleAField) == text; }, 3.0);
     }
 
     TreeItem surfaceItem = 0;
@@ -41,24 +43,24 @@ class PresetTest : public EditorTest {
 
 TEST_F(PresetTest, IdsReuseTheSmallestFreeOneAndEntriesAreAppended) {
     for (int i = 0; i < 3; ++i)
-        Click(NewPresetButtonId);
+        Click(hw::NewPresetButton);
     EXPECT_EQ(ComboTexts(List()), (Strings{"Position 1", "Position 2", "Position 3"}));
     EXPECT_EQ(SelectedPreset(), "Position 3");
     EXPECT_TRUE(IsWindowEnabled(List()));
 
     ChoosePreset("Position 2");
-    Click(ClearPresetButtonId);
+    Click(hw::ClearPresetButton);
     EXPECT_EQ(ComboTexts(List()), (Strings{"Position 1", "Position 3"}));
     EXPECT_EQ(SelectedPreset(), "");
 
-    Click(NewPresetButtonId);
+    Click(hw::NewPresetButton);
     EXPECT_EQ(ComboTexts(List()), (Strings{"Position 1", "Position 3", "Position 2"}));
     EXPECT_EQ(SelectedPreset(), "Position 2");
 
     // Clearing them all leaves the list empty and disabled.
     for (const char* name : {"Position 1", "Position 3", "Position 2"}) {
         ChoosePreset(name);
-        Click(ClearPresetButtonId);
+        Click(hw::ClearPresetButton);
     }
     EXPECT_EQ(ComboGetCount(List()), 0);
     EXPECT_FALSE(IsWindowEnabled(List()));
@@ -67,13 +69,13 @@ TEST_F(PresetTest, IdsReuseTheSmallestFreeOneAndEntriesAreAppended) {
 TEST_F(PresetTest, ApplyBeforeAnyPresetStoresUnderIdOne) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    Click(ApplyPresetButtonId); // A = 30 under id 1, which has no entry yet
-    Click(ClearPresetButtonId); // no entry: nothing is deleted
-    DragTrackbar(GetDialogItem(page, 1028), 900);
-    ASSERT_EQ(FieldText(page, 1029), "90.");
+    Click(hw::ApplyPresetButton); // A = 30 under id 1, which has no entry yet
+    Click(hw::ClearPresetButton); // no entry: nothing is deleted
+    DragTrackbar(GetDialogItem(page, surfacepage::AngleATrackbar), 900);
+    ASSERT_EQ(FieldText(page, surfacepage::AngleAField), "90.");
 
-    Click(NewPresetButtonId); // "Position 1", finding the stored values
-    Click(NewPresetButtonId);
+    Click(hw::NewPresetButton); // "Position 1", finding the stored values
+    Click(hw::NewPresetButton);
     ChoosePreset("Position 1");
     EXPECT_TRUE(WaitForAngleA(page, "30."));
 }
@@ -81,17 +83,17 @@ TEST_F(PresetTest, ApplyBeforeAnyPresetStoresUnderIdOne) {
 TEST_F(PresetTest, ChoosingTheCurrentPresetStartsNothing) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    Click(NewPresetButtonId);
-    DragTrackbar(GetDialogItem(page, 1028), 900);
-    Click(ApplyPresetButtonId); // Position 1: A = 90
-    DragTrackbar(GetDialogItem(page, 1028), 500);
+    Click(hw::NewPresetButton);
+    DragTrackbar(GetDialogItem(page, surfacepage::AngleATrackbar), 900);
+    Click(hw::ApplyPresetButton); // Position 1: A = 90
+    DragTrackbar(GetDialogItem(page, surfacepage::AngleATrackbar), 500);
 
     ChoosePreset("Position 1");
     EXPECT_FALSE(WaitForAngleA(page, "90.")) << "a transition started";
-    EXPECT_EQ(FieldText(page, 1029), "50.");
+    EXPECT_EQ(FieldText(page, surfacepage::AngleAField), "50.");
 
     // Another preset, then back: now the surface glides to the stored 90.
-    Click(NewPresetButtonId);
+    Click(hw::NewPresetButton);
     ChoosePreset("Position 1");
     EXPECT_TRUE(WaitForAngleA(page, "90."));
 }
@@ -101,12 +103,12 @@ TEST_F(PresetTest, ChoosingTheCurrentPresetStartsNothing) {
 TEST_F(PresetTest, TransitionMovesTheSceneLinearlyOverOneSecond) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);
-    Click(NewPresetButtonId);
-    DragTrackbar(GetDialogItem(page, 1028), 900);
-    Click(ApplyPresetButtonId); // Position 1: A = 90
-    Click(NewPresetButtonId);
-    DragTrackbar(GetDialogItem(page, 1028), 300);
-    Click(ApplyPresetButtonId); // Position 2: A = 30
+    Click(hw::NewPresetButton);
+    DragTrackbar(GetDialogItem(page, surfacepage::AngleATrackbar), 900);
+    Click(hw::ApplyPresetButton); // Position 1: A = 90
+    Click(hw::NewPresetButton);
+    DragTrackbar(GetDialogItem(page, surfacepage::AngleATrackbar), 300);
+    Click(hw::ApplyPresetButton); // Position 2: A = 30
 
     const double before = ClockMilliseconds();
     ASSERT_TRUE(testsupport::PumpFrames(1));
@@ -116,11 +118,11 @@ TEST_F(PresetTest, TransitionMovesTheSceneLinearlyOverOneSecond) {
     bool createdDuring = false;
     double last = 30;
     int frames = 0;
-    for (; frames < 100000 && FieldText(page, 1029) != "90."; ++frames) {
+    for (; frames < 100000 && FieldText(page, surfacepage::AngleAField) != "90."; ++frames) {
         const double frameStart = ClockMilliseconds();
         ASSERT_TRUE(testsupport::PumpFrames(1));
         const double frameEnd = ClockMilliseconds();
-        const std::string text = FieldText(page, 1029);
+        const std::string text = FieldText(page, surfacepage::AngleAField);
         const double shown = ParseNumber(text);
         // Three significant digits, as every page shows numbers.
         EXPECT_EQ(FormatNumber(shown), text);
@@ -133,12 +135,12 @@ TEST_F(PresetTest, TransitionMovesTheSceneLinearlyOverOneSecond) {
 
         // A surface made while the glide runs keeps its defaults.
         if (!createdDuring && shown > 50) {
-            NewFromMenu(0);
+            NewFromMenu("Surface");
             createdDuring = true;
         }
     }
-    EXPECT_EQ(FieldText(page, 1029), "90.");
-    EXPECT_EQ(ThumbOf(page, 1028), 900);
+    EXPECT_EQ(FieldText(page, surfacepage::AngleAField), "90.");
+    EXPECT_EQ(ThumbOf(page, surfacepage::AngleATrackbar), 900);
     EXPECT_GT(frames, 1);
     ASSERT_TRUE(createdDuring);
 
@@ -146,24 +148,24 @@ TEST_F(PresetTest, TransitionMovesTheSceneLinearlyOverOneSecond) {
     Select(Children(0).back());
     const WindowHandle newPage = Page("Surface Properties");
     ASSERT_TRUE(newPage);
-    EXPECT_EQ(FieldText(newPage, 1029), "30.");
+    EXPECT_EQ(FieldText(newPage, surfacepage::AngleAField), "30.");
 }
 
 TEST_F(PresetTest, RightClickShowsTheEditBoxInPlaceOfTheList) {
-    Click(NewPresetButtonId);
+    Click(hw::NewPresetButton);
     RightClickControl(List());
     EXPECT_FALSE(IsWindowVisible(List()));
-    EXPECT_TRUE(IsWindowVisible(Control(PresetEditId)));
+    EXPECT_TRUE(IsWindowVisible(Control(hw::PresetEdit)));
     // Losing the focus brings the list back.
-    FocusControl(Control(PresetEditId));
+    FocusControl(Control(hw::PresetEdit));
     FocusControl(Tree());
     EXPECT_TRUE(IsWindowVisible(List()));
-    EXPECT_FALSE(IsWindowVisible(Control(PresetEditId)));
+    EXPECT_FALSE(IsWindowVisible(Control(hw::PresetEdit)));
     // So does a right click on the edit box.
     RightClickControl(List());
-    RightClickControl(Control(PresetEditId));
+    RightClickControl(Control(hw::PresetEdit));
     EXPECT_TRUE(IsWindowVisible(List()));
-    EXPECT_FALSE(IsWindowVisible(Control(PresetEditId)));
+    EXPECT_FALSE(IsWindowVisible(Control(hw::PresetEdit)));
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The Surface page, driven through its fields, trackbars and pad.
 #include "EditorProgram.h"
 
-#include "ui/PageConventions.h"
+#include "pagekit/NumberText.h"
+#include "resources/SurfacePageTemplate.h"
 
 namespace editortest {
 namespace {
+
+using namespace surfacepage;
 
 class SurfacePageTest : public EditorTest {
   protected:
@@ -16,7 +19,7 @@ class SurfacePageTest : public EditorTest {
         surface = SurfaceList;
     }
     WindowHandle Item(int id) const { return GetDialogItem(page, id); }
-    Rect Pad() const { return GetWindowRect(Item(1026)); }
+    Rect Pad() const { return GetWindowRect(Item(PositionPad)); }
     Point PadCentre() const {
         const Rect r = Pad();
         return Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -27,44 +30,44 @@ class SurfacePageTest : public EditorTest {
 };
 
 TEST_F(SurfacePageTest, OpensWithTheSurfacesValues) {
-    EXPECT_EQ(FieldText(page, 1001), "0.");
-    EXPECT_EQ(FieldText(page, 1029), "30.");
-    EXPECT_EQ(ThumbOf(page, 1028), 300);
-    EXPECT_EQ(ThumbOf(page, 1027), 2000);
-    EXPECT_EQ(FieldText(page, 1033), "16");
-    EXPECT_EQ(ThumbOf(page, 1032), 16);
-    EXPECT_EQ(TrackbarGetMax(Item(1027)), 4000);
-    EXPECT_EQ(TrackbarGetMax(Item(1028)), 3600);
-    EXPECT_EQ(TrackbarGetMax(Item(1030)), 1000);
-    EXPECT_EQ(TrackbarGetMin(Item(1032)), 1);
-    EXPECT_EQ(TrackbarGetMax(Item(1032)), 64);
-    EXPECT_EQ(ComboTexts(Item(1038)), std::vector<std::string>{"< none >"});
-    EXPECT_EQ(ComboGetCurSel(Item(1038)), 0);
+    EXPECT_EQ(FieldText(page, XField), "0.");
+    EXPECT_EQ(FieldText(page, AngleAField), "30.");
+    EXPECT_EQ(ThumbOf(page, AngleATrackbar), 300);
+    EXPECT_EQ(ThumbOf(page, ZTrackbar), 2000);
+    EXPECT_EQ(FieldText(page, DetailField), "16");
+    EXPECT_EQ(ThumbOf(page, DetailTrackbar), 16);
+    EXPECT_EQ(TrackbarGetMax(Item(ZTrackbar)), 4000);
+    EXPECT_EQ(TrackbarGetMax(Item(AngleATrackbar)), 3600);
+    EXPECT_EQ(TrackbarGetMax(Item(TransparencyTrackbar)), 1000);
+    EXPECT_EQ(TrackbarGetMin(Item(DetailTrackbar)), 1);
+    EXPECT_EQ(TrackbarGetMax(Item(DetailTrackbar)), 64);
+    EXPECT_EQ(ComboTexts(Item(FrontTexturePicker)), std::vector<std::string>{"< none >"});
+    EXPECT_EQ(ComboGetCurSel(Item(FrontTexturePicker)), 0);
 }
 
 // The thumb's 123.4 reads back from its 3-digit text as 123.
 TEST_F(SurfacePageTest, AngleTrackbarStoresThreeDigitsAndTheThumbFollows) {
-    DragTrackbar(Item(1028), 1234, 3);
-    EXPECT_EQ(FieldText(page, 1029), "123");
+    DragTrackbar(Item(AngleATrackbar), 1234, 3);
+    EXPECT_EQ(FieldText(page, AngleAField), "123");
     EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 123.0);
-    EXPECT_EQ(ThumbOf(page, 1028), 1230);
+    EXPECT_EQ(ThumbOf(page, AngleATrackbar), 1230);
 
-    DragTrackbar(Item(1030), 333);
-    EXPECT_EQ(FieldText(page, 1031), "0.333");
+    DragTrackbar(Item(TransparencyTrackbar), 333);
+    EXPECT_EQ(FieldText(page, TransparencyField), "0.333");
     EXPECT_DOUBLE_EQ(surface->CurrentValues[SurfaceTransparency], 0.333);
 }
 
 TEST_F(SurfacePageTest, ZTrackbarRunsFromTwoAtTheTopToMinusTwo) {
-    DragTrackbar(Item(1027), 0);
-    EXPECT_EQ(FieldText(page, 1003), "2.");
+    DragTrackbar(Item(ZTrackbar), 0);
+    EXPECT_EQ(FieldText(page, ZField), "2.");
     EXPECT_EQ(surface->CurrentValues[SurfaceZ], 2.0);
-    DragTrackbar(Item(1027), 4000);
-    EXPECT_EQ(FieldText(page, 1003), "-2.");
+    DragTrackbar(Item(ZTrackbar), 4000);
+    EXPECT_EQ(FieldText(page, ZField), "-2.");
     EXPECT_EQ(surface->CurrentValues[SurfaceZ], -2.0);
 }
 
 TEST_F(SurfacePageTest, TypedValuesTakeEffectKeyByKey) {
-    const WindowHandle x = Item(1001);
+    const WindowHandle x = Item(XField);
     ReplaceText(x, "");
     TypeText(x, "-");
     EXPECT_EQ(surface->CurrentValues[SurfaceX], 0.0);
@@ -72,22 +75,22 @@ TEST_F(SurfacePageTest, TypedValuesTakeEffectKeyByKey) {
     EXPECT_EQ(surface->CurrentValues[SurfaceX], -0.5);
 
     // Letters store 0 and the paired thumb goes to the position of 0.
-    ReplaceText(Item(1029), "abc");
+    ReplaceText(Item(AngleAField), "abc");
     EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 0.0);
-    EXPECT_EQ(ThumbOf(page, 1028), 0);
+    EXPECT_EQ(ThumbOf(page, AngleATrackbar), 0);
     // Beyond the range: stored as typed, the thumb stops at the end.
-    ReplaceText(Item(1029), "500");
+    ReplaceText(Item(AngleAField), "500");
     EXPECT_EQ(surface->CurrentValues[SurfaceAngleA], 500.0);
-    EXPECT_EQ(ThumbOf(page, 1028), 3600);
+    EXPECT_EQ(ThumbOf(page, AngleATrackbar), 3600);
 }
 
 TEST_F(SurfacePageTest, PadClickAtTheCentreSetsXAndYToZero) {
-    ReplaceText(Item(1001), "0.7");
-    ReplaceText(Item(1002), "-0.4");
+    ReplaceText(Item(XField), "0.7");
+    ReplaceText(Item(YField), "-0.4");
     MouseDown(PadCentre(), MouseButton::Left);
     MouseUp(PadCentre(), MouseButton::Left);
-    EXPECT_EQ(FieldText(page, 1001), "0.");
-    EXPECT_EQ(FieldText(page, 1002), "0.");
+    EXPECT_EQ(FieldText(page, XField), "0.");
+    EXPECT_EQ(FieldText(page, YField), "0.");
     EXPECT_EQ(surface->CurrentValues[SurfaceX], 0.0);
     EXPECT_EQ(surface->CurrentValues[SurfaceY], 0.0);
 }
@@ -108,16 +111,16 @@ TEST_F(SurfacePageTest, PadDragKeepsGoingPastItsEdgesUntilRelease) {
 }
 
 TEST_F(SurfacePageTest, PadEdgeColumnAndTopRowStartNoDrag) {
-    ReplaceText(Item(1001), "0.7");
-    ReplaceText(Item(1002), "0.2");
+    ReplaceText(Item(XField), "0.7");
+    ReplaceText(Item(YField), "0.2");
     const Rect r = Pad();
     const Point centre = PadCentre();
     for (Point press : {Point{r.Left, centre.Y}, Point{centre.X, r.Top}}) {
         MouseDown(press, MouseButton::Left);
         MouseMoveTo(centre);
         MouseUp(centre, MouseButton::Left);
-        EXPECT_EQ(FieldText(page, 1001), "0.7");
-        EXPECT_EQ(FieldText(page, 1002), "0.2");
+        EXPECT_EQ(FieldText(page, XField), "0.7");
+        EXPECT_EQ(FieldText(page, YField), "0.2");
     }
     // One pixel further in does start one.
     MouseDown(Point{r.Left + 1, centre.Y}, MouseButton::Left);
@@ -126,20 +129,20 @@ TEST_F(SurfacePageTest, PadEdgeColumnAndTopRowStartNoDrag) {
 }
 
 TEST_F(SurfacePageTest, DetailLevelTypedGivesTheGridAtTheNextFrame) {
-    ReplaceText(Item(1033), "8");
-    EXPECT_EQ(ThumbOf(page, 1032), 8);
+    ReplaceText(Item(DetailField), "8");
+    EXPECT_EQ(ThumbOf(page, DetailTrackbar), 8);
     Settle();
     EXPECT_EQ(surface->DetailLevel, 8);
     EXPECT_EQ(surface->Vertices.size(), 81u);
 
     // Above the trackbar's range: used as typed, the thumb at 64.
-    ReplaceText(Item(1033), "100");
-    EXPECT_EQ(ThumbOf(page, 1032), 64);
+    ReplaceText(Item(DetailField), "100");
+    EXPECT_EQ(ThumbOf(page, DetailTrackbar), 64);
     Settle();
     EXPECT_EQ(surface->DetailLevel, 100);
 
-    DragTrackbar(Item(1032), 4);
-    EXPECT_EQ(FieldText(page, 1033), "4");
+    DragTrackbar(Item(DetailTrackbar), 4);
+    EXPECT_EQ(FieldText(page, DetailField), "4");
     Settle();
     EXPECT_EQ(surface->Vertices.size(), 25u);
 }
@@ -153,7 +156,7 @@ TEST_F(SurfacePageTest, ViewDragRefreshesTheOpenPage) {
     MouseMoveTo(to, MK_CONTROL);
     MouseUp(to, MouseButton::Left, MK_CONTROL);
     const double expected = 2.0 * (width / 10) / width;
-    EXPECT_EQ(FieldText(page, 1001), FormatNumber(expected));
+    EXPECT_EQ(FieldText(page, XField), FormatNumber(expected));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/UserInput.h"
 #include "platform/headless/Headless.h"
+#include "resources/SurfacePageTemplate.h"
+#include "resources/TexturePageTemplate.h"
 #include "textures/Texture.h"
 
 #include <cstdio>
@@ -14,6 +16,8 @@
 
 namespace editortest {
 namespace {
+
+using namespace texturepage;
 
 using Strings = std::vector<std::string>;
 
@@ -74,8 +78,8 @@ class TexturePageTest : public EditorTest {
         ASSERT_TRUE(page);
     }
     WindowHandle Item(int id) const { return GetDialogItem(page, id); }
-    WindowHandle List() const { return Item(1042); }
-    WindowHandle NameBox() const { return Item(1043); }
+    WindowHandle List() const { return Item(TextureListBox); }
+    WindowHandle NameBox() const { return Item(NameField); }
     std::string Selected() const {
         const int index = ListGetCurSel(List());
         return index < 0 ? "" : ListGetText(List(), index);
@@ -84,7 +88,7 @@ class TexturePageTest : public EditorTest {
         const std::filesystem::path path = folder / name;
         WriteBitmapFile(path, 6, 5, r, g, b);
         QueueFileChoice(path.string());
-        ClickButton(Item(1035));
+        ClickButton(Item(LoadFromFileButton));
         Settle();
     }
     static int TextureCount() {
@@ -118,7 +122,7 @@ TEST_F(TexturePageTest, LoadsFromAFileChosenInTheFileDialog) {
 
 TEST_F(TexturePageTest, CancellingTheFileDialogLeavesAnUnnamedTextureWithoutPixels) {
     QueueFileCancel();
-    ClickButton(Item(1035));
+    ClickButton(Item(LoadFromFileButton));
     Settle();
     EXPECT_EQ(ListTexts(List()), Strings{"Unnamed"});
     EXPECT_EQ(Selected(), "Unnamed");
@@ -128,7 +132,7 @@ TEST_F(TexturePageTest, CancellingTheFileDialogLeavesAnUnnamedTextureWithoutPixe
 
 TEST_F(TexturePageTest, LoadsTheClipboardsPicture) {
     headless::SetClipboardBitmap(DecodedBitmap{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200)});
-    ClickButton(Item(1034));
+    ClickButton(Item(LoadFromClipboardButton));
     Settle();
     EXPECT_EQ(Selected(), "Clipboard Data");
     ASSERT_EQ(TextureCount(), 1);
@@ -137,7 +141,7 @@ TEST_F(TexturePageTest, LoadsTheClipboardsPicture) {
 
     // An empty clipboard leaves an "Unnamed" texture as well.
     headless::SetClipboardBitmap(std::nullopt);
-    ClickButton(Item(1034));
+    ClickButton(Item(LoadFromClipboardButton));
     Settle();
     EXPECT_EQ(ListTexts(List()), (Strings{"Clipboard Data", "Unnamed"}));
     EXPECT_EQ(Selected(), "Unnamed");
@@ -153,7 +157,7 @@ TEST_F(TexturePageTest, ListSortsByNameWhilePickersKeepLibraryOrder) {
     Select(NewSurface());
     const WindowHandle surfacePage = Page("Surface Properties");
     ASSERT_TRUE(surfacePage);
-    for (int picker : {1038, 1039})
+    for (int picker : {surfacepage::FrontTexturePicker, surfacepage::BackTexturePicker})
         EXPECT_EQ(ComboTexts(GetDialogItem(surfacePage, picker)),
                   (Strings{"< none >", "b.bmp", "a.bmp"}));
 }
@@ -162,7 +166,7 @@ TEST_F(TexturePageTest, TypingANameThenClickingUnloadRenamesAndUnloadsNothing) {
     LoadFile("first.bmp", 255, 255, 0);
     ReplaceText(NameBox(), "Sunset");
     // The click takes the focus from the name box first.
-    ClickAt(CentreOf(Item(1036)));
+    ClickAt(CentreOf(Item(UnloadButton)));
     Settle();
     EXPECT_EQ(ListTexts(List()), Strings{"Sunset"});
     EXPECT_EQ(Selected(), "");
@@ -172,7 +176,7 @@ TEST_F(TexturePageTest, TypingANameThenClickingUnloadRenamesAndUnloadsNothing) {
     // Selected, it unloads.
     SelectListEntry(List(), 0);
     EXPECT_EQ(GetWindowText(NameBox()), "Sunset");
-    ClickAt(CentreOf(Item(1036)));
+    ClickAt(CentreOf(Item(UnloadButton)));
     Settle();
     EXPECT_EQ(ListGetCount(List()), 0);
     EXPECT_EQ(TextureCount(), 0);
@@ -191,12 +195,12 @@ TEST_F(TexturePageTest, TheEditorTakesNoInputWhileTheFileDialogIsOpen) {
         SelectTreeItem(Tree(), RootItem("Midi Sources"));
         SelectTreeItem(Tree(), RootItem("Textures"));
         if (const WindowHandle fresh = Page("Texture Properties")) {
-            SelectListEntry(GetDialogItem(fresh, 1042), 0);
-            ClickButton(GetDialogItem(fresh, 1036));
+            SelectListEntry(GetDialogItem(fresh, TextureListBox), 0);
+            ClickButton(GetDialogItem(fresh, UnloadButton));
         }
         ChooseFile(path.string());
     });
-    ClickButton(Item(1035));
+    ClickButton(Item(LoadFromFileButton));
     Settle();
     ASSERT_EQ(TextureCount(), 1);
     EXPECT_EQ(TextureList->Name, "late.bmp");
@@ -217,8 +221,8 @@ TEST_F(TexturePageTest, UnloadingATextureASurfaceUsesDropsItAtTheNextFrame) {
     Select(NewSurface());
     const WindowHandle surfacePage = Page("Surface Properties");
     ASSERT_TRUE(surfacePage);
-    ChooseComboEntry(GetDialogItem(surfacePage, 1038), 1);
-    ChooseComboEntry(GetDialogItem(surfacePage, 1039), 1);
+    ChooseComboEntry(GetDialogItem(surfacePage, surfacepage::FrontTexturePicker), 1);
+    ChooseComboEntry(GetDialogItem(surfacePage, surfacepage::BackTexturePicker), 1);
     ASSERT_EQ(SurfaceList->FrontTexture, TextureList);
     ASSERT_TRUE(testsupport::PumpFrames(2));
     DecodedBitmap frame = testsupport::MainFrame();
@@ -228,7 +232,7 @@ TEST_F(TexturePageTest, UnloadingATextureASurfaceUsesDropsItAtTheNextFrame) {
 
     OpenTexturePage();
     SelectListEntry(List(), 0);
-    ClickAt(CentreOf(Item(1036)));
+    ClickAt(CentreOf(Item(UnloadButton)));
     ASSERT_TRUE(testsupport::PumpFrames(2));
     EXPECT_EQ(SurfaceList->FrontTexture, nullptr);
     EXPECT_EQ(SurfaceList->BackTexture, nullptr);

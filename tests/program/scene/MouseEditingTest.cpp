@@ -34,6 +34,7 @@ class PositionedEffect : public Effect {
 class MouseEditing : public SceneProgramTest {
   protected:
     void SetUp() override {
+        Refreshes = 0;
         SceneProgramTest::SetUp();
         // A client area 200 pixels wide: one pixel is 0.01 in normalised units.
         platform::ResizeClientByUser(MainWindow, 200, 160);

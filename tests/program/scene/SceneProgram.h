@@ -25,12 +25,6 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 class SceneProgramTest : public testsupport::ProgramTest {
   protected:
-    void TearDown() override {
-        DeleteAllSurfaces();
-        UnloadAllTextures();
-        testsupport::ProgramTest::TearDown();
-    }
-
     // Runs two frames (the first one builds the grids) and reads the second.
     static platform::DecodedBitmap Render() {
         EXPECT_TRUE(testsupport::PumpFrames(2));

@@ -1,8 +1,8 @@
 #include "SceneProgram.h"
 
-#include "app/FrameClock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "scene/FrameClock.h"
 #include "textures/Texture.h"
 #include "textures/TextureLoading.h"
 
@@ -46,7 +46,13 @@ platform::WindowHandle CountingPage() {
     return platform::CreateWindowObject(info);
 }
 
-class SurfaceDrawing : public SceneProgramTest {};
+class SurfaceDrawing : public SceneProgramTest {
+  protected:
+    void SetUp() override {
+        Refreshes = 0;
+        SceneProgramTest::SetUp();
+    }
+};
 
 TEST_F(SurfaceDrawing, EmptySceneIsBlack) {
     EXPECT_TRUE(IsBlack(Render()));

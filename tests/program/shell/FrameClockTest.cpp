@@ -1,6 +1,6 @@
 // The frame clock inside the running program: frame times come from the
 // clock, and a preset transition lasts one second of frame time.
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 #include "app/MainWindow.h"
 #include "platform/Window.h"
 #include "platform/headless/Headless.h"

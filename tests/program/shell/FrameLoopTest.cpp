@@ -44,6 +44,7 @@ LResult SelfPaintingProc(WindowHandle window, Message message, WParam wParam, LP
 class FrameLoop : public testing::Test {
   protected:
     void SetUp() override {
+        Events.clear();
         ASSERT_TRUE(InitializePlatform());
         RegisterWindowClass(WindowClass{.Name = "SelfPainting", .Proc = SelfPaintingProc});
         WindowCreateInfo info;

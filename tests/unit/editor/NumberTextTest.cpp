@@ -1,5 +1,7 @@
 // How page fields show and read numbers.
-#include "ui/PageConventions.h"
+#include "pagekit/NumberText.h"
+#include "pagekit/PageFields.h"
+#include "scene/ObjectPage.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +89,8 @@ struct MappingCase {
 };
 
 TEST(TrackbarMapping, MapsBothWaysAndTruncates) {
-    const TrackbarMapping angle{0, 3600, 0, 0.1, 0, 10, 0};
-    const TrackbarMapping rate{0, 2000, 0, 0.001, -1, 1000, 1000};
+    const TrackbarMapping angle = AngleTrackbarMapping;
+    const TrackbarMapping rate = RateTrackbarMapping;
     const MappingCase cases[] = {
         {"Y top", YTrackbarMapping, 0, 2.0},
         {"Y bottom", YTrackbarMapping, 4000, -2.0},

@@ -1,7 +1,7 @@
 // The Sine Curve's deformation on a surface.
 #include "effects/SineCurveEffect.h"
 
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 #include "scene/Surface.h"
 
 #include <gtest/gtest.h>

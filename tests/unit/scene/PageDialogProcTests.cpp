@@ -1,10 +1,10 @@
 // Every property page reaches its object through the page's user data.
 #include "SceneTestObjects.h"
 
-#include "app/PageDialogProc.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "scene/PageDialogProc.h"
 
 #include <gtest/gtest.h>
 

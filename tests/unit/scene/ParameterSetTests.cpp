@@ -1,6 +1,6 @@
 #include "SceneTestObjects.h"
 
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/PageDialogProc.h"
+#include "scene/PageDialogProc.h"
 
 #include "platform/Messages.h"
 #include "platform/Window.h"

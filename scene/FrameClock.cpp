@@ -1,4 +1,4 @@
-#include "app/FrameClock.h"
+#include "scene/FrameClock.h"
 
 #include "platform/Clock.h"
 

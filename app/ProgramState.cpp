@@ -1,0 +1,23 @@
+#include "app/ProgramState.h"
+
+#include "app/MainWindow.h"
+#include "platform/Window.h"
+#include "scene/SceneState.h"
+#include "textures/TextureList.h"
+#include "ui/HierarchyWindow.h"
+
+using namespace platform;
+
+void ResetProgramState() {
+    // Pages go before their objects, textures while the GL context is still
+    // there, and the main window last.
+    ResetEditorState();
+    ResetSceneState();
+    UnloadAllTextures();
+    if (MainWindow && IsWindow(MainWindow))
+        DestroyWindowObject(MainWindow);
+    MainWindow = WindowHandle{};
+    GlContext = 0;
+    ClientRect = Rect{};
+    LastMousePosition = 0;
+}

@@ -1,0 +1,79 @@
+#include "ui/ObjectKinds.h"
+
+#include "effects/SineCurveEffect.h"
+#include "resources/SineCurvePageTemplate.h"
+#include "resources/SurfacePageTemplate.h"
+#include "scene/Modifier.h"
+
+namespace {
+
+template <typename Kind> std::unique_ptr<Effect> MakeEffect() {
+    return std::make_unique<Kind>();
+}
+template <typename Kind> std::unique_ptr<Modifier> MakeModifier() {
+    return std::make_unique<Kind>();
+}
+
+constexpr ObjectKind Kinds[] = {
+    {.Place = KindPlace::Effect, .MenuId = 65, .MenuText = "Bulge"},
+    {.Place = KindPlace::Effect, .MenuId = 66, .MenuText = "Midi"},
+    {.Place = KindPlace::Effect, .MenuId = 67, .MenuText = "Ripple"},
+    {.Place = KindPlace::Effect, .MenuId = 68, .MenuText = "Sphere"},
+    {.Place = KindPlace::Effect, .MenuId = 69, .MenuText = "Twirl"},
+    {.Place = KindPlace::Effect,
+     .MenuId = 70,
+     .MenuText = "Sine Curve",
+     .PageTemplate = SineCurvePageTemplate,
+     .NewEffect = MakeEffect<SineCurveEffect>},
+    {.Place = KindPlace::Effect, .MenuId = 71, .MenuText = "Height Map"},
+    {.Place = KindPlace::Surface,
+     .MenuId = 0,
+     .MenuText = "Surface",
+     .PageTemplate = SurfacePageTemplate},
+    {.Place = KindPlace::Modifier, .MenuId = 129, .MenuText = "Midi"},
+    {.Place = KindPlace::Modifier, .MenuId = 130, .MenuText = "Orbit"},
+    {.Place = KindPlace::Modifier, .MenuId = 131, .MenuText = "Frequency"},
+    {.Place = KindPlace::Modifier, .MenuId = 132, .MenuText = "Move"},
+};
+
+// The row of an effect or modifier by the low 8 bits of its menu id.
+const ObjectKind* KindOfMenuId(KindPlace place, int menuId) {
+    for (const ObjectKind& kind : Kinds)
+        if (kind.Place == place && kind.MenuId == static_cast<std::uint32_t>(menuId & 0xFF))
+            return &kind;
+    return nullptr;
+}
+
+} // namespace
+
+std::span<const ObjectKind> ObjectKinds() {
+    return Kinds;
+}
+
+const ObjectKind* KindOfCommand(std::uint32_t command) {
+    for (const ObjectKind& kind : Kinds)
+        if (kind.MenuId == command)
+            return &kind;
+    return nullptr;
+}
+
+std::unique_ptr<Effect> CreateEffect(int menuId) {
+    const ObjectKind* kind = KindOfMenuId(KindPlace::Effect, menuId);
+    return kind && kind->NewEffect ? kind->NewEffect() : nullptr;
+}
+
+std::unique_ptr<Modifier> CreateModifier(int menuId) {
+    const ObjectKind* kind = KindOfMenuId(KindPlace::Modifier, menuId);
+    return kind && kind->NewModifier ? kind->NewModifier() : nullptr;
+}
+
+const platform::DialogTemplate* FindPageTemplate(int templateId) {
+    for (const ObjectKind& kind : Kinds) {
+        if (!kind.PageTemplate)
+            continue;
+        const platform::DialogTemplate& page = kind.PageTemplate();
+        if (page.Id == templateId)
+            return &page;
+    }
+    return nullptr;
+}

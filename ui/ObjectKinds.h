@@ -1,0 +1,50 @@
+// Every kind of scene object the editor can make: its command in the New
+// button's menus, its menu text, its page template and its factory. The
+// menus, the factories and the page lookup are all read from this one table,
+// so a new kind is one row here plus its own files.
+#pragma once
+
+#include "platform/Dialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class Effect;
+class Modifier;
+
+enum class KindPlace {
+    // At the end of the effects menu, after a separator; made at the root.
+    Surface,
+    // In the effects menu; made under the selected surface.
+    Effect,
+    // In the modifiers menu; made under the selected effect.
+    Modifier,
+};
+
+struct ObjectKind {
+    KindPlace Place = KindPlace::Effect;
+    // Menu commands share the id space of the hierarchy window's buttons.
+    std::uint32_t MenuId = 0;
+    const char* MenuText = "";
+    // The object's page; null while the kind is not built.
+    const platform::DialogTemplate& (*PageTemplate)() = nullptr;
+    // Null while the kind is not built: its command then makes nothing.
+    std::unique_ptr<Effect> (*NewEffect)() = nullptr;
+    std::unique_ptr<Modifier> (*NewModifier)() = nullptr;
+};
+
+// In menu order.
+std::span<const ObjectKind> ObjectKinds();
+
+// The kind whose menu command is exactly this, or null.
+const ObjectKind* KindOfCommand(std::uint32_t command);
+
+// The effect of a menu id (the low 8 bits count) with its defaults, or none
+// when the program has no such effect.
+std::unique_ptr<Effect> CreateEffect(int menuId);
+// The same for modifiers.
+std::unique_ptr<Modifier> CreateModifier(int menuId);
+
+// The page template with that id among the kinds' pages, or null.
+const platform::DialogTemplate* FindPageTemplate(int templateId);
