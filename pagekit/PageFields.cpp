@@ -14,7 +14,7 @@ double TrackbarMapping::ValueAt(int position) const {
 }
 
 int TrackbarMapping::PositionFor(double value) const {
-    const double position = std::trunc(value * PositionScale + PositionOffset);
+    const double position = std::trunc(value * PositionScale + PositionOffset) + PositionShift;
     if (std::isnan(position))
         return 0;
     // Far outside any range: the thumb stops at the end either way.
@@ -88,7 +88,7 @@ bool TrackbarMoved(WindowHandle page, std::span<const PageField> fields, WindowH
 }
 
 void SetCheckFromValue(WindowHandle page, int boxId, double value) {
-    ButtonSetCheck(GetDialogItem(page, boxId), value != 0);
+    ButtonSetCheck(GetDialogItem(page, boxId), value > 0);
 }
 
 double ValueFromCheck(WindowHandle page, int boxId) {

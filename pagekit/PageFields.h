@@ -14,7 +14,7 @@
 
 // How a trackbar's position and its parameter's value map onto each other:
 // value = (position - Origin) * Scale + Offset, and
-// position = truncate(value * PositionScale + PositionOffset).
+// position = truncate(value * PositionScale + PositionOffset) + PositionShift.
 struct TrackbarMapping {
     int Minimum = 0;
     int Maximum = 0;
@@ -23,6 +23,9 @@ struct TrackbarMapping {
     double Offset = 0;
     double PositionScale = 1;
     double PositionOffset = 0;
+    // Added after the truncation, for a trackbar whose value is truncated
+    // toward zero before its offset is added.
+    int PositionShift = 0;
 
     double ValueAt(int position) const;
     // Truncated toward zero; the control itself keeps the thumb in range.
@@ -75,7 +78,8 @@ const PageField* FieldOfTrackbar(std::span<const PageField> fields, int trackbar
 void SetTrackbarFromValue(platform::WindowHandle page, int trackbarId,
                           const TrackbarMapping& mapping, double value);
 
-// Check boxes hold 0 or 1 in their parameter.
+// A click stores 0 or 1 in a check box's parameter; the box shows ticked while
+// the value is above 0 (presets and modifiers may give it any value).
 struct PageCheckBox {
     int BoxId = 0;
     int Parameter = 0;

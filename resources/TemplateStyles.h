@@ -24,5 +24,6 @@ inline constexpr std::uint32_t Divider = SS_BLACKFRAME | SS_SUNKEN;
 inline constexpr std::uint32_t Label = SS_CENTER;
 inline constexpr std::uint32_t DropDownList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 inline constexpr std::uint32_t PushButton = WS_TABSTOP | BS_PUSHBUTTON;
+inline constexpr std::uint32_t CheckBox = WS_TABSTOP | BS_AUTOCHECKBOX;
 
 } // namespace templatestyles

@@ -6,6 +6,7 @@
 #include "scene/SceneObject.h"
 #include "scene/Surface.h"
 
+#include <bit>
 #include <cstdint>
 
 class Modifier;
@@ -26,6 +27,28 @@ extern const char* const SurfaceMethodNames[SurfaceMethodCount];
 // out in double precision and rounded once. Disabled (and any unknown method)
 // leaves y.
 float CombineHeight(std::uint8_t method, float y, double v);
+
+// False for a NaN or an infinity. The exponent bits are compared rather than
+// asking std::isfinite, which the compiler may fold to true under fast-math
+// flags; these tests guard the grid in the effects' inner loops.
+inline bool IsFiniteValue(double v) {
+    constexpr std::uint64_t exponent = 0x7FF0000000000000u;
+    return (std::bit_cast<std::uint64_t>(v) & exponent) != exponent;
+}
+inline bool IsFiniteValue(float v) {
+    constexpr std::uint32_t exponent = 0x7F800000u;
+    return (std::bit_cast<std::uint32_t>(v) & exponent) != exponent;
+}
+
+// CombineHeight for a finite y that never answers a NaN or an infinity: a
+// value that is not finite counts as 0, and so does one whose combination
+// leaves the range of a float.
+inline float CombineFiniteHeight(std::uint8_t method, float y, double v) {
+    if (!IsFiniteValue(v))
+        v = 0;
+    const float combined = CombineHeight(method, y, v);
+    return IsFiniteValue(combined) ? combined : CombineHeight(method, y, 0.0);
+}
 
 class Effect : public SceneObject, public ParameterSet {
   public:
@@ -61,12 +84,13 @@ class Effect : public SceneObject, public ParameterSet {
     Effect() = default;
 
     // For the kinds with a Method: combines valueAt(x, z) of every vertex
-    // with its height. Disabled leaves the vertices alone.
+    // with its height by CombineFiniteHeight, so the grid stays finite.
+    // Disabled leaves the vertices alone.
     template <typename ValueAt>
     void CombineWithVertices(Surface& surface, std::uint8_t method, ValueAt&& valueAt) {
         if (method == MethodDisabled)
             return;
         for (GridVector& vertex : surface.Vertices)
-            vertex.y = CombineHeight(method, vertex.y, valueAt(vertex.x, vertex.z));
+            vertex.y = CombineFiniteHeight(method, vertex.y, valueAt(vertex.x, vertex.z));
     }
 };

@@ -48,12 +48,12 @@ constexpr PadLayout EffectPad(int xParameter, int zParameter) {
 
 struct ObjectPageLayout {
     // Every numeric field with its trackbar, the vertical one included.
-    std::span<const PageField> Fields;
+    std::span<const PageField> Fields{};
     // The page's only vertical trackbar (0 for none): its scroll messages need
     // no id check. Its field is the one of Fields paired with it.
     int VerticalTrackbar = 0;
     PadLayout Pad{};
-    std::span<const PageCheckBox> CheckBoxes;
+    std::span<const PageCheckBox> CheckBoxes{};
     // The Method list of an effect and the Parameter list of a modifier (0
     // for none); filled only at the first initialisation.
     int MethodList = 0;

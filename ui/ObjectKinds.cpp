@@ -1,8 +1,18 @@
 #include "ui/ObjectKinds.h"
 
+#include "effects/BulgeEffect.h"
+#include "effects/HeightMapEffect.h"
+#include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
+#include "effects/SphereEffect.h"
+#include "effects/TwirlEffect.h"
+#include "resources/BulgePageTemplate.h"
+#include "resources/HeightMapPageTemplate.h"
+#include "resources/RipplePageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
+#include "resources/SpherePageTemplate.h"
 #include "resources/SurfacePageTemplate.h"
+#include "resources/TwirlPageTemplate.h"
 #include "scene/Modifier.h"
 
 namespace {
@@ -15,17 +25,37 @@ template <typename Kind> std::unique_ptr<Modifier> MakeModifier() {
 }
 
 constexpr ObjectKind Kinds[] = {
-    {.Place = KindPlace::Effect, .MenuId = 65, .MenuText = "Bulge"},
+    {.Place = KindPlace::Effect,
+     .MenuId = 65,
+     .MenuText = "Bulge",
+     .PageTemplate = BulgePageTemplate,
+     .NewEffect = MakeEffect<BulgeEffect>},
     {.Place = KindPlace::Effect, .MenuId = 66, .MenuText = "Midi"},
-    {.Place = KindPlace::Effect, .MenuId = 67, .MenuText = "Ripple"},
-    {.Place = KindPlace::Effect, .MenuId = 68, .MenuText = "Sphere"},
-    {.Place = KindPlace::Effect, .MenuId = 69, .MenuText = "Twirl"},
+    {.Place = KindPlace::Effect,
+     .MenuId = 67,
+     .MenuText = "Ripple",
+     .PageTemplate = RipplePageTemplate,
+     .NewEffect = MakeEffect<RippleEffect>},
+    {.Place = KindPlace::Effect,
+     .MenuId = 68,
+     .MenuText = "Sphere",
+     .PageTemplate = SpherePageTemplate,
+     .NewEffect = MakeEffect<SphereEffect>},
+    {.Place = KindPlace::Effect,
+     .MenuId = 69,
+     .MenuText = "Twirl",
+     .PageTemplate = TwirlPageTemplate,
+     .NewEffect = MakeEffect<TwirlEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 70,
      .MenuText = "Sine Curve",
      .PageTemplate = SineCurvePageTemplate,
      .NewEffect = MakeEffect<SineCurveEffect>},
-    {.Place = KindPlace::Effect, .MenuId = 71, .MenuText = "Height Map"},
+    {.Place = KindPlace::Effect,
+     .MenuId = 71,
+     .MenuText = "Height Map",
+     .PageTemplate = HeightMapPageTemplate,
+     .NewEffect = MakeEffect<HeightMapEffect>},
     {.Place = KindPlace::Surface,
      .MenuId = 0,
      .MenuText = "Surface",

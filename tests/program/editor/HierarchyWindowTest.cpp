@@ -67,10 +67,10 @@ TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
     EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
     EXPECT_EQ(TreeGetChildCount(Tree(), surface), 1);
 
-    // Kinds that do not exist yet add nothing; "Surface" in the menu makes a
-    // surface as the last root item.
+    // A kind that does not exist yet (the Midi effect) adds nothing;
+    // "Surface" in the menu makes a surface as the last root item.
     Select(surface);
-    NewFromMenu("Bulge");
+    NewFromMenu("Midi");
     EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
     NewFromMenu("Surface");
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
