@@ -5,6 +5,7 @@
 #include "EffectSurface.h"
 #include "unit/scene/SceneTestObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,11 +133,15 @@ TEST_F(RippleTest, WavelengthTooSmallToDivideByGivesHeightZero) {
         Frame(0.1);
         EXPECT_TRUE(SameVertices(Vertices(), bulge)) << name;
         ExpectFiniteGrid();
-        ripple->Method = MethodMultiplication;
-        Frame(0.1);
-        for (const GridVector& v : surface->Vertices)
-            ASSERT_EQ(v.y, 0.0f) << name;
-        ExpectFiniteGrid();
+        // Under the Bulge's positive heights Multiplication and Minimum
+        // with 0 both flatten the surface.
+        for (std::uint8_t method : {MethodMultiplication, MethodMinimum}) {
+            ripple->Method = method;
+            Frame(0.1);
+            for (const GridVector& v : surface->Vertices)
+                ASSERT_EQ(v.y, 0.0f) << name << ", method " << int(method);
+            ExpectFiniteGrid();
+        }
     }
 }
 
@@ -154,6 +159,14 @@ TEST_F(RippleTest, NegativeFalloffGivesZeroOnlyOnTheRingWhereItDividesByZero) {
     EXPECT_NEAR(HeightAt(0.625, 0), bulgeAt(0.625, 0) + rippleAt(0.625), 1e-5);
     EXPECT_NEAR(HeightAt(0.375, 0), bulgeAt(0.375, 0) + rippleAt(0.375), 1e-5);
     EXPECT_NEAR(HeightAt(0, -0.625), bulgeAt(0, -0.625) + rippleAt(0.625), 1e-5);
+    ExpectFiniteGrid();
+
+    // h = 0 on the ring under Minimum as well: below the Bulge's heights.
+    ripple->Method = MethodMinimum;
+    Frame(0);
+    for (auto [x, z] : {std::pair{0.5, 0.0}, {-0.5, 0.0}, {0.0, 0.5}, {0.0, -0.5}})
+        EXPECT_EQ(HeightAt(x, z), 0.0f) << x << ", " << z;
+    EXPECT_NEAR(HeightAt(0.625, 0), std::min(bulgeAt(0.625, 0), rippleAt(0.625)), 1e-5);
     ExpectFiniteGrid();
 }
 
