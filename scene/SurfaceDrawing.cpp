@@ -75,9 +75,12 @@ int Surface::DrawSurface() {
     glLoadIdentity();
     StepRunningTransition(*this, *this);
 
-    const double transparency = v[SurfaceTransparency];
-    if (transparency == 1.0)
+    // A typed transparency is stored as typed: 1 or more draws nothing (not
+    // a negative alpha that would hide what lies behind), below 0 is opaque.
+    const double typedTransparency = v[SurfaceTransparency];
+    if (!(typedTransparency < 1.0))
         return 1;
+    const double transparency = typedTransparency > 0.0 ? typedTransparency : 0.0;
 
     const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     if (blending && transparency == 0.0)

@@ -11,7 +11,7 @@ PACKAGES=(
     libsdl2-dev libimgui-dev libstb-dev librtmidi-dev
     libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
     libx11-dev fonts-dejavu-core
-    xvfb xauth xdotool xclip x11-utils imagemagick
+    xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl
     pulseaudio pulseaudio-utils jackd2
     clang libclang-rt-14-dev
 )

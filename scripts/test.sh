@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vondrel and runs the whole test suite:
-# headless unit and program tests, and the desktop tests under Xvfb with a
-# PulseAudio server that has a null sink and a JACK server with the dummy
-# driver. Exits non-zero when anything fails.
+# headless unit and program tests, and the desktop tests under Xvfb with the
+# openbox window manager, a PulseAudio server that has a null sink and a JACK
+# server with the dummy driver. Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -14,6 +14,7 @@ FUZZ_SECONDS=60
 
 WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
 XVFB_PID=""
+OPENBOX_PID=""
 PULSE_PID=""
 SILENCE_PID=""
 JACK_PID=""
@@ -21,7 +22,7 @@ JACK_PID=""
 stop_servers() {
     # Each is stopped by the PID this script started it with.
     local pid
-    for pid in "$JACK_PID" "$SILENCE_PID" "$PULSE_PID" "$XVFB_PID"; do
+    for pid in "$JACK_PID" "$SILENCE_PID" "$PULSE_PID" "$OPENBOX_PID" "$XVFB_PID"; do
         [ -n "$pid" ] || continue
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -55,6 +56,26 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
     wait_for "Xvfb" xdpyinfo
     log "Xvfb on $DISPLAY"
+}
+
+# A running window manager names its check window on the root, and that
+# window names itself.
+window_manager_runs() {
+    local check
+    check="$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{print $NF}')"
+    [ -n "$check" ] && xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+        grep -q "$check\$"
+}
+
+start_openbox() {
+    # Its stock configuration; a home of its own, so a user's is left alone.
+    local home="$WORK_DIR/openbox"
+    mkdir -p "$home"
+    HOME="$home" XDG_CONFIG_HOME="$home" XDG_CACHE_HOME="$home" openbox --sm-disable \
+        >"$WORK_DIR/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    wait_for "openbox" window_manager_runs
+    log "openbox manages $DISPLAY"
 }
 
 start_pulseaudio() {
@@ -119,6 +140,7 @@ run_fuzzer() {
 install_missing_packages
 build_tree
 start_xvfb
+start_openbox
 start_pulseaudio
 start_jack
 

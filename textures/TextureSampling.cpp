@@ -10,8 +10,6 @@ namespace {
 // Whole steps of 1 at once, giving what repeated steps would (each step is
 // exact in double precision), so huge coordinates cannot stall a frame.
 double Wrap(double value) {
-    if (!std::isfinite(value))
-        return 0.0;
     if (value > 1.0)
         value -= std::ceil(value - 1.0);
     if (value < 0.0)
@@ -23,6 +21,9 @@ double Wrap(double value) {
 
 int SampleRed(const Texture& texture, double u, double v) {
     if (!texture.Pixels || texture.BitmapWidth == 0 || texture.BitmapHeight == 0)
+        return 0;
+    // A coordinate that is not a number names no pixel.
+    if (!std::isfinite(u) || !std::isfinite(v))
         return 0;
     const double wrappedU = Wrap(u);
     const double wrappedV = Wrap(v);

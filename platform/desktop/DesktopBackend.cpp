@@ -13,6 +13,9 @@
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/TonePlayer.h"
 #include "platform/desktop/UiScaleSetting.h"
+#include "platform/desktop/ViewDisplay.h"
+#include "platform/desktop/ViewFullscreen.h"
+#include "platform/desktop/WindowManagerEvents.h"
 #include "platform/desktop/XErrorHandler.h"
 
 #include <SDL.h>
@@ -78,6 +81,7 @@ bool Start() {
     }
     s.WakeEvent = SDL_RegisterEvents(1);
     SetUiScale(ChooseUiScale());
+    ChooseViewDisplay();
     LoadUiFont();
     // Kept until the process ends: other threads may still ask for tones.
     if (!s.Tones)
@@ -123,6 +127,15 @@ bool PollInput() {
     while (SDL_PollEvent(&event)) {
         if (SupersededMotion(event))
             continue;
+        // The window manager's changes of a window, and the view's own keys,
+        // are not input for the window's controls.
+        if (IsWindowManagerChange(event)) {
+            if (FollowWindowManager(event))
+                return true;
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && HandleViewKey(event.key))
+            return true;
         if (RouteEvent(event))
             return true;
     }

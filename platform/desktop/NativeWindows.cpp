@@ -5,7 +5,9 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/DialogPainter.h"
+#include "platform/desktop/FramePlacement.h"
 #include "platform/desktop/ScrollView.h"
+#include "platform/desktop/ViewDisplay.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -64,6 +66,13 @@ bool IsMenuWindow(const detail::Window& w) {
     return w.ClassName == MenuClass;
 }
 
+// A system-modal dialog stays above every other window until it is closed.
+bool StaysOnTop(const detail::Window& w) {
+    if (w.ExStyle & WS_EX_TOPMOST)
+        return true;
+    return w.ClassName == DialogClass && (w.Style & DS_SYSMODAL);
+}
+
 Uint32 FlagsFor(const detail::Window& w) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((w.Style & WS_CAPTION) != WS_CAPTION)
@@ -72,7 +81,7 @@ Uint32 FlagsFor(const detail::Window& w) {
         flags |= SDL_WINDOW_RESIZABLE;
     if (IsMenuWindow(w))
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-    if (w.ExStyle & WS_EX_TOPMOST)
+    if (StaysOnTop(w))
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     if (w.ExStyle & WS_EX_TOOLWINDOW)
         flags |= SDL_WINDOW_SKIP_TASKBAR;
@@ -188,6 +197,11 @@ void SyncGeometry(NativeWindow& native) {
     detail::Window* w = detail::FindWindow(native.Handle);
     if (!w || !native.Sdl)
         return;
+    // The window already has the geometry the window system is being told.
+    if (native.FollowingWindowManager) {
+        native.Dirty = true;
+        return;
+    }
     Uint32 flags = SDL_GetWindowFlags(native.Sdl);
     if (w->Minimized) {
         if (!(flags & SDL_WINDOW_MINIMIZED) && native.Shown)
@@ -217,7 +231,11 @@ void SyncVisibility(NativeWindow& native) {
         if (!native.Sdl)
             return;
         if (!native.Shown) {
+            if (native.PixelFormat != 0)
+                PlaceOnViewDisplay(native.Handle);
             SyncGeometry(native);
+            Rect client = ClientOnScreen(native.Handle);
+            PlaceBeforeMapping(native.Sdl, client.Left, client.Top);
             SDL_ShowWindow(native.Sdl);
             native.Shown = true;
             native.Dirty = true;
@@ -315,8 +333,13 @@ void SyncWindow(WindowHandle window, WindowChange change) {
 }
 
 void RestackWindows() {
-    // Bottom to top, so that the topmost window ends up above all others.
+    // Bottom to top, so that the topmost window ends up above all others, and
+    // the windows that stay on top above every other one.
     std::vector<WindowHandle> order = GetTopLevelWindows();
+    std::stable_partition(order.begin(), order.end(), [](WindowHandle h) {
+        detail::Window* w = detail::FindWindow(h);
+        return w && StaysOnTop(*w);
+    });
     Display* display = nullptr;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         NativeWindow* native = FindNative(*it);

@@ -32,6 +32,9 @@ struct NativeWindow {
     // The owner the window manager was last told.
     WindowHandle ToldOwner{};
     bool Shown = false;
+    // Set while the window manager's geometry of the window is handed to the
+    // window system, so that the change is not pushed back to the window.
+    bool FollowingWindowManager = false;
 };
 
 // The native window of a top-level window; none when it has none yet.

@@ -229,18 +229,23 @@ TEST_F(ControlTest, AMoveByTheWindowManagerMovesTheDialog) {
     Rect before = GetWindowRect(Dialog);
     Point clientBefore = ClientToScreen(Dialog, Point{0, 0});
     ASSERT_TRUE(RunCommand("xdotool windowmove " + XWindow + " 300 200"));
+    // A window manager puts the frame where asked, and the client area inside it.
+    std::optional<Geometry> moved;
     EXPECT_TRUE(PumpFor(
         [&] {
+            moved = WindowGeometry(XWindow);
             Point client = ClientToScreen(Dialog, Point{0, 0});
-            return client.X == 300 && client.Y == 200;
+            return moved && moved->X >= 300 && moved->Y >= 200 && client.X == moved->X &&
+                   client.Y == moved->Y;
         },
         5000))
         << "the client area is at " << ClientToScreen(Dialog, Point{0, 0}).X << ", "
         << ClientToScreen(Dialog, Point{0, 0}).Y;
+    ASSERT_TRUE(moved);
     Rect after = GetWindowRect(Dialog);
     EXPECT_EQ(after.Width(), before.Width());
     EXPECT_EQ(after.Height(), before.Height());
-    EXPECT_EQ(after.Left - before.Left, 300 - clientBefore.X);
+    EXPECT_EQ(after.Left - before.Left, moved->X - clientBefore.X);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -180,25 +181,148 @@ std::string WindowTitle(const std::string& windowId) {
     return *out;
 }
 
-std::optional<Geometry> WindowGeometry(const std::string& windowId) {
-    std::optional<std::string> out =
-        RunCommand("xdotool getwindowgeometry --shell " + windowId + " 2>/dev/null");
-    if (!out)
-        return std::nullopt;
-    Geometry g;
-    std::istringstream lines(*out);
-    for (std::string line; std::getline(lines, line);) {
-        auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
-        if (line.rfind("X=", 0) == 0)
-            g.X = value("X=");
-        else if (line.rfind("Y=", 0) == 0)
-            g.Y = value("Y=");
-        else if (line.rfind("WIDTH=", 0) == 0)
-            g.Width = value("WIDTH=");
-        else if (line.rfind("HEIGHT=", 0) == 0)
-            g.Height = value("HEIGHT=");
+namespace {
+
+// A display connection of the harness's own for one question.
+class DisplayConnection {
+  public:
+    DisplayConnection() : Display_(XOpenDisplay(nullptr)) {}
+    ~DisplayConnection() {
+        if (Display_)
+            XCloseDisplay(Display_);
     }
-    return g;
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+    Display* operator->() const { return Display_; }
+    Display* get() const { return Display_; }
+    explicit operator bool() const { return Display_ != nullptr; }
+
+  private:
+    Display* Display_;
+};
+
+// Requests about a window that vanished meanwhile fail quietly.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+::Window ParseWindowId(const std::string& windowId) {
+    return static_cast<::Window>(std::strtoul(windowId.c_str(), nullptr, 0));
+}
+
+// A 32-bit list property of the window; empty when it has none.
+std::vector<unsigned long> ListProperty(Display* display, ::Window window, const char* name,
+                                        Atom type) {
+    std::vector<unsigned long> values;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        actualType == type && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+// As xdotool names windows.
+std::string DecimalId(unsigned long id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lu", id);
+    return text;
+}
+
+} // namespace
+
+std::optional<Geometry> WindowGeometry(const std::string& windowId) {
+    DisplayConnection display;
+    if (!display)
+        return std::nullopt;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    ::Window window = ParseWindowId(windowId);
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    bool known = XGetWindowAttributes(display.get(), window, &attributes) != 0 &&
+                 XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0,
+                                       0, &x, &y, &child) != 0;
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    if (!known)
+        return std::nullopt;
+    return Geometry{x, y, attributes.width, attributes.height};
+}
+
+std::optional<Geometry> FrameGeometry(const std::string& windowId) {
+    std::optional<Geometry> client = WindowGeometry(windowId);
+    DisplayConnection display;
+    if (!client || !display)
+        return std::nullopt;
+    std::vector<unsigned long> edges =
+        ListProperty(display.get(), ParseWindowId(windowId), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (edges.size() != 4)
+        return client;
+    const int left = static_cast<int>(edges[0]), right = static_cast<int>(edges[1]);
+    const int top = static_cast<int>(edges[2]), bottom = static_cast<int>(edges[3]);
+    return Geometry{client->X - left, client->Y - top, client->Width + left + right,
+                    client->Height + top + bottom};
+}
+
+Geometry ScreenGeometry() {
+    DisplayConnection display;
+    if (!display)
+        return Geometry{};
+    const int screen = DefaultScreen(display.get());
+    return Geometry{0, 0, DisplayWidth(display.get(), screen),
+                    DisplayHeight(display.get(), screen)};
+}
+
+bool WindowManagerRuns() {
+    DisplayConnection display;
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    ::Window root = DefaultRootWindow(display.get());
+    std::vector<unsigned long> check =
+        ListProperty(display.get(), root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    bool runs = check.size() == 1 && ListProperty(display.get(), check[0],
+                                                  "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    return runs;
+}
+
+std::vector<std::string> WindowStates(const std::string& windowId) {
+    std::vector<std::string> names;
+    DisplayConnection display;
+    if (!display)
+        return names;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    for (unsigned long atom :
+         ListProperty(display.get(), ParseWindowId(windowId), "_NET_WM_STATE", XA_ATOM)) {
+        if (char* name = XGetAtomName(display.get(), static_cast<Atom>(atom))) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    XSync(display.get(), False);
+    XSetErrorHandler(previous);
+    return names;
+}
+
+std::vector<std::string> StackingOrder() {
+    std::vector<std::string> ids;
+    DisplayConnection display;
+    if (!display)
+        return ids;
+    for (unsigned long id : ListProperty(display.get(), DefaultRootWindow(display.get()),
+                                         "_NET_CLIENT_LIST_STACKING", XA_WINDOW))
+        ids.push_back(DecimalId(id));
+    return ids;
 }
 
 std::optional<Picture> LoadPicture(const std::string& path) {
@@ -221,6 +345,17 @@ bool SavePicture(const Picture& picture, const std::string& path) {
 std::optional<Picture> CaptureWindow(const std::string& windowId) {
     std::string path = "/tmp/vondrel-desktop-capture-" + std::to_string(getpid()) + ".png";
     if (!RunCommand("import -window " + windowId + " " + path + " 2>/dev/null"))
+        return std::nullopt;
+    std::optional<Picture> picture = LoadPicture(path);
+    std::remove(path.c_str());
+    return picture;
+}
+
+std::optional<Picture> CaptureScreenArea(const Geometry& area) {
+    std::string path = "/tmp/vondrel-desktop-capture-" + std::to_string(getpid()) + ".png";
+    std::string crop = std::to_string(area.Width) + "x" + std::to_string(area.Height) + "+" +
+                       std::to_string(area.X) + "+" + std::to_string(area.Y);
+    if (!RunCommand("import -window root -crop " + crop + " +repage " + path + " 2>/dev/null"))
         return std::nullopt;
     std::optional<Picture> picture = LoadPicture(path);
     std::remove(path.c_str());

@@ -51,8 +51,21 @@ bool CloseByWindowManager(const std::string& windowId);
 
 struct Geometry {
     int X = 0, Y = 0, Width = 0, Height = 0;
+    bool operator==(const Geometry&) const = default;
 };
+// Where the window's own area (the client area) is on the screen.
 std::optional<Geometry> WindowGeometry(const std::string& windowId);
+// The window with the frame the window manager drew around it (the same as
+// WindowGeometry without a window manager).
+std::optional<Geometry> FrameGeometry(const std::string& windowId);
+// The screen's size.
+Geometry ScreenGeometry();
+// Whether a window manager runs on the display.
+bool WindowManagerRuns();
+// The window's _NET_WM_STATE atoms by name (_NET_WM_STATE_FULLSCREEN, ...).
+std::vector<std::string> WindowStates(const std::string& windowId);
+// The program windows the window manager stacks, bottom first.
+std::vector<std::string> StackingOrder();
 
 struct Picture {
     int Width = 0;
@@ -61,6 +74,8 @@ struct Picture {
 };
 // A screenshot of one window's contents.
 std::optional<Picture> CaptureWindow(const std::string& windowId);
+// A screenshot of part of the screen.
+std::optional<Picture> CaptureScreenArea(const Geometry& area);
 std::optional<Picture> LoadPicture(const std::string& path);
 bool SavePicture(const Picture& picture, const std::string& path);
 

@@ -185,6 +185,92 @@ TEST(ProgramWithoutGlx, ShowsThePixelFormatErrorAndExitsWithOne) {
     }
 }
 
+// The command line: what each asks for, printed where, and the exit code.
+TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWithTwo) {
+    struct Case {
+        std::string Arguments;
+        std::string Stdout; // a line it starts with
+        std::string Stderr; // exactly
+        int ExitCode;
+    };
+    const std::vector<Case> cases = {
+        {"--help", "Usage: vondrel [OPTION]\n", "", 0},
+        {"--version", "vondrel 1.0 Beta Release\n", "", 0},
+        {"--frob", "", "vondrel: unknown option '--frob' (try 'vondrel --help')\n", 2},
+        {"scene.bmp", "", "vondrel: unexpected argument 'scene.bmp' (try 'vondrel --help')\n", 2},
+        {"--help extra", "", "vondrel: --help takes no arguments (try 'vondrel --help')\n", 2},
+    };
+    const std::string err = "/tmp/vondrel-command-line-" + std::to_string(getpid()) + ".err";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        // No display: none of these may need one.
+        std::optional<std::string> out = RunCommand("env -u DISPLAY " VONDREL_BINARY " " +
+                                                    c.Arguments + " 2>" + err + "; echo \"rc=$?\"");
+        ASSERT_TRUE(out);
+        const std::string rc = "rc=" + std::to_string(c.ExitCode) + "\n";
+        ASSERT_GE(out->size(), rc.size());
+        EXPECT_EQ(out->substr(out->size() - rc.size()), rc);
+        EXPECT_EQ(out->substr(0, c.Stdout.size()), c.Stdout);
+        if (c.Stdout.empty())
+            EXPECT_EQ(*out, rc) << "printed on standard output";
+        std::ifstream file(err);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), c.Stderr);
+    }
+    std::remove(err.c_str());
+    // The help names the keys and the settings.
+    std::string help = RunCommand(VONDREL_BINARY " --help").value_or("");
+    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE", "--version"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// VONDREL_DISPLAY=0 opens the view where it opens without it; a number that
+// names no monitor, or no number, is said in one line and ignored.
+TEST(ProgramViewDisplay, TheFirstMonitorOrAWrongNumberOpensTheViewInItsUsualPlace) {
+    if (!RequireDisplay())
+        return;
+    struct Case {
+        std::string Setting;
+        std::string Warning;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"VONDREL_DISPLAY=0", ""},
+        {"VONDREL_DISPLAY=7", "vondrel: VONDREL_DISPLAY=7 names no monitor"},
+        {"VONDREL_DISPLAY=left", "vondrel: VONDREL_DISPLAY=left names no monitor"},
+    };
+    std::optional<Geometry> usual;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        const std::string log = "/tmp/vondrel-view-display-" + std::to_string(getpid()) + ".log";
+        ChildProcess program;
+        std::vector<std::string> environment = {"VONDREL_UI_SCALE=1"};
+        if (!c.Setting.empty())
+            environment.push_back(c.Setting);
+        ASSERT_TRUE(program.Start({VONDREL_BINARY}, log, environment));
+        std::vector<std::string> views;
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !(views = FindWindows(program.Pid(), "^Vondrel \\(")).empty(); }, 10000))
+            << "the view did not open";
+        std::optional<Geometry> place = WindowGeometry(views.front());
+        ASSERT_TRUE(place);
+        if (!usual)
+            usual = place;
+        EXPECT_EQ(place, usual);
+        program.Stop();
+        std::ifstream file(log);
+        std::string said;
+        for (std::string line; std::getline(file, line);)
+            if (line.find("VONDREL_DISPLAY") != std::string::npos)
+                said += line;
+        if (c.Warning.empty())
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_EQ(said.substr(0, c.Warning.size()), c.Warning) << said;
+    }
+}
+
 TEST(ProgramWithoutDisplay, SaysSoInOneLineAndFails) {
     std::optional<std::string> out =
         RunCommand("env -u DISPLAY " VONDREL_BINARY " 2>&1; echo \"rc=$?\"");

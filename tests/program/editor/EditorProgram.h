@@ -13,7 +13,9 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "resources/HierarchyWindowTemplate.h"
+#include "scene/Effect.h"
 #include "scene/FrameClock.h"
+#include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
@@ -31,6 +33,21 @@ namespace editortest {
 
 using namespace platform;
 namespace hw = hierarchywindow;
+
+// A modifier kind of the tests' own, so the tree has a modifier to select
+// while no real kind is built: one parameter, and a count of live ones.
+class NudgeModifier : public Modifier {
+  public:
+    NudgeModifier() {
+        CreateValueArrays(1);
+        ++Alive;
+    }
+    ~NudgeModifier() override { --Alive; }
+    const char* ParameterName(std::uint8_t index) const override {
+        return index == 255 ? "Nudge" : index == 0 ? "Amount" : nullptr;
+    }
+    static inline int Alive = 0;
+};
 
 class EditorTest : public testsupport::ProgramTest {
   protected:

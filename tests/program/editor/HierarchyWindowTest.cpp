@@ -19,14 +19,6 @@ Strings With(Strings texts, std::initializer_list<const char*> more) {
     return texts;
 }
 
-// A modifier kind of the test's own, so the tree has a modifier to select.
-class NudgeModifier : public Modifier {
-  public:
-    const char* ParameterName(std::uint8_t index) const override {
-        return index == 255 ? "Nudge" : nullptr;
-    }
-};
-
 class HierarchyWindowTest : public EditorTest {};
 
 TEST_F(HierarchyWindowTest, FreshStartShowsTheFixedItemsAndNoSurface) {
@@ -129,6 +121,40 @@ TEST_F(HierarchyWindowTest, DeletingASurfaceRemovesItsSubtree) {
     EXPECT_EQ(TreeGetChildCount(Tree(), second), 0);
     EXPECT_EQ(keep->Effects, nullptr);
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface"}));
+}
+
+TEST_F(HierarchyWindowTest, DeletingAModifierRemovesItFromItsEffectAndTheTree) {
+    const TreeItem sineItem = NewSurfaceWithSineCurve();
+    Effect* sine = SurfaceList->Effects;
+    sine->AddModifier(new NudgeModifier); // owned by the effect
+    auto* second = new NudgeModifier;
+    sine->AddModifier(second); // owned by the effect
+    Select(sineItem);
+    Click(hw::UpButton); // refreshes the surface's subtree, which lists them
+    std::vector<TreeItem> modifiers = Children(sineItem);
+    ASSERT_EQ(modifiers.size(), 2u);
+    ASSERT_EQ(NudgeModifier::Alive, 2);
+
+    // Newest first: the first item is the second modifier.
+    Select(modifiers[0]);
+    ASSERT_EQ(SelectedModifier, second);
+    Click(hw::DeleteButton);
+    EXPECT_EQ(NudgeModifier::Alive, 1);
+    ASSERT_NE(sine->Modifiers, nullptr);
+    EXPECT_EQ(sine->Modifiers->Next, nullptr);
+    EXPECT_NE(sine->Modifiers, second);
+    EXPECT_EQ(Children(sineItem).size(), 1u);
+    EXPECT_EQ(TreeGetChildCount(Tree(), sineItem), 1);
+    // The tree selects the item that took its place.
+    EXPECT_EQ(SelectedModifier, sine->Modifiers);
+
+    Select(Children(sineItem)[0]);
+    Click(hw::DeleteButton);
+    EXPECT_EQ(NudgeModifier::Alive, 0);
+    EXPECT_EQ(sine->Modifiers, nullptr);
+    EXPECT_TRUE(Children(sineItem).empty());
+    EXPECT_EQ(TreeGetChildCount(Tree(), sineItem), 0);
+    EXPECT_EQ(SurfaceList->Effects, sine) << "the effect stays";
 }
 
 TEST_F(HierarchyWindowTest, DeleteWithAFixedItemSelectedDeletesNothingAndKeepsItsPage) {

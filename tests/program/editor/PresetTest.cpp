@@ -66,6 +66,31 @@ TEST_F(PresetTest, IdsReuseTheSmallestFreeOneAndEntriesAreAppended) {
     EXPECT_FALSE(IsWindowEnabled(List()));
 }
 
+// Clear deletes the current preset's snapshot from every surface, effect and
+// modifier, and leaves the snapshots of other presets.
+TEST_F(PresetTest, ClearDeletesThePresetFromEveryObject) {
+    NewSurfaceWithSineCurve();
+    Surface* surface = SurfaceList;
+    Effect* sine = surface->Effects;
+    auto* nudge = new NudgeModifier;
+    sine->AddModifier(nudge); // owned by the effect
+    Click(hw::NewPresetButton);
+    Click(hw::ApplyPresetButton); // Position 1
+    Click(hw::NewPresetButton);
+    Click(hw::ApplyPresetButton); // Position 2
+    const ParameterSet* objects[] = {surface, sine, nudge};
+    for (const ParameterSet* object : objects)
+        ASSERT_TRUE(object->FindPreset(1) && object->FindPreset(2));
+
+    ChoosePreset("Position 1");
+    Click(hw::ClearPresetButton);
+    const char* names[] = {"surface", "effect", "modifier"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(objects[i]->FindPreset(1), nullptr) << names[i];
+        EXPECT_NE(objects[i]->FindPreset(2), nullptr) << names[i];
+    }
+}
+
 TEST_F(PresetTest, ApplyBeforeAnyPresetStoresUnderIdOne) {
     const WindowHandle page = SurfaceWithPage();
     ASSERT_TRUE(page);

@@ -66,6 +66,44 @@ TEST_F(SurfacePageTest, ZTrackbarRunsFromTwoAtTheTopToMinusTwo) {
     EXPECT_EQ(surface->CurrentValues[SurfaceZ], -2.0);
 }
 
+// Z's thumb runs the other way from its value: +2 at the top (position 0).
+TEST_F(SurfacePageTest, TypedZMovesItsThumbTheOtherWay) {
+    const std::pair<const char*, int> cases[] = {{"1.5", 500}, {"-0.5", 2500}, {"0.25", 1750}};
+    for (auto [text, thumb] : cases) {
+        ReplaceText(Item(ZField), text);
+        EXPECT_EQ(ThumbOf(page, ZTrackbar), thumb) << "Z " << text;
+    }
+    EXPECT_EQ(surface->CurrentValues[SurfaceZ], 0.25);
+}
+
+// Each angle has its own field and trackbar: a drag or a typed value of one
+// changes that angle alone.
+TEST_F(SurfacePageTest, EachAngleHasItsOwnFieldAndTrackbar) {
+    struct Angle {
+        const char* Name;
+        int Parameter, Field, Trackbar;
+    };
+    const Angle angles[] = {{"A", SurfaceAngleA, AngleAField, AngleATrackbar},
+                            {"B", SurfaceAngleB, AngleBField, AngleBTrackbar},
+                            {"C", SurfaceAngleC, AngleCField, AngleCTrackbar}};
+    int position = 400;
+    for (const Angle& angle : angles) {
+        const std::vector<double> before = surface->CurrentValues;
+        DragTrackbar(Item(angle.Trackbar), position);
+        EXPECT_EQ(FieldText(page, angle.Field), FormatNumber(position / 10.0)) << angle.Name;
+        for (int i = SurfaceAngleA; i <= SurfaceAngleC; ++i) {
+            const double expected = i == angle.Parameter ? position / 10.0 : before[i];
+            EXPECT_EQ(surface->CurrentValues[i], expected) << angle.Name << " dragged, angle " << i;
+        }
+        ReplaceText(Item(angle.Field), "12.5");
+        EXPECT_EQ(ThumbOf(page, angle.Trackbar), 125) << angle.Name;
+        EXPECT_EQ(surface->CurrentValues[angle.Parameter], 12.5) << angle.Name;
+        position += 700;
+    }
+    EXPECT_EQ(FieldText(page, AngleAField), "12.5");
+    EXPECT_EQ(FieldText(page, AngleBField), "12.5");
+}
+
 TEST_F(SurfacePageTest, TypedValuesTakeEffectKeyByKey) {
     const WindowHandle x = Item(XField);
     ReplaceText(x, "");

@@ -162,6 +162,40 @@ TEST_F(TexturePageTest, ListSortsByNameWhilePickersKeepLibraryOrder) {
                   (Strings{"< none >", "b.bmp", "a.bmp"}));
 }
 
+// Each picker of the Surface page sets its own side.
+TEST_F(TexturePageTest, SurfacePickersSetEachSideOnItsOwn) {
+    LoadFile("red.bmp", 255, 0, 0);
+    LoadFile("blue.bmp", 0, 0, 255);
+    Texture* red = TextureList;
+    Texture* blue = TextureList->Next;
+    Select(NewSurface());
+    const WindowHandle surfacePage = Page("Surface Properties");
+    ASSERT_TRUE(surfacePage);
+    const WindowHandle front = GetDialogItem(surfacePage, surfacepage::FrontTexturePicker);
+    const WindowHandle back = GetDialogItem(surfacePage, surfacepage::BackTexturePicker);
+    ASSERT_EQ(ComboTexts(back), (Strings{"< none >", "red.bmp", "blue.bmp"}));
+
+    ChooseComboEntry(back, 2);
+    EXPECT_EQ(SurfaceList->BackTexture, blue);
+    EXPECT_EQ(SurfaceList->FrontTexture, nullptr);
+    ChooseComboEntry(front, 1);
+    EXPECT_EQ(SurfaceList->FrontTexture, red);
+    EXPECT_EQ(SurfaceList->BackTexture, blue);
+    ChooseComboEntry(back, 0);
+    EXPECT_EQ(SurfaceList->BackTexture, nullptr);
+    EXPECT_EQ(SurfaceList->FrontTexture, red);
+}
+
+// The program's end: closing the main window unloads the whole library.
+TEST_F(TexturePageTest, ClosingTheMainWindowUnloadsEveryTexture) {
+    LoadFile("one.bmp", 255, 0, 0);
+    LoadFile("two.bmp", 0, 255, 0);
+    ASSERT_EQ(TextureCount(), 2);
+    CloseWindowByUser(MainWindow);
+    EXPECT_EQ(TextureCount(), 0);
+    EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
+}
+
 TEST_F(TexturePageTest, TypingANameThenClickingUnloadRenamesAndUnloadsNothing) {
     LoadFile("first.bmp", 255, 255, 0);
     ReplaceText(NameBox(), "Sunset");

@@ -1,5 +1,6 @@
 #include "SceneProgram.h"
 
+#include "effects/SineCurveEffect.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
@@ -101,6 +102,80 @@ TEST_F(SurfaceDrawing, HalfTransparentSurfaceBlendsOverTheBackground) {
     EXPECT_TRUE(IsGrey(blended));
     surface->CurrentValues[SurfaceTransparency] = 0.0;
     EXPECT_EQ(Centre(Render()), opaque) << "transparency 0 turns blending off again";
+}
+
+// A typed transparency is stored as typed: 1 or more draws nothing, so a
+// surface behind it, drawn after it, still shows (a negative alpha would have
+// written its depth and hidden it).
+TEST_F(SurfaceDrawing, TransparencyOfOneOrMoreHidesNothingBehind) {
+    auto* front = new Surface;
+    front->CurrentValues[SurfaceZ] = 0.5;
+    front->CurrentValues[SurfaceX] = 0.3;
+    front->FrontTexture = LoadedTexture(120, 120, 120);
+    auto* back = new Surface;
+    back->FrontTexture = LoadedTexture(40, 200, 90);
+
+    front->CurrentValues[SurfaceTransparency] = 1.0;
+    const DecodedBitmap hidden = Render();
+    front->CurrentValues[SurfaceTransparency] = 0.0;
+    ASSERT_NE(Render().Rgba, hidden.Rgba) << "the front surface covers part of the back one";
+    for (double above : {1.5, 1e300}) {
+        front->CurrentValues[SurfaceTransparency] = above;
+        EXPECT_EQ(Render().Rgba, hidden.Rgba) << "transparency " << above;
+    }
+}
+
+// A half-transparent wave seen at a grazing angle covers itself: near crests
+// lie over far troughs, and only strips drawn from the far edge towards the
+// viewer blend both. The same wave seen with the surface turned by 90, 180
+// and 270 degrees (the wave turned back with it, so the scene is the same)
+// starts from another edge each time, and must give the same picture.
+TEST_F(SurfaceDrawing, BlendedStripsAreDrawnFromTheFarEdgeWhicheverItIs) {
+    auto* surface = new Surface;
+    surface->RequestedDetailLevel = 48;
+    // Flat below the eye: seen at a grazing angle, and turning it about y
+    // turns it within its own plane.
+    surface->CurrentValues[SurfaceAngleA] = 0;
+    surface->CurrentValues[SurfaceY] = -0.6;
+    surface->CurrentValues[SurfaceTransparency] = 0.5;
+    auto* wave = new SineCurveEffect;
+    surface->AddEffect(wave); // owned by the surface
+    wave->CurrentValues[SineCurveRate] = 0;
+    wave->CurrentValues[SineCurveY] = 0.35;
+    wave->CurrentValues[SineCurveWavelength] = 0.45;
+
+    // Turning the surface by 90 degrees about y maps its (x, z) to (z, -x):
+    // the wave keeps its place when its angle turns by 90 degrees and its
+    // reference point (X, Z) becomes (-Z, X).
+    double angle = 10, x = 0.1, z = 0.2;
+    DecodedBitmap first;
+    const int farEdges[] = {1, 2, 3, 0};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        surface->CurrentValues[SurfaceAngleB] = 90.0 * quarter;
+        wave->CurrentValues[SineCurveAngle] = angle;
+        wave->CurrentValues[SineCurveX] = x;
+        wave->CurrentValues[SineCurveZ] = z;
+        const DecodedBitmap frame = Render();
+        EXPECT_EQ(surface->FarEdge, farEdges[quarter]) << "B " << 90 * quarter;
+        if (quarter == 0) {
+            first = frame;
+        } else {
+            // The quads split into triangles along other diagonals when
+            // turned, so shading may differ slightly; drawing order does not.
+            int differing = 0;
+            for (std::size_t i = 0; i < frame.Rgba.size(); i += 4)
+                for (std::size_t c = 0; c < 3; ++c)
+                    if (std::abs(frame.Rgba[i + c] - first.Rgba[i + c]) > 12) {
+                        ++differing;
+                        break;
+                    }
+            EXPECT_LT(differing, frame.Width * frame.Height / 200) << "B " << 90 * quarter;
+        }
+        angle += 90;
+        const double turnedX = -z;
+        z = x;
+        x = turnedX;
+    }
 }
 
 TEST_F(SurfaceDrawing, FrontTextureOnlyTexturesTheTopAndLeavesTheUndersideWhite) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,18 +97,68 @@ TEST_F(SineCurveTest, DisabledLeavesTheSurfaceButTheWaveKeepsMoving) {
     EXPECT_NEAR(Height(3, 5), 0.5, 1e-6);
 }
 
-TEST_F(SineCurveTest, ZeroWavelengthAddsNothing) {
-    // A second wave with wavelength 0 after a normal one changes no height.
+// A second wave with a wavelength of 0, or one too short to divide by, after a
+// normal one changes no height and leaves every height a number.
+TEST_F(SineCurveTest, WavelengthTooShortToDivideByAddsNothing) {
     auto* flat = new SineCurveEffect;
     surface->AddEffect(flat); // owned by the surface
-    flat->CurrentValues[SineCurveWavelength] = 0;
     sine->CurrentValues[SineCurveRate] = 0;
+    for (double wavelength : {0.0, -0.0, 1e-310, -1e-310, 4.9e-324}) {
+        flat->CurrentValues[SineCurveWavelength] = wavelength;
+        Frame(0.5);
+        for (int j = 0; j <= 16; ++j) {
+            const double z = -1 + j / 8.0;
+            const double expected = 0.5 * std::sin(z / 1.5 * 6.283184);
+            EXPECT_NEAR(Height(4, j), expected, 1e-6)
+                << "wavelength " << wavelength << " row " << j;
+        }
+    }
+}
+
+// A rate typed as "-1e999" is stored as the most negative double: the phase
+// would reach -infinity within a few frames and every height stay NaN, even
+// after the rate is set back.
+TEST_F(SineCurveTest, PhaseThatIsNoLongerFiniteRestartsFromZero) {
+    sine->CurrentValues[SineCurveRate] = -std::numeric_limits<double>::max();
+    for (int k = 0; k < 50; ++k) {
+        Frame(0.5);
+        ASSERT_TRUE(std::isfinite(sine->Phase)) << "frame " << k;
+        for (const GridVector& vertex : surface->Vertices)
+            ASSERT_TRUE(std::isfinite(vertex.y)) << "frame " << k;
+    }
+    sine->CurrentValues[SineCurveRate] = 0;
+    sine->Phase = 0.25;
     Frame(0.5);
-    for (int j = 0; j <= 16; ++j) {
-        const double z = -1 + j / 8.0;
-        const double expected = 0.5 * std::sin(z / 1.5 * 6.283184);
-        EXPECT_NEAR(Height(4, j), expected, 1e-6) << "row " << j;
-        EXPECT_TRUE(std::isfinite(Height(4, j)));
+    // A quarter cycle on: the crest that was at z = 0.375 is now at z = 0.75.
+    EXPECT_NEAR(Height(0, 14), 0.5, 1e-6);
+}
+
+// The crest line runs through the reference point (X, Z) turned by Angle; the
+// first crest lies a quarter wavelength from it along the wave's direction.
+TEST_F(SineCurveTest, CrestsAreMeasuredFromTheReferencePoint) {
+    struct Case {
+        const char* Name;
+        double X, Z, Angle;
+        int CrestColumn, CrestRow; // a vertex on a crest
+        int TroughColumn, TroughRow;
+    };
+    // Vertex (i, j) lies at x = -1 + i / 8, z = -1 + j / 8.
+    const Case cases[] = {
+        // Angle 0: d = z - Z, crest at z = Z + 0.375.
+        {"Z ahead", 0.0, 0.25, 0, 3, 13, 3, 7},
+        {"Z behind", 0.5, -0.5, 0, 9, 7, 9, 1},
+        // Angle 90: d = -(x - X), crest at x = X - 0.375.
+        {"X right", 0.25, 0.0, 90, 7, 2, 13, 2},
+        {"X left", -0.25, 0.5, 90, 3, 12, 9, 12},
+    };
+    sine->CurrentValues[SineCurveRate] = 0;
+    for (const Case& c : cases) {
+        sine->CurrentValues[SineCurveX] = c.X;
+        sine->CurrentValues[SineCurveZ] = c.Z;
+        sine->CurrentValues[SineCurveAngle] = c.Angle;
+        Frame(0.0);
+        EXPECT_NEAR(Height(c.CrestColumn, c.CrestRow), 0.5, 1e-5) << c.Name;
+        EXPECT_NEAR(Height(c.TroughColumn, c.TroughRow), -0.5, 1e-5) << c.Name;
     }
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,6 +123,15 @@ TEST_F(TextureLibrary, SampleRedWrapsItsCoordinates) {
             << "u " << c.U << " v " << c.V;
     Texture empty;
     EXPECT_EQ(SampleRed(empty, 0.5, 0.5), 0);
+
+    // A coordinate that is not a number names no pixel, whatever the other
+    // one names.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> nonFinite[] = {{nan, 0.5}, {inf, 1.0}, {-inf, 0.5},
+                                                   {0.5, nan}, {1.0, inf}, {0.75, -inf}};
+    for (auto [u, v] : nonFinite)
+        EXPECT_EQ(SampleRed(texture, u, v), 0) << "u " << u << " v " << v;
 }
 
 TEST_F(TextureLibrary, ConversionFailuresShowTheirMessages) {
