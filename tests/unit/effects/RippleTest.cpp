@@ -126,7 +126,7 @@ TEST_F(RippleTest, WavelengthTooSmallToDivideByGivesHeightZero) {
     Frame(0.1);
     const std::vector<GridVector> bulge = Vertices();
 
-    for (double wavelength : {0.0, -0.0, 1e-320}) {
+    for (double wavelength : {0.0, -0.0, 1e-320, -2e-308}) {
         const std::string name = "wavelength " + std::to_string(wavelength);
         ripple->CurrentValues[RippleWavelength] = wavelength;
         ripple->Method = MethodAddition;
