@@ -5,6 +5,7 @@
 #include "scene/Presets.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -62,9 +63,10 @@ int RippleEffect::Apply(Surface& surface) {
     const double z0 = values[RippleZ];
     const double wavelength = values[RippleWavelength];
     const double falloff = values[RippleFalloff];
-    // A wavelength too small to divide by (0 at the trackbar's left end)
-    // makes no rings at all that frame.
-    if (!IsFiniteValue(1 / wavelength)) {
+    // A wavelength of 0 (the trackbar's left end), or one below the smallest
+    // normal double, whose division overflows, makes no rings at all that
+    // frame.
+    if (!(std::abs(wavelength) >= std::numeric_limits<double>::min())) {
         CombineWithVertices(surface, Method, [](float, float) { return 0.0; });
         return 1;
     }
