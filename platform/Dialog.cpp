@@ -31,12 +31,6 @@ DialogState* DialogOf(WindowHandle dialog) {
     return w ? w->Dialog.get() : nullptr;
 }
 
-Rect ScreenArea() {
-    const Backend& backend = ActiveBackend();
-    if (backend.ScreenRect)
-        return backend.ScreenRect();
-    return Rect{0, 0, 1920, 1080};
-}
 
 // Creates the dialog window and its controls, not yet shown or initialised.
 WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, DialogProc proc,
@@ -52,7 +46,7 @@ WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, Dia
 
     int x = DialogUnitsToPixelsX(t.X);
     int y = DialogUnitsToPixelsY(t.Y);
-    Rect screen = ScreenArea();
+    Rect screen = ActiveBackend().ScreenRect();
     if (t.Style & DS_CENTERMOUSE) {
         Point cursor = GetCursorPos();
         x = cursor.X - width / 2;
@@ -195,9 +189,7 @@ void RunModalLoop(WindowHandle modal, ModalKind kind, const std::function<bool()
         ModalSteps().pop_front();
         PostTask(std::move(step));
     }
-    const Backend& backend = ActiveBackend();
-    if (backend.ModalStarted)
-        backend.ModalStarted(modal, kind, scripted);
+    ActiveBackend().ModalStarted(modal, kind, scripted);
     while (IsWindow(modal) && !done()) {
         if (PumpMessage(true) == PumpResult::Quit) {
             // The outer loop must see the quit message too.

@@ -66,9 +66,7 @@ PostedQueue& Queue() {
 std::atomic<bool> ShuttingDown{false};
 
 void WakeBackend() {
-    const Backend& backend = ActiveBackend();
-    if (backend.Wake)
-        backend.Wake();
+    ActiveBackend().Wake();
 }
 
 Window* TopLevelOf(Window* w) {
@@ -169,9 +167,7 @@ Window* FindWindow(WindowHandle window) {
 
 void NotifyChange(WindowHandle window, WindowChange change) {
     ++S().Revision;
-    const Backend& backend = ActiveBackend();
-    if (backend.WindowChanged)
-        backend.WindowChanged(window, change);
+    ActiveBackend().WindowChanged(window, change);
 }
 
 std::uint64_t UiRevision() {
@@ -262,8 +258,8 @@ bool InitializePlatform() {
     dialogClass.Proc = DialogWindowProc;
     RegisterWindowClass(dialogClass);
     const Backend& backend = ActiveBackend();
-    if (backend.Start && !backend.Start()) {
-        s.StartError = backend.StartError ? backend.StartError() : "the display cannot be opened";
+    if (!backend.Start()) {
+        s.StartError = backend.StartError();
         return false;
     }
     s.Initialized = true;
@@ -282,9 +278,7 @@ void ShutdownPlatform() {
     std::vector<WindowHandle> tops = s.ZOrder;
     for (WindowHandle h : tops)
         DestroyWindowObject(h);
-    const Backend& backend = ActiveBackend();
-    if (backend.Stop)
-        backend.Stop();
+    ActiveBackend().Stop();
     // What the destroyed windows left queued (their quit message among it)
     // belongs to this run only, so a later start begins afresh.
     {
@@ -351,8 +345,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
         // Cascade new windows from the upper middle of the screen, clear of
         // the tool windows that open at its top-left corner, when it is wide
         // enough for that.
-        Rect screen =
-            ActiveBackend().ScreenRect ? ActiveBackend().ScreenRect() : Rect{0, 0, 1920, 1080};
+        Rect screen = ActiveBackend().ScreenRect();
         int step = (s.DefaultPositionCount++ % 8) * 26;
         int left = screen.Width() >= 1100 ? 700 : 80;
         x = screen.Left + left + step;
@@ -973,16 +966,15 @@ PumpResult PumpMessage(bool wait) {
         return PumpResult::Handled;
     }
     const Backend& backend = ActiveBackend();
-    if (backend.PollInput && backend.PollInput())
+    if (backend.PollInput())
         return PumpResult::Handled;
-    if (backend.Idle)
-        backend.Idle();
+    backend.Idle();
     if (WindowHandle h = NextWindowToPaint()) {
         S().LastPainted = h.Id;
         SendMessage(h, WM_PAINT, 0, 0);
         return PumpResult::Handled;
     }
-    if (wait && backend.WaitForInput)
+    if (wait)
         backend.WaitForInput(100);
     return PumpResult::Idle;
 }
