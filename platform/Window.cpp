@@ -201,8 +201,8 @@ void PostTask(std::function<void()> task) {
 }
 
 // Hit test for mouse input: the deepest visible child under the point. A
-// static without SS_NOTIFY is transparent and a disabled child passes input
-// to its parent, as on the desktop this imitates.
+// child whose class lets presses through is transparent and a disabled child
+// passes input to its parent, as on the desktop this imitates.
 WindowHandle HitTestForMouse(Point screenPoint) {
     for (WindowHandle top : S().ZOrder) {
         Window* w = FindWindow(top);
@@ -220,12 +220,7 @@ WindowHandle HitTestForMouse(Point screenPoint) {
                     continue;
                 if (!c->Enabled())
                     continue;
-                // Statics without SS_NOTIFY and group boxes let presses through
-                // to what lies under them.
-                bool transparentStatic = c->ClassName == StaticClass && !(c->Style & SS_NOTIFY);
-                bool groupBox =
-                    c->ClassName == ButtonClass && (c->Style & BS_TYPEMASK) == BS_GROUPBOX;
-                if (transparentStatic || groupBox)
+                if (c->PassesMouseThrough && c->PassesMouseThrough(c->Style))
                     continue;
                 next = child;
                 break;
@@ -330,6 +325,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     w.ClassName = info.ClassName;
     w.Proc = cls->second.Proc;
     w.ClassStyle = cls->second.Style;
+    w.PassesMouseThrough = cls->second.PassesMouseThrough;
     w.BigIcon = cls->second.Icon;
     w.SmallIcon = cls->second.SmallIcon;
     // Shown only after creation, as a visible style asks.
@@ -351,11 +347,8 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
         x = screen.Left + left + step;
         y = screen.Top + 40 + step;
     }
-    if (info.ClassName == ComboBoxClass) {
-        // A drop-down list's window is one line high; the height asked for is
-        // that of the open list, which the control keeps for itself.
-        height = std::min(height, DialogUnitsToPixelsY(14));
-    }
+    if (cls->second.CreatedHeight)
+        height = cls->second.CreatedHeight(height);
     w.Bounds = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
     if (child) {
         w.Parent = info.Parent;

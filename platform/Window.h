@@ -31,6 +31,14 @@ struct WindowClass {
     WindowProc Proc = nullptr;
     ImageHandle Icon = 0;
     ImageHandle SmallIcon = 0;
+    // What the window system does differently for windows of the class; a
+    // class sets these when it registers, none means the plain behaviour.
+    // True when a window of the class with this style lets mouse presses
+    // through to what lies beneath it (the mouse's hit test passes over it).
+    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
+    // The height a window of the class is given when it is created `height`
+    // pixels high.
+    int (*CreatedHeight)(int height) = nullptr;
 };
 // Returns false when the name is empty, the procedure missing or the class exists.
 bool RegisterWindowClass(const WindowClass& windowClass);

@@ -39,6 +39,8 @@ struct Window {
     std::string ClassName;
     WindowProc Proc = nullptr;
     std::uint32_t ClassStyle = 0;
+    // The class's WindowClass::PassesMouseThrough.
+    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
     std::uint32_t Style = 0;
     std::uint32_t ExStyle = 0;
     std::string Text;
@@ -84,8 +86,8 @@ LResult SendCommandToParent(WindowHandle control, std::uint32_t code);
 LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
 
 // The window that mouse input at a screen point goes to: the deepest visible,
-// enabled child under it; a static without SS_NOTIFY and a group box are
-// transparent.
+// enabled child under it, passing over those whose class lets presses
+// through (WindowClass::PassesMouseThrough).
 WindowHandle HitTestForMouse(Point screenPoint);
 // The cursor as the user-input functions move it.
 void SetCursorPosition(Point screenPoint);
