@@ -2,6 +2,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/Backend.h"
+#include "platform/Check.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -15,13 +16,16 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Dialog units to pixels; set by the backend when it starts. UI thread only.
 double Scale = 1.0;
 
 struct ModalEntry {
     WindowHandle Window;
     ModalKind Kind;
 };
+// The open modal operations, innermost last. UI thread only.
 std::vector<ModalEntry>& ModalStack() {
+    AssertUiThread("modal operations");
     static std::vector<ModalEntry> stack;
     return stack;
 }
@@ -138,7 +142,9 @@ bool FocusIsInside(WindowHandle dialog) {
     return false;
 }
 
+// Steps a test queued to answer the coming modal operations. UI thread only.
 std::deque<std::function<void()>>& ModalSteps() {
+    AssertUiThread("scripted modal steps");
     static std::deque<std::function<void()>> steps;
     return steps;
 }
@@ -247,6 +253,12 @@ void QueueStep(std::function<void()> step) {
 }
 bool HasSteps() {
     return !ModalSteps().empty();
+}
+
+void ResetDialogs() {
+    ModalStack().clear();
+    ModalSteps().clear();
+    Scale = 1.0;
 }
 
 } // namespace detail

@@ -3,13 +3,15 @@
 #include "platform/Window.h"
 
 #include "platform/Backend.h"
+#include "platform/Check.h"
 #include "platform/Messages.h"
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -23,8 +25,9 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Messages and tasks for the UI thread. Any thread adds, the UI thread takes;
+// every field is guarded by Mutex.
 struct PostedQueue {
-    // Guarded by Mutex: posts and tasks come from any thread.
     std::mutex Mutex;
     std::deque<QueuedMessage> Messages;
     std::deque<std::function<void()>> Tasks;
@@ -32,9 +35,41 @@ struct PostedQueue {
     int QuitCode = 0;
 };
 
+// Window texts set from other threads, waiting for the UI thread to send them
+// as WM_SETTEXT; the latest text for a window replaces one still waiting. The
+// slots are made with the program, so a caller (a sound callback, many times
+// a second) only copies its text in under Mutex, held by either side just for
+// that copy: it never allocates and never waits for the UI thread's work.
+// Every field is guarded by Mutex, apart from Pending.
+struct PendingTexts {
+    // Room for every window a device thread may retitle at once.
+    static constexpr std::size_t SlotCount = 8;
+    struct Slot {
+        std::uint32_t Window = 0; // 0: the slot is free
+        std::size_t Length = 0;
+        std::array<char, CrossThreadTextCapacity> Text{};
+    };
+    std::mutex Mutex;
+    std::array<Slot, SlotCount> Slots{};
+    // Some slot is filled. Set under Mutex; the UI thread reads it without
+    // the lock to skip an empty table cheaply.
+    std::atomic<bool> Pending{false};
+};
+
+// The UI thread's own copy of the slots it takes, so that sending them
+// allocates nothing either. UI thread only.
+std::array<PendingTexts::Slot, PendingTexts::SlotCount> TakenTexts{};
+
+// The thread that called InitializePlatform last; read from any thread.
+std::atomic<std::thread::id>& UiThread() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
+
+// Everything else the window system keeps belongs to the UI thread; S()
+// checks that it is the UI thread asking.
 struct State {
     bool Initialized = false;
-    std::thread::id UiThread;
     std::map<std::uint32_t, std::unique_ptr<Window>> Windows;
     std::unordered_map<std::string, WindowClass> Classes;
     // Top-level windows, topmost first.
@@ -53,6 +88,7 @@ struct State {
 };
 
 State& S() {
+    AssertUiThread("the window system (windows, classes, focus, capture, the loop)");
     static State state;
     return state;
 }
@@ -62,8 +98,90 @@ PostedQueue& Queue() {
     return queue;
 }
 
+PendingTexts& Texts() {
+    static PendingTexts texts;
+    return texts;
+}
+
+// The longest prefix of text that fits in a slot and does not split a UTF-8
+// sequence.
+std::size_t FittingLength(std::string_view text) {
+    std::size_t length = std::min(text.size(), CrossThreadTextCapacity - 1);
+    if (length == text.size())
+        return length;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
+// From any thread: puts the text in the window's slot, or a free one.
+bool QueueTextFromOtherThread(WindowHandle window, std::string_view text) {
+    PendingTexts& texts = Texts();
+    bool wake = false;
+    {
+        std::lock_guard lock(texts.Mutex);
+        PendingTexts::Slot* slot = nullptr;
+        for (PendingTexts::Slot& s : texts.Slots)
+            if (s.Window == window.Id) {
+                slot = &s;
+                break;
+            }
+        if (!slot)
+            for (PendingTexts::Slot& s : texts.Slots)
+                if (s.Window == 0) {
+                    slot = &s;
+                    break;
+                }
+        if (!slot)
+            return false;
+        slot->Window = window.Id;
+        slot->Length = FittingLength(text);
+        std::memcpy(slot->Text.data(), text.data(), slot->Length);
+        slot->Text[slot->Length] = '\0';
+        wake = !texts.Pending.exchange(true);
+    }
+    // One wake per batch: the UI thread takes every slot at once.
+    if (wake)
+        ActiveBackend().Wake();
+    return true;
+}
+
+// UI thread: sends every waiting text as WM_SETTEXT; true when there was any.
+bool SendPendingTexts() {
+    PendingTexts& texts = Texts();
+    if (!texts.Pending.load())
+        return false;
+    std::size_t taken = 0;
+    {
+        std::lock_guard lock(texts.Mutex);
+        for (PendingTexts::Slot& slot : texts.Slots) {
+            if (slot.Window == 0)
+                continue;
+            TakenTexts[taken++] = slot;
+            slot.Window = 0;
+        }
+        texts.Pending = false;
+    }
+    for (std::size_t i = 0; i < taken; ++i) {
+        WindowHandle window{TakenTexts[i].Window};
+        if (FindWindow(window))
+            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(TakenTexts[i].Text.data()));
+    }
+    return taken > 0;
+}
+
+void ClearPendingTexts() {
+    PendingTexts& texts = Texts();
+    std::lock_guard lock(texts.Mutex);
+    for (PendingTexts::Slot& slot : texts.Slots)
+        slot.Window = 0;
+    texts.Pending = false;
+}
+
 // Set once shutdown begins, so a thread waiting on a cross-thread send gives up.
 std::atomic<bool> ShuttingDown{false};
+// Between a successful InitializePlatform and ShutdownPlatform; read from any thread.
+std::atomic<bool> Running{false};
 
 void WakeBackend() {
     ActiveBackend().Wake();
@@ -158,6 +276,7 @@ std::string NulTerminated(std::string_view text) {
 } // namespace
 
 Window* FindWindow(WindowHandle window) {
+    AssertUiThread("looking up a window");
     if (!window)
         return nullptr;
     auto& windows = S().Windows;
@@ -242,11 +361,13 @@ void SetCursorPosition(Point screenPoint) {
 using namespace detail;
 
 bool InitializePlatform() {
+    VONDREL_CHECK(!Running || IsUiThread(), "the window system already runs on another thread");
+    UiThread() = std::this_thread::get_id();
     State& s = S();
     if (s.Initialized)
         return true;
-    s.UiThread = std::this_thread::get_id();
     ShuttingDown = false;
+    ClearPendingTexts();
     RegisterBuiltinControls();
     WindowClass dialogClass;
     dialogClass.Name = std::string(DialogClass);
@@ -258,6 +379,7 @@ bool InitializePlatform() {
         return false;
     }
     s.Initialized = true;
+    Running = true;
     return true;
 }
 
@@ -270,9 +392,12 @@ void ShutdownPlatform() {
     if (!s.Initialized)
         return;
     ShuttingDown = true;
-    std::vector<WindowHandle> tops = s.ZOrder;
-    for (WindowHandle h : tops)
-        DestroyWindowObject(h);
+    // A second round for windows that a WM_DESTROY handler opened.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<WindowHandle> tops = s.ZOrder;
+        for (WindowHandle h : tops)
+            DestroyWindowObject(h);
+    }
     ActiveBackend().Stop();
     // What the destroyed windows left queued (their quit message among it)
     // belongs to this run only, so a later start begins afresh.
@@ -282,12 +407,38 @@ void ShutdownPlatform() {
         Queue().Tasks.clear();
         Queue().QuitPending = false;
     }
+    ClearPendingTexts();
+    ResetDialogs();
+    ResetMenus();
+    ResetMouseButtons();
+    ResetFileDialogs();
+    // Back to the state before the first start, but for the handle counter
+    // and the revision, which only ever grow.
+    s.Windows.clear();
+    s.Classes.clear();
+    s.ZOrder.clear();
     s.Capture = s.Focus = s.Active = WindowHandle{};
+    s.Cursor = Point{};
+    s.DefaultPositionCount = 0;
+    s.LastPainted = 0;
+    s.LastQuitCode = 0;
+    s.StartError.clear();
     s.Initialized = false;
+    Running = false;
 }
 
 bool IsUiThread() {
-    return std::this_thread::get_id() == S().UiThread;
+    return std::this_thread::get_id() == UiThread().load();
+}
+
+void AssertUiThread(const char* what, std::source_location where) {
+    std::thread::id ui = UiThread().load();
+    if (ui == std::thread::id{} || ui == std::this_thread::get_id())
+        return;
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "%s belongs to the UI thread, but another thread called it", what);
+    CheckFailed(message, where);
 }
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
@@ -310,7 +461,7 @@ Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle) {
 }
 
 WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
-    assert(IsUiThread() && "windows are created on the UI thread");
+    AssertUiThread("creating a window");
     State& s = S();
     auto cls = s.Classes.find(info.ClassName);
     if (cls == s.Classes.end())
@@ -499,11 +650,8 @@ std::string GetWindowText(WindowHandle window) {
 }
 
 bool SetWindowText(WindowHandle window, std::string_view text) {
-    if (!IsUiThread()) {
-        // Handed to the UI thread; the caller (a device callback) never waits.
-        PostTask([window, copy = std::string(text)] { SetWindowText(window, copy); });
-        return true;
-    }
+    if (!IsUiThread())
+        return QueueTextFromOtherThread(window, text);
     if (!FindWindow(window))
         return false;
     std::string copy = NulTerminated(text);
@@ -925,11 +1073,12 @@ WindowHandle NextWindowToPaint() {
 } // namespace
 
 PumpResult PumpMessage(bool wait) {
-    assert(IsUiThread() && "the loop runs on the UI thread");
+    AssertUiThread("the message loop");
     PostedQueue& q = Queue();
     std::function<void()> task;
     QueuedMessage message;
     bool haveMessage = false;
+    bool quit = false;
     {
         std::lock_guard lock(q.Mutex);
         if (!q.Tasks.empty()) {
@@ -942,9 +1091,14 @@ PumpResult PumpMessage(bool wait) {
         } else if (q.QuitPending) {
             q.QuitPending = false;
             S().LastQuitCode = q.QuitCode;
-            return PumpResult::Quit;
+            quit = true;
         }
     }
+    // Texts set from other threads go first: a thread that set a text and then
+    // sent or posted finds the text in place when its message is handled.
+    bool sentTexts = SendPendingTexts();
+    if (quit)
+        return PumpResult::Quit;
     if (task) {
         task();
         return PumpResult::Handled;
@@ -958,6 +1112,8 @@ PumpResult PumpMessage(bool wait) {
             SendMessage(message.Window, message.Id, message.WParamValue, message.LParamValue);
         return PumpResult::Handled;
     }
+    if (sentTexts)
+        return PumpResult::Handled;
     const Backend& backend = ActiveBackend();
     if (backend.PollInput())
         return PumpResult::Handled;

@@ -750,9 +750,12 @@ void LoadUiFont() {
     }
 }
 
-void ReleaseUiFont() {
+void ReleaseUiDrawing() {
     FontData.clear();
     FontData.shrink_to_fit();
+    // Their context went with the windows.
+    ImageTextures.clear();
+    Pointer() = PointerView{};
 }
 
 void CreateUi(NativeWindow& native) {

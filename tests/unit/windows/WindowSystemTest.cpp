@@ -76,14 +76,8 @@ class WindowSystemTest : public ::testing::Test {
         ASSERT_TRUE(InitializePlatform());
         Log.clear();
         PaintsSeen = 0;
-        static bool registered = false;
-        if (!registered) {
-            WindowClass cls;
-            cls.Name = "TestWindow";
-            cls.Proc = RecordingProc;
-            ASSERT_TRUE(RegisterWindowClass(cls));
-            registered = true;
-        }
+        // Each start begins with the built-in classes only.
+        ASSERT_TRUE(RegisterWindowClass(WindowClass{.Name = "TestWindow", .Proc = RecordingProc}));
     }
     void TearDown() override { ShutdownPlatform(); }
 
