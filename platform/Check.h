@@ -14,11 +14,11 @@ namespace platform {
 // Stops the program with a message naming `what` when the calling thread is
 // not the UI thread (the thread that called InitializePlatform last). Before
 // the window system first starts no thread is the UI thread, and any passes.
-void AssertUiThread(const char* what,
-                    std::source_location where = std::source_location::current());
+void AssertUiThread(const char* what, std::source_location where = std::source_location::current());
 
 } // namespace platform
 
 // Stops the program with the message when the condition does not hold.
 #define VONDREL_CHECK(condition, message)                                                          \
-    ((condition) ? static_cast<void>(0) : ::platform::CheckFailed("check failed: " #condition ": " message))
+    ((condition) ? static_cast<void>(0)                                                            \
+                 : ::platform::CheckFailed("check failed: " #condition ": " message))

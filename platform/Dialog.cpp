@@ -35,7 +35,6 @@ DialogState* DialogOf(WindowHandle dialog) {
     return w ? w->Dialog.get() : nullptr;
 }
 
-
 // Creates the dialog window and its controls, not yet shown or initialised.
 WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, DialogProc proc,
                                 bool modal, ModalKind kind) {
