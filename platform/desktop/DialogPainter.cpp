@@ -26,7 +26,7 @@
 namespace platform::desktop {
 namespace {
 
-// The font file's bytes, shared by every window's font atlas.
+// The font file's bytes, shared by every window's font atlas. UI thread only.
 std::vector<unsigned char> FontData;
 
 // Textures of images (bitmap buttons, pictures) in the backend's context,
@@ -281,6 +281,7 @@ void Paint(NativeWindow& native) {
 
 } // namespace
 
+// UI thread only.
 PointerView& Pointer() {
     static PointerView pointer;
     return pointer;
