@@ -56,10 +56,6 @@ struct PendingTexts {
     std::atomic<bool> Pending{false};
 };
 
-// The UI thread's own copy of the slots it takes, so that sending them
-// allocates nothing either. UI thread only.
-std::array<PendingTexts::Slot, PendingTexts::SlotCount> TakenTexts{};
-
 // The thread that called InitializePlatform last; read from any thread.
 std::atomic<std::thread::id>& UiThread() {
     static std::atomic<std::thread::id> id{};
@@ -146,28 +142,31 @@ bool QueueTextFromOtherThread(WindowHandle window, std::string_view text) {
     return true;
 }
 
-// UI thread: sends every waiting text as WM_SETTEXT; true when there was any.
+// UI thread: sends the waiting texts as WM_SETTEXT, each taken out of its slot
+// onto the stack first (a window procedure may run the loop again); true when
+// there was any. At most one round of the slots, however fast they refill.
 bool SendPendingTexts() {
     PendingTexts& texts = Texts();
-    if (!texts.Pending.load())
-        return false;
-    std::size_t taken = 0;
-    {
-        std::lock_guard lock(texts.Mutex);
-        for (PendingTexts::Slot& slot : texts.Slots) {
-            if (slot.Window == 0)
-                continue;
-            TakenTexts[taken++] = slot;
-            slot.Window = 0;
+    bool sent = false;
+    for (std::size_t round = 0; round < PendingTexts::SlotCount && texts.Pending.load(); ++round) {
+        PendingTexts::Slot taken;
+        {
+            std::lock_guard lock(texts.Mutex);
+            auto filled = [](const PendingTexts::Slot& slot) { return slot.Window != 0; };
+            auto it = std::find_if(texts.Slots.begin(), texts.Slots.end(), filled);
+            if (it == texts.Slots.end()) {
+                texts.Pending = false;
+                break;
+            }
+            taken = *it;
+            it->Window = 0;
+            texts.Pending = std::any_of(texts.Slots.begin(), texts.Slots.end(), filled);
         }
-        texts.Pending = false;
+        sent = true;
+        if (WindowHandle window{taken.Window}; FindWindow(window))
+            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(taken.Text.data()));
     }
-    for (std::size_t i = 0; i < taken; ++i) {
-        WindowHandle window{TakenTexts[i].Window};
-        if (FindWindow(window))
-            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(TakenTexts[i].Text.data()));
-    }
-    return taken > 0;
+    return sent;
 }
 
 void ClearPendingTexts() {
