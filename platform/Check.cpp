@@ -5,9 +5,8 @@
 
 namespace platform {
 
-void CheckFailed(const char* message, std::source_location where) {
-    std::fprintf(stderr, "vondrel: %s:%u: %s\n", where.file_name(),
-                 static_cast<unsigned>(where.line()), message);
+void CheckFailed(const char* message, const char* file, int line) {
+    std::fprintf(stderr, "vondrel: %s:%d: %s\n", file, line, message);
     std::fflush(stderr);
     std::abort();
 }

@@ -3,18 +3,18 @@
 // follows. They stay on in every build; NDEBUG does not turn them off.
 #pragma once
 
-#include <source_location>
-
 namespace platform {
 
-// Writes "vondrel: file:line: message" to stderr and aborts.
-[[noreturn]] void CheckFailed(const char* message,
-                              std::source_location where = std::source_location::current());
+// Writes "vondrel: file:line: message" to stderr and aborts. The default
+// arguments name the caller's place (GCC and Clang fill them in there).
+[[noreturn]] void CheckFailed(const char* message, const char* file = __builtin_FILE(),
+                              int line = __builtin_LINE());
 
 // Stops the program with a message naming `what` when the calling thread is
 // not the UI thread (the thread that called InitializePlatform last). Before
 // the window system first starts no thread is the UI thread, and any passes.
-void AssertUiThread(const char* what, std::source_location where = std::source_location::current());
+void AssertUiThread(const char* what, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 
 } // namespace platform
 

@@ -430,14 +430,14 @@ bool IsUiThread() {
     return std::this_thread::get_id() == UiThread().load();
 }
 
-void AssertUiThread(const char* what, std::source_location where) {
+void AssertUiThread(const char* what, const char* file, int line) {
     std::thread::id ui = UiThread().load();
     if (ui == std::thread::id{} || ui == std::this_thread::get_id())
         return;
     char message[256];
     std::snprintf(message, sizeof message,
                   "%s belongs to the UI thread, but another thread called it", what);
-    CheckFailed(message, where);
+    CheckFailed(message, file, line);
 }
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
