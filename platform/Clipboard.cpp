@@ -4,10 +4,7 @@
 namespace platform {
 
 std::optional<DecodedBitmap> ReadClipboardBitmap() {
-    const Backend& backend = ActiveBackend();
-    if (!backend.ReadClipboardBitmap)
-        return std::nullopt;
-    return backend.ReadClipboardBitmap();
+    return ActiveBackend().ReadClipboardBitmap();
 }
 
 } // namespace platform

@@ -102,7 +102,7 @@ void Stop() {
     ResetInputRouter();
     DestroyAllNativeWindows();
     CloseClipboardConnection();
-    ReleaseUiFont();
+    ReleaseUiDrawing();
     // A tone thread still inside SDL's audio start (a sound server that does
     // not answer) must not see SDL shut down under it; the process ends soon.
     if (tonesEnded) {

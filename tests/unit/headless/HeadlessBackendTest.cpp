@@ -234,3 +234,38 @@ TEST_F(HeadlessTest, TonesFromAnyThreadAreRecordedInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A shutdown returns the machine and what it recorded to their defaults, so
+// the next case of the same process starts on the same machine.
+TEST_F(HeadlessTest, ShutdownReturnsTheMachineAndItsRecordsToTheirDefaults) {
+    headless::SetOfferDoubleBufferedFormat(false);
+    headless::SetPixelFormatSucceeds(false);
+    headless::SetScreenSize(1000, 700);
+    headless::SetClipboardBitmap(DecodedBitmap{1, 1, {1, 2, 3, 255}});
+    Beep(440, 100);
+    QueueMessageBoxAnswer(IDOK);
+    ShowMessageBox(WindowHandle{}, "Shown", "", MB_OK);
+    ShutdownPlatform();
+    ASSERT_TRUE(InitializePlatform());
+    RegisterWindowClass(WindowClass{.Name = "HeadlessTestWindow", .Proc = PlainProc});
+
+    EXPECT_TRUE(headless::PlayedTones().empty());
+    EXPECT_TRUE(headless::ShownMessageBoxes().empty());
+    EXPECT_FALSE(ReadClipboardBitmap().has_value());
+    WindowHandle window = MakeWindow(10, 10);
+    PixelFormatRequest request{.Flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
+    EXPECT_EQ(ChoosePixelFormat(window, request), 1);
+    EXPECT_TRUE(SetPixelFormat(window, 1, request));
+    // A window at the default position opens right of the middle of a screen
+    // 1100 pixels wide or more, as the default 1920 is.
+    WindowCreateInfo info;
+    info.ClassName = "HeadlessTestWindow";
+    info.X = CW_USEDEFAULT;
+    info.Width = 100;
+    info.Height = 100;
+    EXPECT_EQ(GetWindowRect(CreateWindowObject(info)).Left, 700);
+}
+
+} // namespace
