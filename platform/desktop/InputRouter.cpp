@@ -353,34 +353,8 @@ bool WindowEvent(NativeWindow& native, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE:
         CloseWindowByUser(h);
         return true;
-    case SDL_WINDOWEVENT_MOVED: {
-        Point origin = ClientToScreen(h, Point{0, 0});
-        if (IsWindowMinimized(h) || (origin.X == e.data1 && origin.Y == e.data2))
-            return false;
-        Rect insets = FrameInsets(GetWindowStyle(h), GetWindowExStyle(h));
-        MoveWindowByUser(h, e.data1 - insets.Left, e.data2 - insets.Top);
-        return true;
-    }
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        Rect client = GetClientRect(h);
-        native.Dirty = true;
-        if (IsWindowMinimized(h) || (client.Width() == e.data1 && client.Height() == e.data2))
-            return false;
-        ResizeClientByUser(h, e.data1, e.data2);
-        return true;
-    }
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (IsWindowMinimized(h))
-            return false;
-        MinimizeWindowByUser(h);
-        return true;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        native.Dirty = true;
-        if (!IsWindowMinimized(h))
-            return false;
-        RestoreWindowByUser(h);
-        return true;
+    // Moves, resizes, minimising and restoring are taken by the window
+    // manager's own path before events reach here.
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
         native.Dirty = true;
