@@ -78,7 +78,7 @@ struct Backend {
     BackendFunction<bool(WindowHandle window, GlContextHandle context)> MakeGlContextCurrent;
     BackendFunction<bool(WindowHandle window)> SwapBuffers;
 
-    BackendFunction<std::optional<DecodedBitmap>()> ReadClipboardBitmap;
+    BackendFunction<ClipboardPicture()> ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
 };

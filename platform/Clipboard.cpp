@@ -3,7 +3,7 @@
 
 namespace platform {
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap() {
     return ActiveBackend().ReadClipboardBitmap();
 }
 

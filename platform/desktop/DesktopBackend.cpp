@@ -220,7 +220,7 @@ Rect ScreenRect() {
     return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap() {
     // SDL's own loop answers for the selections the program owns (its text).
     return ReadClipboardPicture([] { SDL_PumpEvents(); });
 }

@@ -222,10 +222,16 @@ bool SwapBuffers(WindowHandle window) {
     return detail::SwapOffscreenBuffers(window);
 }
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
+// The same size rule as on a desktop: a picture larger than a bitmap may be
+// is refused as too large.
+ClipboardPicture ReadClipboardBitmap() {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
-    return s.Clipboard;
+    if (!s.Clipboard)
+        return ClipboardPicture{};
+    if (s.Clipboard->Width > MaxBitmapSide || s.Clipboard->Height > MaxBitmapSide)
+        return ClipboardPicture{.Error = BitmapError::TooLarge};
+    return ClipboardPicture{.Error = BitmapError::None, .Bitmap = *s.Clipboard};
 }
 
 void PlayTone(int frequencyHz, int durationMs) {

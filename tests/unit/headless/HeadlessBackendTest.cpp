@@ -216,11 +216,15 @@ TEST_F(HeadlessTest, NestedModalsAreAnsweredInnermostFirst) {
 }
 
 TEST_F(HeadlessTest, ClipboardOffersWhatTheTestPutThere) {
-    EXPECT_FALSE(ReadClipboardBitmap().has_value());
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::CouldNotLoad);
     headless::SetClipboardBitmap(DecodedBitmap{1, 1, {1, 2, 3, 255}});
-    auto bitmap = ReadClipboardBitmap();
-    ASSERT_TRUE(bitmap.has_value());
-    EXPECT_THAT(bitmap->Rgba, ElementsAre(1, 2, 3, 255));
+    const ClipboardPicture picture = ReadClipboardBitmap();
+    ASSERT_EQ(picture.Error, BitmapError::None);
+    EXPECT_THAT(picture.Bitmap.Rgba, ElementsAre(1, 2, 3, 255));
+    // Wider than any bitmap may be: too large, as on a desktop.
+    headless::SetClipboardBitmap(
+        DecodedBitmap{MaxBitmapSide + 1, 1, std::vector<std::uint8_t>(4 * (MaxBitmapSide + 1))});
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::TooLarge);
 }
 
 TEST_F(HeadlessTest, TonesFromAnyThreadAreRecordedInOrder) {
@@ -253,7 +257,7 @@ TEST_F(HeadlessTest, ShutdownReturnsTheMachineAndItsRecordsToTheirDefaults) {
 
     EXPECT_TRUE(headless::PlayedTones().empty());
     EXPECT_TRUE(headless::ShownMessageBoxes().empty());
-    EXPECT_FALSE(ReadClipboardBitmap().has_value());
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::CouldNotLoad);
     WindowHandle window = MakeWindow(10, 10);
     PixelFormatRequest request{.Flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
     EXPECT_EQ(ChoosePixelFormat(window, request), 1);
