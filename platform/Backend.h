@@ -7,7 +7,9 @@
 #include "platform/Gl.h"
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -24,41 +26,61 @@ enum class WindowChange {
 
 enum class ModalKind { MessageBox, Menu, FileDialog, Dialog };
 
+// One function of the backend table. It has no default and takes no null, so
+// a backend whose table leaves out an entry (or fills one with nullptr) does
+// not compile, and the window system calls every entry without checking.
+template <typename Signature> class BackendFunction;
+template <typename Result, typename... Args> class BackendFunction<Result(Args...)> {
+  public:
+    using Pointer = Result (*)(Args...);
+    constexpr BackendFunction(Pointer function) : Function(function) {}
+    BackendFunction(std::nullptr_t) = delete;
+
+    Result operator()(Args... args) const { return Function(std::forward<Args>(args)...); }
+
+  private:
+    Pointer Function;
+};
+
+// Each backend fills the whole table, with designated initialisers.
 struct Backend {
     const char* Name = "";
     // Returns false when the backend cannot run (for example, no display).
-    bool (*Start)() = nullptr;
+    BackendFunction<bool()> Start;
     // After a failed Start: why, in one line for the user.
-    const char* (*StartError)() = nullptr;
-    void (*Stop)() = nullptr;
+    BackendFunction<const char*()> StartError;
+    // Also returns the backend's own settings and records to their start, so
+    // that the next Start begins afresh.
+    BackendFunction<void()> Stop;
     // Feeds pending user input through the user-input functions; true when it
     // handled something. Never blocks.
-    bool (*PollInput)() = nullptr;
+    BackendFunction<bool()> PollInput;
     // Blocks until input may be pending, Wake is called, or timeoutMs passed.
-    void (*WaitForInput)(int timeoutMs) = nullptr;
-    // Thread-safe: ends a WaitForInput early.
-    void (*Wake)() = nullptr;
+    BackendFunction<void(int timeoutMs)> WaitForInput;
+    // Thread-safe: ends a WaitForInput early. Never allocates.
+    BackendFunction<void()> Wake;
     // Told after the window system changed a window.
-    void (*WindowChanged)(WindowHandle window, WindowChange change) = nullptr;
+    BackendFunction<void(WindowHandle window, WindowChange change)> WindowChanged;
     // Called once per loop step when nothing else waits, before paints, so a
     // backend can redraw what it shows itself (dialogs, controls).
-    void (*Idle)() = nullptr;
+    BackendFunction<void()> Idle;
     // A modal operation opened; scripted says whether a queued step answers
     // it. Without one the headless backend answers it by itself.
-    void (*ModalStarted)(WindowHandle modal, ModalKind kind, bool scripted) = nullptr;
+    BackendFunction<void(WindowHandle modal, ModalKind kind, bool scripted)> ModalStarted;
 
-    Rect (*ScreenRect)() = nullptr;
+    // The screen's rectangle; the backend alone decides it, also before Start.
+    BackendFunction<Rect()> ScreenRect;
 
-    int (*ChoosePixelFormat)(WindowHandle window, const PixelFormatRequest& request) = nullptr;
-    bool (*SetPixelFormat)(WindowHandle window, int format,
-                           const PixelFormatRequest& request) = nullptr;
-    GlContextHandle (*CreateGlContext)(WindowHandle window) = nullptr;
-    bool (*MakeGlContextCurrent)(WindowHandle window, GlContextHandle context) = nullptr;
-    bool (*SwapBuffers)(WindowHandle window) = nullptr;
+    BackendFunction<int(WindowHandle window, const PixelFormatRequest& request)> ChoosePixelFormat;
+    BackendFunction<bool(WindowHandle window, int format, const PixelFormatRequest& request)>
+        SetPixelFormat;
+    BackendFunction<GlContextHandle(WindowHandle window)> CreateGlContext;
+    BackendFunction<bool(WindowHandle window, GlContextHandle context)> MakeGlContextCurrent;
+    BackendFunction<bool(WindowHandle window)> SwapBuffers;
 
-    std::optional<DecodedBitmap> (*ReadClipboardBitmap)() = nullptr;
+    BackendFunction<ClipboardPicture()> ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
-    void (*PlayTone)(int frequencyHz, int durationMs) = nullptr;
+    BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
 };
 
 // Defined by the linked backend.

@@ -31,8 +31,14 @@ inline constexpr int MaxBitmapSide = 16384;
 BitmapError DecodeBitmapBytes(std::span<const std::uint8_t> bytes, DecodedBitmap& out);
 BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out);
 
-// The picture on the system clipboard, or none: no owner, no picture, a
+// What reading the clipboard gave: Error None with the picture in Bitmap;
+// TooLarge for a picture larger than MaxBitmapSide on a side, found from its
+// size before anything is decoded; CouldNotLoad for no owner, no picture, a
 // refusal, a time-out (about a second) or an undecodable picture.
-std::optional<DecodedBitmap> ReadClipboardBitmap();
+struct ClipboardPicture {
+    BitmapError Error = BitmapError::CouldNotLoad;
+    DecodedBitmap Bitmap;
+};
+ClipboardPicture ReadClipboardBitmap();
 
 } // namespace platform

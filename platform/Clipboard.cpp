@@ -3,11 +3,8 @@
 
 namespace platform {
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
-    const Backend& backend = ActiveBackend();
-    if (!backend.ReadClipboardBitmap)
-        return std::nullopt;
-    return backend.ReadClipboardBitmap();
+ClipboardPicture ReadClipboardBitmap() {
+    return ActiveBackend().ReadClipboardBitmap();
 }
 
 } // namespace platform

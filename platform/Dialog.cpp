@@ -2,6 +2,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/Backend.h"
+#include "platform/Check.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -15,13 +16,16 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Dialog units to pixels; set by the backend when it starts. UI thread only.
 double Scale = 1.0;
 
 struct ModalEntry {
     WindowHandle Window;
     ModalKind Kind;
 };
+// The open modal operations, innermost last. UI thread only.
 std::vector<ModalEntry>& ModalStack() {
+    AssertUiThread("modal operations");
     static std::vector<ModalEntry> stack;
     return stack;
 }
@@ -29,13 +33,6 @@ std::vector<ModalEntry>& ModalStack() {
 DialogState* DialogOf(WindowHandle dialog) {
     Window* w = FindWindow(dialog);
     return w ? w->Dialog.get() : nullptr;
-}
-
-Rect ScreenArea() {
-    const Backend& backend = ActiveBackend();
-    if (backend.ScreenRect)
-        return backend.ScreenRect();
-    return Rect{0, 0, 1920, 1080};
 }
 
 // Creates the dialog window and its controls, not yet shown or initialised.
@@ -52,7 +49,7 @@ WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, Dia
 
     int x = DialogUnitsToPixelsX(t.X);
     int y = DialogUnitsToPixelsY(t.Y);
-    Rect screen = ScreenArea();
+    Rect screen = ActiveBackend().ScreenRect();
     if (t.Style & DS_CENTERMOUSE) {
         Point cursor = GetCursorPos();
         x = cursor.X - width / 2;
@@ -144,7 +141,9 @@ bool FocusIsInside(WindowHandle dialog) {
     return false;
 }
 
+// Steps a test queued to answer the coming modal operations. UI thread only.
 std::deque<std::function<void()>>& ModalSteps() {
+    AssertUiThread("scripted modal steps");
     static std::deque<std::function<void()>> steps;
     return steps;
 }
@@ -195,9 +194,7 @@ void RunModalLoop(WindowHandle modal, ModalKind kind, const std::function<bool()
         ModalSteps().pop_front();
         PostTask(std::move(step));
     }
-    const Backend& backend = ActiveBackend();
-    if (backend.ModalStarted)
-        backend.ModalStarted(modal, kind, scripted);
+    ActiveBackend().ModalStarted(modal, kind, scripted);
     while (IsWindow(modal) && !done()) {
         if (PumpMessage(true) == PumpResult::Quit) {
             // The outer loop must see the quit message too.
@@ -255,6 +252,12 @@ void QueueStep(std::function<void()> step) {
 }
 bool HasSteps() {
     return !ModalSteps().empty();
+}
+
+void ResetDialogs() {
+    ModalStack().clear();
+    ModalSteps().clear();
+    Scale = 1.0;
 }
 
 } // namespace detail

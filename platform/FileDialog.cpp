@@ -395,4 +395,12 @@ void CancelFileDialog() {
         ClickButton(GetDialogItem(dialog, IDCANCEL));
 }
 
+namespace detail {
+
+void ResetFileDialogs() {
+    LastChosenFolder().clear();
+}
+
+} // namespace detail
+
 } // namespace platform

@@ -6,38 +6,31 @@
 namespace platform {
 
 int ChoosePixelFormat(WindowHandle window, const PixelFormatRequest& request) {
-    const Backend& backend = ActiveBackend();
-    if (!IsWindow(window) || !backend.ChoosePixelFormat)
+    if (!IsWindow(window))
         return 0;
-    return backend.ChoosePixelFormat(window, request);
+    return ActiveBackend().ChoosePixelFormat(window, request);
 }
 
 bool SetPixelFormat(WindowHandle window, int format, const PixelFormatRequest& request) {
-    const Backend& backend = ActiveBackend();
-    if (!IsWindow(window) || format <= 0 || !backend.SetPixelFormat)
+    if (!IsWindow(window) || format <= 0)
         return false;
-    return backend.SetPixelFormat(window, format, request);
+    return ActiveBackend().SetPixelFormat(window, format, request);
 }
 
 GlContextHandle CreateGlContext(WindowHandle window) {
-    const Backend& backend = ActiveBackend();
-    if (!IsWindow(window) || !backend.CreateGlContext)
+    if (!IsWindow(window))
         return 0;
-    return backend.CreateGlContext(window);
+    return ActiveBackend().CreateGlContext(window);
 }
 
 bool MakeGlContextCurrent(WindowHandle window, GlContextHandle context) {
-    const Backend& backend = ActiveBackend();
-    if (!backend.MakeGlContextCurrent)
-        return false;
-    return backend.MakeGlContextCurrent(window, context);
+    return ActiveBackend().MakeGlContextCurrent(window, context);
 }
 
 bool SwapWindowBuffers(WindowHandle window) {
-    const Backend& backend = ActiveBackend();
-    if (!IsWindow(window) || !backend.SwapBuffers)
+    if (!IsWindow(window))
         return false;
-    return backend.SwapBuffers(window);
+    return ActiveBackend().SwapBuffers(window);
 }
 
 } // namespace platform

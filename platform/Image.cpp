@@ -1,5 +1,7 @@
 #include "platform/Image.h"
 
+#include "platform/Check.h"
+
 #include <map>
 
 namespace platform {
@@ -11,7 +13,10 @@ struct StoredImage {
     std::vector<std::uint8_t> Rgba;
 };
 
+// Every image, by handle. UI thread only; images are made by the program and
+// live as long as it does (a shutdown of the window system keeps them).
 std::map<ImageHandle, StoredImage>& Images() {
+    AssertUiThread("images");
     static std::map<ImageHandle, StoredImage> images;
     return images;
 }

@@ -1,6 +1,7 @@
 // Popup menus: item lists, and an open menu shown as a window of its own.
 #include "platform/Menu.h"
 
+#include "platform/Check.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
@@ -14,10 +15,13 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Every menu and the open one belong to the UI thread.
 std::map<MenuHandle, std::vector<MenuItem>>& Menus() {
+    AssertUiThread("menus");
     static std::map<MenuHandle, std::vector<MenuItem>> menus;
     return menus;
 }
+// Not reset with the rest, so that a handle from an earlier start names nothing.
 MenuHandle NextMenu = 1;
 
 struct OpenState {
@@ -28,6 +32,7 @@ struct OpenState {
     bool Picked = false;
     int Chosen = 0;
 };
+// The menu open now. UI thread only.
 OpenState Open;
 
 LResult MenuWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
@@ -50,6 +55,11 @@ OpenMenu CurrentOpenMenu() {
         return OpenMenu{};
     auto it = Menus().find(Open.Menu);
     return OpenMenu{Open.Window, Open.Menu, it == Menus().end() ? nullptr : &it->second};
+}
+
+void ResetMenus() {
+    Menus().clear();
+    Open = OpenState{};
 }
 
 } // namespace detail

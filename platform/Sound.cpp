@@ -5,15 +5,12 @@
 namespace platform {
 
 void Beep(int frequencyHz, int durationMs) {
-    const Backend& backend = ActiveBackend();
-    if (backend.PlayTone && frequencyHz > 0 && durationMs > 0)
-        backend.PlayTone(frequencyHz, durationMs);
+    if (frequencyHz > 0 && durationMs > 0)
+        ActiveBackend().PlayTone(frequencyHz, durationMs);
 }
 
 void MessageBeep(std::uint32_t type) {
-    const Backend& backend = ActiveBackend();
-    if (backend.PlayTone)
-        backend.PlayTone(0, 0);
+    ActiveBackend().PlayTone(0, 0);
 }
 
 } // namespace platform

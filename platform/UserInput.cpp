@@ -20,6 +20,7 @@ namespace {
 using detail::FindWindow;
 using detail::Window;
 
+// The mouse buttons held down through MouseDown. UI thread only.
 WParam ButtonsHeld = 0;
 
 WindowHandle TopLevelOf(WindowHandle window) {
@@ -213,5 +214,13 @@ void QueueFileChoice(std::string_view path) {
 void QueueFileCancel() {
     QueueModalStep([] { CancelFileDialog(); });
 }
+
+namespace detail {
+
+void ResetMouseButtons() {
+    ButtonsHeld = 0;
+}
+
+} // namespace detail
 
 } // namespace platform

@@ -3,13 +3,15 @@
 #include "platform/Window.h"
 
 #include "platform/Backend.h"
+#include "platform/Check.h"
 #include "platform/Messages.h"
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -23,8 +25,9 @@ namespace platform {
 namespace detail {
 namespace {
 
+// Messages and tasks for the UI thread. Any thread adds, the UI thread takes;
+// every field is guarded by Mutex.
 struct PostedQueue {
-    // Guarded by Mutex: posts and tasks come from any thread.
     std::mutex Mutex;
     std::deque<QueuedMessage> Messages;
     std::deque<std::function<void()>> Tasks;
@@ -32,9 +35,37 @@ struct PostedQueue {
     int QuitCode = 0;
 };
 
+// Window texts set from other threads, waiting for the UI thread to send them
+// as WM_SETTEXT; the latest text for a window replaces one still waiting. The
+// slots are made with the program, so a caller (a sound callback, many times
+// a second) only copies its text in under Mutex, held by either side just for
+// that copy: it never allocates and never waits for the UI thread's work.
+// Every field is guarded by Mutex, apart from Pending.
+struct PendingTexts {
+    // Room for every window a device thread may retitle at once.
+    static constexpr std::size_t SlotCount = 8;
+    struct Slot {
+        std::uint32_t Window = 0; // 0: the slot is free
+        std::size_t Length = 0;
+        std::array<char, CrossThreadTextCapacity> Text{};
+    };
+    std::mutex Mutex;
+    std::array<Slot, SlotCount> Slots{};
+    // Some slot is filled. Set under Mutex; the UI thread reads it without
+    // the lock to skip an empty table cheaply.
+    std::atomic<bool> Pending{false};
+};
+
+// The thread that called InitializePlatform last; read from any thread.
+std::atomic<std::thread::id>& UiThread() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
+
+// Everything else the window system keeps belongs to the UI thread; S()
+// checks that it is the UI thread asking.
 struct State {
     bool Initialized = false;
-    std::thread::id UiThread;
     std::map<std::uint32_t, std::unique_ptr<Window>> Windows;
     std::unordered_map<std::string, WindowClass> Classes;
     // Top-level windows, topmost first.
@@ -53,6 +84,7 @@ struct State {
 };
 
 State& S() {
+    AssertUiThread("the window system (windows, classes, focus, capture, the loop)");
     static State state;
     return state;
 }
@@ -62,13 +94,96 @@ PostedQueue& Queue() {
     return queue;
 }
 
+PendingTexts& Texts() {
+    static PendingTexts texts;
+    return texts;
+}
+
+// The longest prefix of text that fits in a slot and does not split a UTF-8
+// sequence.
+std::size_t FittingLength(std::string_view text) {
+    std::size_t length = std::min(text.size(), CrossThreadTextCapacity - 1);
+    if (length == text.size())
+        return length;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
+// From any thread: puts the text in the window's slot, or a free one.
+bool QueueTextFromOtherThread(WindowHandle window, std::string_view text) {
+    PendingTexts& texts = Texts();
+    bool wake = false;
+    {
+        std::lock_guard lock(texts.Mutex);
+        PendingTexts::Slot* slot = nullptr;
+        for (PendingTexts::Slot& s : texts.Slots)
+            if (s.Window == window.Id) {
+                slot = &s;
+                break;
+            }
+        if (!slot)
+            for (PendingTexts::Slot& s : texts.Slots)
+                if (s.Window == 0) {
+                    slot = &s;
+                    break;
+                }
+        if (!slot)
+            return false;
+        slot->Window = window.Id;
+        slot->Length = FittingLength(text);
+        std::memcpy(slot->Text.data(), text.data(), slot->Length);
+        slot->Text[slot->Length] = '\0';
+        wake = !texts.Pending.exchange(true);
+    }
+    // One wake per batch: the UI thread takes every slot at once.
+    if (wake)
+        ActiveBackend().Wake();
+    return true;
+}
+
+// UI thread: sends the waiting texts as WM_SETTEXT, each taken out of its slot
+// onto the stack first (a window procedure may run the loop again); true when
+// there was any. At most one round of the slots, however fast they refill.
+bool SendPendingTexts() {
+    PendingTexts& texts = Texts();
+    bool sent = false;
+    for (std::size_t round = 0; round < PendingTexts::SlotCount && texts.Pending.load(); ++round) {
+        PendingTexts::Slot taken;
+        {
+            std::lock_guard lock(texts.Mutex);
+            auto filled = [](const PendingTexts::Slot& slot) { return slot.Window != 0; };
+            auto it = std::find_if(texts.Slots.begin(), texts.Slots.end(), filled);
+            if (it == texts.Slots.end()) {
+                texts.Pending = false;
+                break;
+            }
+            taken = *it;
+            it->Window = 0;
+            texts.Pending = std::any_of(texts.Slots.begin(), texts.Slots.end(), filled);
+        }
+        sent = true;
+        if (WindowHandle window{taken.Window}; FindWindow(window))
+            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(taken.Text.data()));
+    }
+    return sent;
+}
+
+void ClearPendingTexts() {
+    PendingTexts& texts = Texts();
+    std::lock_guard lock(texts.Mutex);
+    for (PendingTexts::Slot& slot : texts.Slots)
+        slot.Window = 0;
+    texts.Pending = false;
+}
+
 // Set once shutdown begins, so a thread waiting on a cross-thread send gives up.
 std::atomic<bool> ShuttingDown{false};
+// Between a successful InitializePlatform and ShutdownPlatform; read from any thread.
+std::atomic<bool> Running{false};
 
 void WakeBackend() {
-    const Backend& backend = ActiveBackend();
-    if (backend.Wake)
-        backend.Wake();
+    ActiveBackend().Wake();
 }
 
 Window* TopLevelOf(Window* w) {
@@ -160,6 +275,7 @@ std::string NulTerminated(std::string_view text) {
 } // namespace
 
 Window* FindWindow(WindowHandle window) {
+    AssertUiThread("looking up a window");
     if (!window)
         return nullptr;
     auto& windows = S().Windows;
@@ -169,9 +285,7 @@ Window* FindWindow(WindowHandle window) {
 
 void NotifyChange(WindowHandle window, WindowChange change) {
     ++S().Revision;
-    const Backend& backend = ActiveBackend();
-    if (backend.WindowChanged)
-        backend.WindowChanged(window, change);
+    ActiveBackend().WindowChanged(window, change);
 }
 
 std::uint64_t UiRevision() {
@@ -205,8 +319,8 @@ void PostTask(std::function<void()> task) {
 }
 
 // Hit test for mouse input: the deepest visible child under the point. A
-// static without SS_NOTIFY is transparent and a disabled child passes input
-// to its parent, as on the desktop this imitates.
+// child whose class lets presses through is transparent and a disabled child
+// passes input to its parent, as on the desktop this imitates.
 WindowHandle HitTestForMouse(Point screenPoint) {
     for (WindowHandle top : S().ZOrder) {
         Window* w = FindWindow(top);
@@ -224,12 +338,7 @@ WindowHandle HitTestForMouse(Point screenPoint) {
                     continue;
                 if (!c->Enabled())
                     continue;
-                // Statics without SS_NOTIFY and group boxes let presses through
-                // to what lies under them.
-                bool transparentStatic = c->ClassName == StaticClass && !(c->Style & SS_NOTIFY);
-                bool groupBox =
-                    c->ClassName == ButtonClass && (c->Style & BS_TYPEMASK) == BS_GROUPBOX;
-                if (transparentStatic || groupBox)
+                if (c->PassesMouseThrough && c->PassesMouseThrough(c->Style))
                     continue;
                 next = child;
                 break;
@@ -251,22 +360,25 @@ void SetCursorPosition(Point screenPoint) {
 using namespace detail;
 
 bool InitializePlatform() {
+    VONDREL_CHECK(!Running || IsUiThread(), "the window system already runs on another thread");
+    UiThread() = std::this_thread::get_id();
     State& s = S();
     if (s.Initialized)
         return true;
-    s.UiThread = std::this_thread::get_id();
     ShuttingDown = false;
+    ClearPendingTexts();
     RegisterBuiltinControls();
     WindowClass dialogClass;
     dialogClass.Name = std::string(DialogClass);
     dialogClass.Proc = DialogWindowProc;
     RegisterWindowClass(dialogClass);
     const Backend& backend = ActiveBackend();
-    if (backend.Start && !backend.Start()) {
-        s.StartError = backend.StartError ? backend.StartError() : "the display cannot be opened";
+    if (!backend.Start()) {
+        s.StartError = backend.StartError();
         return false;
     }
     s.Initialized = true;
+    Running = true;
     return true;
 }
 
@@ -279,12 +391,13 @@ void ShutdownPlatform() {
     if (!s.Initialized)
         return;
     ShuttingDown = true;
-    std::vector<WindowHandle> tops = s.ZOrder;
-    for (WindowHandle h : tops)
-        DestroyWindowObject(h);
-    const Backend& backend = ActiveBackend();
-    if (backend.Stop)
-        backend.Stop();
+    // A second round for windows that a WM_DESTROY handler opened.
+    for (int round = 0; round < 2; ++round) {
+        std::vector<WindowHandle> tops = s.ZOrder;
+        for (WindowHandle h : tops)
+            DestroyWindowObject(h);
+    }
+    ActiveBackend().Stop();
     // What the destroyed windows left queued (their quit message among it)
     // belongs to this run only, so a later start begins afresh.
     {
@@ -293,12 +406,38 @@ void ShutdownPlatform() {
         Queue().Tasks.clear();
         Queue().QuitPending = false;
     }
+    ClearPendingTexts();
+    ResetDialogs();
+    ResetMenus();
+    ResetMouseButtons();
+    ResetFileDialogs();
+    // Back to the state before the first start, but for the handle counter
+    // and the revision, which only ever grow.
+    s.Windows.clear();
+    s.Classes.clear();
+    s.ZOrder.clear();
     s.Capture = s.Focus = s.Active = WindowHandle{};
+    s.Cursor = Point{};
+    s.DefaultPositionCount = 0;
+    s.LastPainted = 0;
+    s.LastQuitCode = 0;
+    s.StartError.clear();
     s.Initialized = false;
+    Running = false;
 }
 
 bool IsUiThread() {
-    return std::this_thread::get_id() == S().UiThread;
+    return std::this_thread::get_id() == UiThread().load();
+}
+
+void AssertUiThread(const char* what, const char* file, int line) {
+    std::thread::id ui = UiThread().load();
+    if (ui == std::thread::id{} || ui == std::this_thread::get_id())
+        return;
+    char message[256];
+    std::snprintf(message, sizeof message,
+                  "%s belongs to the UI thread, but another thread called it", what);
+    CheckFailed(message, file, line);
 }
 
 bool RegisterWindowClass(const WindowClass& windowClass) {
@@ -321,7 +460,7 @@ Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle) {
 }
 
 WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
-    assert(IsUiThread() && "windows are created on the UI thread");
+    AssertUiThread("creating a window");
     State& s = S();
     auto cls = s.Classes.find(info.ClassName);
     if (cls == s.Classes.end())
@@ -336,6 +475,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     w.ClassName = info.ClassName;
     w.Proc = cls->second.Proc;
     w.ClassStyle = cls->second.Style;
+    w.PassesMouseThrough = cls->second.PassesMouseThrough;
     w.BigIcon = cls->second.Icon;
     w.SmallIcon = cls->second.SmallIcon;
     // Shown only after creation, as a visible style asks.
@@ -351,18 +491,14 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
         // Cascade new windows from the upper middle of the screen, clear of
         // the tool windows that open at its top-left corner, when it is wide
         // enough for that.
-        Rect screen =
-            ActiveBackend().ScreenRect ? ActiveBackend().ScreenRect() : Rect{0, 0, 1920, 1080};
+        Rect screen = ActiveBackend().ScreenRect();
         int step = (s.DefaultPositionCount++ % 8) * 26;
         int left = screen.Width() >= 1100 ? 700 : 80;
         x = screen.Left + left + step;
         y = screen.Top + 40 + step;
     }
-    if (info.ClassName == ComboBoxClass) {
-        // A drop-down list's window is one line high; the height asked for is
-        // that of the open list, which the control keeps for itself.
-        height = std::min(height, DialogUnitsToPixelsY(14));
-    }
+    if (cls->second.CreatedHeight)
+        height = cls->second.CreatedHeight(height);
     w.Bounds = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
     if (child) {
         w.Parent = info.Parent;
@@ -513,11 +649,8 @@ std::string GetWindowText(WindowHandle window) {
 }
 
 bool SetWindowText(WindowHandle window, std::string_view text) {
-    if (!IsUiThread()) {
-        // Handed to the UI thread; the caller (a device callback) never waits.
-        PostTask([window, copy = std::string(text)] { SetWindowText(window, copy); });
-        return true;
-    }
+    if (!IsUiThread())
+        return QueueTextFromOtherThread(window, text);
     if (!FindWindow(window))
         return false;
     std::string copy = NulTerminated(text);
@@ -939,11 +1072,12 @@ WindowHandle NextWindowToPaint() {
 } // namespace
 
 PumpResult PumpMessage(bool wait) {
-    assert(IsUiThread() && "the loop runs on the UI thread");
+    AssertUiThread("the message loop");
     PostedQueue& q = Queue();
     std::function<void()> task;
     QueuedMessage message;
     bool haveMessage = false;
+    bool quit = false;
     {
         std::lock_guard lock(q.Mutex);
         if (!q.Tasks.empty()) {
@@ -956,9 +1090,14 @@ PumpResult PumpMessage(bool wait) {
         } else if (q.QuitPending) {
             q.QuitPending = false;
             S().LastQuitCode = q.QuitCode;
-            return PumpResult::Quit;
+            quit = true;
         }
     }
+    // Texts set from other threads go first: a thread that set a text and then
+    // sent or posted finds the text in place when its message is handled.
+    bool sentTexts = SendPendingTexts();
+    if (quit)
+        return PumpResult::Quit;
     if (task) {
         task();
         return PumpResult::Handled;
@@ -972,17 +1111,18 @@ PumpResult PumpMessage(bool wait) {
             SendMessage(message.Window, message.Id, message.WParamValue, message.LParamValue);
         return PumpResult::Handled;
     }
-    const Backend& backend = ActiveBackend();
-    if (backend.PollInput && backend.PollInput())
+    if (sentTexts)
         return PumpResult::Handled;
-    if (backend.Idle)
-        backend.Idle();
+    const Backend& backend = ActiveBackend();
+    if (backend.PollInput())
+        return PumpResult::Handled;
+    backend.Idle();
     if (WindowHandle h = NextWindowToPaint()) {
         S().LastPainted = h.Id;
         SendMessage(h, WM_PAINT, 0, 0);
         return PumpResult::Handled;
     }
-    if (wait && backend.WaitForInput)
+    if (wait)
         backend.WaitForInput(100);
     return PumpResult::Idle;
 }

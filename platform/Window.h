@@ -2,11 +2,13 @@
 //
 // Every window and control lives in the window system as an object named by a
 // WindowHandle. Everything here runs on the UI thread (the thread that called
-// InitializePlatform) unless a function says otherwise.
+// InitializePlatform) unless a function says otherwise; entered from another
+// thread, it stops the program with a message (AssertUiThread, Check.h).
 #pragma once
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,12 @@ using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wPar
 bool InitializePlatform();
 // Why InitializePlatform failed, in one line for the user.
 std::string PlatformStartError();
-// Destroys every remaining window and stops the backend.
+// Destroys every remaining window, stops the backend and returns the window
+// system to its state before the first start: no classes but the built-in
+// ones once it starts again, nothing queued, no menus, focus or capture.
+// Handles are never reused, so one kept from before names nothing.
 void ShutdownPlatform();
+// Thread-safe: whether the caller is the thread that called InitializePlatform last.
 bool IsUiThread();
 
 struct WindowClass {
@@ -31,6 +37,14 @@ struct WindowClass {
     WindowProc Proc = nullptr;
     ImageHandle Icon = 0;
     ImageHandle SmallIcon = 0;
+    // What the window system does differently for windows of the class; a
+    // class sets these when it registers, none means the plain behaviour.
+    // True when a window of the class with this style lets mouse presses
+    // through to what lies beneath it (the mouse's hit test passes over it).
+    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
+    // The height a window of the class is given when it is created `height`
+    // pixels high.
+    int (*CreatedHeight)(int height) = nullptr;
 };
 // Returns false when the name is empty, the procedure missing or the class exists.
 bool RegisterWindowClass(const WindowClass& windowClass);
@@ -67,9 +81,14 @@ LResult DefaultWindowProc(WindowHandle window, Message message, WParam wParam, L
 
 // Properties.
 std::string GetWindowText(WindowHandle window);
-// Sends WM_SETTEXT. From another thread the text is handed to the UI thread and
-// the call returns at once.
+// Sends WM_SETTEXT. From another thread (a device callback) the text goes into
+// a slot made beforehand, which the UI thread sends as WM_SETTEXT at its next
+// loop step: the call allocates nothing, never waits for the UI thread, and a
+// later text for the same window replaces one not yet sent. Such a text is cut
+// to CrossThreadTextCapacity - 1 bytes (whole UTF-8 characters); the call
+// answers false only when every slot holds another window's waiting text.
 bool SetWindowText(WindowHandle window, std::string_view text);
+inline constexpr std::size_t CrossThreadTextCapacity = 256;
 std::string GetWindowClassName(WindowHandle window);
 std::uint32_t GetWindowStyle(WindowHandle window);
 std::uint32_t GetWindowExStyle(WindowHandle window);

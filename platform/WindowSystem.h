@@ -39,6 +39,8 @@ struct Window {
     std::string ClassName;
     WindowProc Proc = nullptr;
     std::uint32_t ClassStyle = 0;
+    // The class's WindowClass::PassesMouseThrough.
+    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
     std::uint32_t Style = 0;
     std::uint32_t ExStyle = 0;
     std::string Text;
@@ -84,14 +86,21 @@ LResult SendCommandToParent(WindowHandle control, std::uint32_t code);
 LResult SendNotifyToParent(WindowHandle control, NotifyHeader& header);
 
 // The window that mouse input at a screen point goes to: the deepest visible,
-// enabled child under it; a static without SS_NOTIFY and a group box are
-// transparent.
+// enabled child under it, passing over those whose class lets presses
+// through (WindowClass::PassesMouseThrough).
 WindowHandle HitTestForMouse(Point screenPoint);
 // The cursor as the user-input functions move it.
 void SetCursorPosition(Point screenPoint);
 
 // Registers the classes of the built-in controls (defined with the controls).
 void RegisterBuiltinControls();
+
+// For ShutdownPlatform, after the last window is gone: each part of the window
+// system returns its own state to its start (defined with each part).
+void ResetDialogs();      // the modal stack, scripted steps, the UI scale
+void ResetMenus();        // every menu and the open one
+void ResetMouseButtons(); // the buttons the user-input functions hold down
+void ResetFileDialogs();  // the folder the next file dialog opens in
 
 // Runs a nested loop until done() holds, the modal window is gone, or the
 // quit message arrives (which is then posted again for the outer loop). The

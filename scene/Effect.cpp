@@ -1,5 +1,6 @@
 #include "scene/Effect.h"
 
+#include "platform/Check.h"
 #include "platform/Controls.h"
 #include "scene/Modifier.h"
 
@@ -90,6 +91,7 @@ int Effect::BeginTransition(std::int32_t presetId) {
 }
 
 int Effect::AddModifier(Modifier* modifier) {
+    platform::AssertUiThread("adding a modifier");
     Modifier** link = &Modifiers;
     while (*link)
         link = &(*link)->Next;
@@ -99,6 +101,7 @@ int Effect::AddModifier(Modifier* modifier) {
 }
 
 int Effect::RemoveModifier(Modifier* modifier) {
+    platform::AssertUiThread("removing a modifier");
     for (Modifier** link = &Modifiers; *link; link = &(*link)->Next) {
         if (*link == modifier) {
             *link = modifier->Next;

@@ -1,5 +1,6 @@
 #include "scene/ParameterSet.h"
 
+#include "platform/Check.h"
 #include "scene/FrameClock.h"
 #include "scene/SceneObject.h"
 
@@ -35,6 +36,7 @@ int ParameterSet::PresetCount() const {
 }
 
 int ParameterSet::StorePreset(std::int32_t presetId) {
+    platform::AssertUiThread("storing a preset");
     if (ParameterCount == 0)
         return 0;
     if (PresetSnapshot* existing = FindPreset(presetId)) {
@@ -50,6 +52,7 @@ int ParameterSet::StorePreset(std::int32_t presetId) {
 }
 
 int ParameterSet::DeletePreset(std::int32_t presetId) {
+    platform::AssertUiThread("deleting a preset");
     for (PresetSnapshot** link = &Presets; *link; link = &(*link)->Next) {
         if ((*link)->PresetId == presetId) {
             PresetSnapshot* found = *link;
@@ -62,6 +65,7 @@ int ParameterSet::DeletePreset(std::int32_t presetId) {
 }
 
 int ParameterSet::BeginTransition(std::int32_t presetId) {
+    platform::AssertUiThread("starting a transition");
     FromValues = CurrentValues;
     if (const PresetSnapshot* snapshot = FindPreset(presetId)) {
         ToValues = snapshot->Values;

@@ -1,5 +1,6 @@
 #include "scene/Surface.h"
 
+#include "platform/Check.h"
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "resources/SurfacePageTemplate.h"
@@ -14,6 +15,7 @@
 Surface* SurfaceList = nullptr;
 
 Surface::Surface() {
+    platform::AssertUiThread("creating a surface");
     PageTemplateId = surfacepage::TemplateId;
     CreateValueArrays(SurfaceParameterCount);
     CurrentValues[SurfaceAngleA] = 30.0;
@@ -25,6 +27,7 @@ Surface::Surface() {
 }
 
 Surface::~Surface() {
+    platform::AssertUiThread("destroying a surface");
     for (Surface** link = &SurfaceList; *link; link = &(*link)->Next) {
         if (*link == this) {
             *link = Next;
@@ -138,6 +141,7 @@ void Surface::RebuildGrid() {
 }
 
 void Surface::DeformSurface() {
+    platform::AssertUiThread("deforming a surface");
     const std::uint16_t wanted = GridDetailLevel();
     const std::size_t wantedCount =
         static_cast<std::size_t>(wanted + 1) * static_cast<std::size_t>(wanted + 1);
@@ -184,6 +188,7 @@ void Surface::ComputeNormals() {
 }
 
 int Surface::AddEffect(Effect* effect) {
+    platform::AssertUiThread("adding an effect");
     Effect** link = &Effects;
     while (*link)
         link = &(*link)->Next;
@@ -193,6 +198,7 @@ int Surface::AddEffect(Effect* effect) {
 }
 
 int Surface::RemoveEffect(Effect* effect) {
+    platform::AssertUiThread("removing an effect");
     for (Effect** link = &Effects; *link; link = &(*link)->Next) {
         if (*link == effect) {
             *link = effect->Next;
@@ -204,6 +210,7 @@ int Surface::RemoveEffect(Effect* effect) {
 }
 
 int Surface::MoveEffectDown(Effect* effect) {
+    platform::AssertUiThread("moving an effect");
     if (!effect)
         return 0;
     for (Effect** link = &Effects; *link; link = &(*link)->Next) {
@@ -221,6 +228,7 @@ int Surface::MoveEffectDown(Effect* effect) {
 }
 
 int Surface::MoveEffectUp(Effect* effect) {
+    platform::AssertUiThread("moving an effect");
     if (!effect)
         return 0;
     for (Effect* predecessor = Effects; predecessor; predecessor = predecessor->Next) {

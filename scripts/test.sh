@@ -137,6 +137,24 @@ run_fuzzer() {
     tail -n 12 "$WORK_DIR/fuzz.log" >&2
 }
 
+# ctest runs every case in a process of its own; each unit and program test
+# binary must also pass with all its cases in one process, in a random order,
+# so no case depends on state another left behind. The seed is printed.
+run_in_one_process() {
+    log "running each unit and program test binary as one process, shuffled"
+    local binary seed failed=0
+    for binary in "$BUILD_DIR"/tests/unit_*_tests "$BUILD_DIR"/tests/program_*_tests; do
+        seed=$((RANDOM % 99999 + 1))
+        if ! timeout "$TEST_TIMEOUT" "$binary" --gtest_shuffle --gtest_random_seed="$seed" \
+            --gtest_brief=1 >"$WORK_DIR/one-process.log" 2>&1; then
+            grep -E "FAILED|Failure" -A3 "$WORK_DIR/one-process.log" | head -n 40 >&2
+            log "$(basename "$binary") failed as one process with --gtest_random_seed=$seed"
+            failed=1
+        fi
+    done
+    return $failed
+}
+
 install_missing_packages
 build_tree
 start_xvfb
@@ -149,3 +167,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 run_fuzzer
 log "running the tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
+run_in_one_process

@@ -151,12 +151,24 @@ bool LoadTextureFromFile(Texture& texture) {
 }
 
 bool LoadTextureFromClipboard(Texture& texture) {
-    const std::optional<platform::DecodedBitmap> bitmap = platform::ReadClipboardBitmap();
+    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap();
     // Reading waits for the clipboard's owner while input goes on, so the
     // texture may have gone meanwhile.
-    if (!bitmap || !FindTexture(&texture))
+    if (!FindTexture(&texture))
         return false;
-    const bool loaded = SetPixelsFromBitmap(texture, &*bitmap);
+    switch (picture.Error) {
+    case platform::BitmapError::None:
+        break;
+    case platform::BitmapError::TooLarge:
+        // As for the same picture from a file: there, but its buffer cannot
+        // be made.
+        texture.Pixels.reset();
+        ShowLoadMessage("Memory allocation failed");
+        return false;
+    case platform::BitmapError::CouldNotLoad:
+        return false;
+    }
+    const bool loaded = SetPixelsFromBitmap(texture, &picture.Bitmap);
     if (loaded)
         texture.Name = "Clipboard Data";
     return loaded;

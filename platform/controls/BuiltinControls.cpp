@@ -12,21 +12,23 @@
 namespace platform::detail {
 
 void RegisterBuiltinControls() {
-    struct Entry {
-        std::string_view Name;
-        WindowProc Proc;
+    const WindowClass classes[] = {
+        {.Name = std::string(ButtonClass),
+         .Proc = ButtonProc,
+         .PassesMouseThrough = ButtonPassesMouseThrough},
+        {.Name = std::string(EditClass), .Proc = EditProc},
+        {.Name = std::string(StaticClass),
+         .Proc = StaticProc,
+         .PassesMouseThrough = StaticPassesMouseThrough},
+        {.Name = std::string(ComboBoxClass),
+         .Proc = ComboBoxProc,
+         .CreatedHeight = ComboBoxCreatedHeight},
+        {.Name = std::string(ListBoxClass), .Proc = ListBoxProc},
+        {.Name = std::string(TrackbarClass), .Proc = TrackbarProc},
+        {.Name = std::string(TreeViewClass), .Proc = TreeViewProc},
     };
-    const Entry entries[] = {
-        {ButtonClass, ButtonProc},     {EditClass, EditProc},       {StaticClass, StaticProc},
-        {ComboBoxClass, ComboBoxProc}, {ListBoxClass, ListBoxProc}, {TrackbarClass, TrackbarProc},
-        {TreeViewClass, TreeViewProc},
-    };
-    for (const Entry& entry : entries) {
-        WindowClass windowClass;
-        windowClass.Name = std::string(entry.Name);
-        windowClass.Proc = entry.Proc;
+    for (const WindowClass& windowClass : classes)
         RegisterWindowClass(windowClass);
-    }
 }
 
 } // namespace platform::detail

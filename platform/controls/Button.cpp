@@ -38,9 +38,13 @@ void SetPushed(WindowHandle window, bool pushed) {
 
 } // namespace
 
+bool ButtonPassesMouseThrough(std::uint32_t style) {
+    return (style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     // A group box only frames other controls; clicks on it belong to the dialog.
-    if (KindOf(window) == BS_GROUPBOX && IsMouseMessage(message))
+    if (ButtonPassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
         return ForwardMouseToParent(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:

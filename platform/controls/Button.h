@@ -22,5 +22,7 @@ inline constexpr WParam BST_PUSHED = 0x0004;
 inline constexpr WParam BST_FOCUS = 0x0008;
 
 LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// A group box lets presses through to the controls it frames.
+bool ButtonPassesMouseThrough(std::uint32_t style);
 
 } // namespace platform::detail

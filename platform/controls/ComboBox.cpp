@@ -2,6 +2,7 @@
 
 #include "platform/controls/ControlSupport.h"
 
+#include <algorithm>
 #include <string>
 
 namespace platform::detail {
@@ -59,6 +60,10 @@ void ComboChooseByUser(WindowHandle combo, int index) {
     SendCommandToParent(combo, CBN_SELENDOK);
     if (IsWindow(combo))
         SendCommandToParent(combo, CBN_CLOSEUP);
+}
+
+int ComboBoxCreatedHeight(int height) {
+    return std::min(height, DialogUnitsToPixelsY(14));
 }
 
 LResult ComboBoxProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

@@ -18,6 +18,9 @@ struct ComboBoxState : ControlState {
 };
 
 LResult ComboBoxProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// A drop-down list's window is one line high; the height asked for is that of
+// the open list, which the control keeps for itself (OpenListHeight).
+int ComboBoxCreatedHeight(int height);
 
 // The user's actions (the caller has checked that the combo box takes input).
 // Choosing opens the list if needed, selects the entry (CBN_SELCHANGE when the

@@ -4,12 +4,15 @@
 
 namespace platform::detail {
 
+bool StaticPassesMouseThrough(std::uint32_t style) {
+    return (style & SS_NOTIFY) == 0;
+}
+
 LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
-    bool notifies = (StyleOf(window) & SS_NOTIFY) != 0;
     // Without SS_NOTIFY the static is transparent to the mouse: the window
     // system's hit test already skips it, and anything sent to it anyway goes
     // on to the dialog beneath.
-    if (!notifies && IsMouseMessage(message))
+    if (StaticPassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
         return ForwardMouseToParent(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:

@@ -20,5 +20,7 @@ struct StaticState : ControlState {
 };
 
 LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// Without SS_NOTIFY a static lets presses through to what lies beneath it.
+bool StaticPassesMouseThrough(std::uint32_t style);
 
 } // namespace platform::detail

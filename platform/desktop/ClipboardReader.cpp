@@ -201,45 +201,49 @@ Atom PreferredTarget(const PropertyData& targets) {
     return None;
 }
 
-std::optional<DecodedBitmap> Decode(const std::vector<unsigned char>& bytes) {
+ClipboardPicture Decode(const std::vector<unsigned char>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
-        return std::nullopt;
+        return ClipboardPicture{};
     int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
-        return std::nullopt;
-    if (width <= 0 || height <= 0 || width > MaxBitmapSide || height > MaxBitmapSide)
-        return std::nullopt;
+        return ClipboardPicture{};
+    if (width <= 0 || height <= 0)
+        return ClipboardPicture{};
+    // Told from the header alone: such a picture is never decoded.
+    if (width > MaxBitmapSide || height > MaxBitmapSide)
+        return ClipboardPicture{.Error = BitmapError::TooLarge};
     unsigned char* pixels =
         stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!pixels)
-        return std::nullopt;
-    DecodedBitmap bitmap;
-    bitmap.Width = width;
-    bitmap.Height = height;
-    bitmap.Rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+        return ClipboardPicture{};
+    // BitmapError{} is BitmapError::None, a name X11 takes for a macro here.
+    ClipboardPicture picture{.Error = BitmapError{}};
+    picture.Bitmap.Width = width;
+    picture.Bitmap.Height = height;
+    picture.Bitmap.Rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
-    return bitmap;
+    return picture;
 }
 
 } // namespace
 
-std::optional<DecodedBitmap> ReadClipboardPicture(const std::function<void()>& pump,
-                                                  ClipboardTimeouts timeouts) {
+ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
+                                      ClipboardTimeouts timeouts) {
     if (!EnsureConnection())
-        return std::nullopt;
+        return ClipboardPicture{};
     Connection& c = TheConnection;
     if (XGetSelectionOwner(c.XDisplay, c.Clipboard) == None)
-        return std::nullopt;
+        return ClipboardPicture{};
 
     Clock::time_point start = Clock::now();
     Clock::time_point totalDeadline = start + std::chrono::milliseconds(timeouts.TotalMs);
     Clock::time_point idleDeadline = start + std::chrono::milliseconds(timeouts.IdleMs);
     auto giveUp = [] {
         ReplaceRequestor();
-        return std::nullopt;
+        return ClipboardPicture{};
     };
 
     if (!RequestConversion(c.Targets, idleDeadline, totalDeadline, pump, timeouts.IdleMs))
@@ -247,13 +251,13 @@ std::optional<DecodedBitmap> ReadClipboardPicture(const std::function<void()>& p
     PropertyData targets = ReadProperty();
     Atom target = PreferredTarget(targets);
     if (target == None)
-        return std::nullopt;
+        return ClipboardPicture{};
 
     if (!RequestConversion(target, idleDeadline, totalDeadline, pump, timeouts.IdleMs))
         return giveUp();
     PropertyData picture = ReadProperty();
     if (!picture.Ok)
-        return std::nullopt;
+        return ClipboardPicture{};
     if (picture.Type == c.Incr) {
         // Deleting the INCR property (done by ReadProperty) starts the transfer.
         std::vector<unsigned char> bytes;

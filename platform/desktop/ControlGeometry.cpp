@@ -127,12 +127,6 @@ float TextWidth(ImFont* font, std::string_view text) {
     return font->CalcTextSizeA(FontPixels(), 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
 }
 
-float EditScroll(ImFont* font, std::string_view text, std::size_t caret, float innerWidth) {
-    float caretX = TextWidth(font, text.substr(0, std::min(caret, text.size())));
-    float room = innerWidth - 2.0f;
-    return caretX > room ? caretX - room : 0.0f;
-}
-
 std::size_t TextOffsetAt(ImFont* font, std::string_view text, float x) {
     std::size_t best = 0;
     float bestDistance = std::fabs(x);

@@ -47,12 +47,10 @@ int ListRowHeight();
 
 // Text measuring with a font of the window being handled.
 float TextWidth(ImFont* font, std::string_view text);
-// Horizontal scroll of an edit's text, so that the caret stays in view.
-float EditScroll(ImFont* font, std::string_view text, std::size_t caret, float innerWidth);
 // The byte offset in text nearest to x (in the text's own coordinates).
 std::size_t TextOffsetAt(ImFont* font, std::string_view text, float x);
 
-// Inner padding of edits and combo boxes.
+// Inner padding of the text in combo boxes and their lists.
 inline constexpr int EditPadding = 3;
 
 } // namespace platform::desktop

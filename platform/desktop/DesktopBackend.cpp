@@ -102,7 +102,7 @@ void Stop() {
     ResetInputRouter();
     DestroyAllNativeWindows();
     CloseClipboardConnection();
-    ReleaseUiFont();
+    ReleaseUiDrawing();
     // A tone thread still inside SDL's audio start (a sound server that does
     // not answer) must not see SDL shut down under it; the process ends soon.
     if (tonesEnded) {
@@ -220,7 +220,7 @@ Rect ScreenRect() {
     return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap() {
     // SDL's own loop answers for the selections the program owns (its text).
     return ReadClipboardPicture([] { SDL_PumpEvents(); });
 }

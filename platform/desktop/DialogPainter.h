@@ -30,6 +30,8 @@ ImFont* FontOf(NativeWindow& native);
 
 // Loads the text font once, for every window's drawing state.
 void LoadUiFont();
-void ReleaseUiFont();
+// After the backend's windows and contexts are gone: releases the font and
+// forgets the textures made in those contexts and where the pointer was.
+void ReleaseUiDrawing();
 
 } // namespace platform::desktop

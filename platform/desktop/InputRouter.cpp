@@ -7,15 +7,11 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Edit.h"
-#include "platform/controls/ListBox.h"
-#include "platform/controls/Trackbar.h"
-#include "platform/controls/TreeView.h"
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/ScrollView.h"
-#include "platform/desktop/TreeRows.h"
+#include "platform/desktop/views/Views.h"
 
 #include <SDL.h>
 
@@ -25,9 +21,11 @@
 namespace platform::desktop {
 namespace {
 
-struct TrackbarDrag {
-    WindowHandle Trackbar{};
-    // Where on the thumb the press landed, from its centre along the axis.
+// A control part held with the mouse (a trackbar's thumb); its view's Hold
+// follows the moves.
+struct HeldControl {
+    WindowHandle Control{};
+    // Where the press landed on the held part, from its centre along its axis.
     float Grab = 0;
 };
 
@@ -40,7 +38,7 @@ struct ThumbDrag {
 
 // UI thread only.
 struct RouterState {
-    TrackbarDrag Drag;
+    HeldControl Held;
     ThumbDrag Thumb;
 };
 
@@ -48,6 +46,8 @@ RouterState& Router() {
     static RouterState state;
     return state;
 }
+
+} // namespace
 
 WParam KeysHeld() {
     SDL_Keymod mods = SDL_GetModState();
@@ -58,6 +58,8 @@ WParam KeysHeld() {
         keys |= MK_CONTROL;
     return keys;
 }
+
+namespace {
 
 Point ScreenPoint(const NativeWindow& native, int x, int y) {
     return ClientToScreen(native.Handle, Point{x, y});
@@ -94,8 +96,6 @@ void TrackPointer(NativeWindow& native, int x, int y, bool inside) {
     pointer = now;
 }
 
-bool PressScrollBar(WindowHandle control, const ScrollLayout& layout, Point client);
-
 // The dropped combo box of a window, if one is open.
 WindowHandle DroppedCombo(const NativeWindow& native) {
     detail::Window* w = detail::FindWindow(native.Handle);
@@ -108,78 +108,32 @@ WindowHandle DroppedCombo(const NativeWindow& native) {
     return WindowHandle{};
 }
 
-// A press while a drop-down list is open: a row chooses, anything else
-// closes the list, as the press is taken by the list.
-void PressWithOpenList(WindowHandle combo, Point client) {
-    auto* state = detail::ControlStateOf<detail::ComboBoxState>(combo);
-    detail::Window* w = detail::FindWindow(combo);
-    if (!state || !w)
-        return;
-    ScrollLayout layout = LayOutComboList(*w, *state, RectInTopLevel(combo),
-                                          GetClientRect(TopLevelOf(combo)).Height());
-    // The list's own scroll bar keeps it open.
-    if (PressScrollBar(combo, layout, client))
-        return;
-    if (layout.Rows.Contains(client)) {
-        int index = layout.First + (client.Y - layout.Rows.Top) / layout.RowHeight;
-        if (state->Items.Valid(index)) {
-            ChooseComboEntry(combo, index);
-            return;
-        }
-    }
-    CloseComboList(combo);
-}
-
-void PressTrackbar(WindowHandle trackbar, Point screen, Point client) {
-    MouseDown(screen, MouseButton::Left, KeysHeld());
-    auto* state = detail::ControlStateOf<detail::TrackbarState>(trackbar);
-    if (!state)
-        return;
-    bool vertical = (GetWindowStyle(trackbar) & TBS_VERT) != 0;
-    TrackbarLayout layout = LayOutTrackbar(RectInTopLevel(trackbar), vertical, *state);
-    float along = static_cast<float>(vertical ? client.Y : client.X);
-    if (layout.Thumb.Contains(client)) {
-        float centre = vertical ? (layout.Thumb.Top + layout.Thumb.Bottom) * 0.5f
-                                : (layout.Thumb.Left + layout.Thumb.Right) * 0.5f;
-        Router().Drag = TrackbarDrag{trackbar, along - centre};
+// The held control's view follows a move in the native window it lies in.
+void MoveHeld(NativeWindow& native, Point client) {
+    HeldControl& held = Router().Held;
+    const detail::Window* w = detail::FindWindow(held.Control);
+    const ControlView* view = w ? ViewOf(*w) : nullptr;
+    if (!view || !view->Hold || FindNativeOfTopLevel(held.Control) != &native) {
+        held = HeldControl{};
         return;
     }
-    float thumbStart = static_cast<float>(vertical ? layout.Thumb.Top : layout.Thumb.Left);
-    StepTrackbar(trackbar, along < thumbStart ? TB_PAGEUP : TB_PAGEDOWN);
+    view->Hold(HoldInput{held.Control, &native, client, held.Grab});
 }
 
-// One drag step for every move that changes the position.
-void MoveTrackbarDrag(const NativeWindow& native, Point client) {
-    TrackbarDrag& drag = Router().Drag;
-    auto* state = detail::ControlStateOf<detail::TrackbarState>(drag.Trackbar);
-    if (!state || FindNativeOfTopLevel(drag.Trackbar) != &native) {
-        drag = TrackbarDrag{};
-        return;
-    }
-    bool vertical = (GetWindowStyle(drag.Trackbar) & TBS_VERT) != 0;
-    TrackbarLayout layout = LayOutTrackbar(RectInTopLevel(drag.Trackbar), vertical, *state);
-    float along = static_cast<float>(vertical ? client.Y : client.X) - drag.Grab;
-    int position = TrackbarPositionAt(layout, *state, along);
-    if (position != state->Position)
-        DragTrackbar(drag.Trackbar, position, 1);
-}
-
-// The scroll layout of a list box or tree view as it is drawn now.
+// The rows of a control as it is drawn now; none when it shows none.
 std::optional<ScrollLayout> ScrollLayoutOf(WindowHandle control) {
     detail::Window* w = detail::FindWindow(control);
-    if (!w)
+    const ControlView* view = w ? ViewOf(*w) : nullptr;
+    if (!view || !view->Rows)
         return std::nullopt;
-    Rect r = RectInTopLevel(control);
-    if (auto* list = detail::ControlStateOf<detail::ListBoxState>(control))
-        return LayOutListBox(*w, *list, r);
-    if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(control))
-        return combo->Dropped ? std::optional<ScrollLayout>(LayOutComboList(
-                                    *w, *combo, r, GetClientRect(TopLevelOf(control)).Height()))
-                              : std::nullopt;
-    if (auto* tree = detail::ControlStateOf<detail::TreeViewState>(control))
-        return LayOutTreeRows(*w, *tree, Rect{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2})
-            .Scroll;
-    return std::nullopt;
+    NativeWindow* native = FindNativeOfTopLevel(control);
+    return view->Rows(LayoutInputOf(*w, native ? FontOf(*native) : nullptr));
+}
+
+} // namespace
+
+void HoldControl(WindowHandle control, float grab) {
+    Router().Held = HeldControl{control, grab};
 }
 
 void Redraw(WindowHandle control) {
@@ -187,8 +141,6 @@ void Redraw(WindowHandle control) {
         native->Dirty = true;
 }
 
-// A press on a scroll bar: the arrows move one row, the track a page, the
-// thumb is held. False when the press was not on the bar.
 bool PressScrollBar(WindowHandle control, const ScrollLayout& layout, Point client) {
     if (!layout.HasBar || !layout.Bar.Contains(client))
         return false;
@@ -208,6 +160,8 @@ bool PressScrollBar(WindowHandle control, const ScrollLayout& layout, Point clie
     return true;
 }
 
+namespace {
+
 void MoveThumbDrag(Point client) {
     ThumbDrag& drag = Router().Thumb;
     std::optional<ScrollLayout> layout = ScrollLayoutOf(drag.Control);
@@ -217,99 +171,6 @@ void MoveThumbDrag(Point client) {
     }
     if (ScrollTo(drag.Control, *layout, FirstForThumbAt(*layout, client.Y - drag.Grab)))
         Redraw(drag.Control);
-}
-
-void PressList(WindowHandle list, Point client, bool doubleClick) {
-    FocusControl(list);
-    auto* state = detail::ControlStateOf<detail::ListBoxState>(list);
-    detail::Window* w = detail::FindWindow(list);
-    if (!state || !w)
-        return;
-    ScrollLayout layout = LayOutListBox(*w, *state, RectInTopLevel(list));
-    if (PressScrollBar(list, layout, client))
-        return;
-    const Rect& rows = layout.Rows;
-    if (!rows.Contains(client))
-        return;
-    int index = layout.First + (client.Y - rows.Top) / layout.RowHeight;
-    if (!state->Items.Valid(index))
-        return;
-    if (doubleClick)
-        DoubleClickListEntry(list, index);
-    else
-        SelectListEntry(list, index);
-}
-
-void PressTree(WindowHandle tree, Point client, bool doubleClick) {
-    FocusControl(tree);
-    detail::Window* w = detail::FindWindow(tree);
-    auto* state = detail::ControlStateOf<detail::TreeViewState>(tree);
-    if (!w || !state)
-        return;
-    Rect r = RectInTopLevel(tree);
-    Rect inner{r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-    TreeRowLayout layout = LayOutTreeRows(*w, *state, inner);
-    if (PressScrollBar(tree, layout.Scroll, client))
-        return;
-    TreeItem item = 0;
-    bool onButton = false;
-    VisitTreeRows(*state, layout, [&](const TreeRow& row) {
-        if (!row.Bounds.Contains(client))
-            return false;
-        int half = ScaledInt(5);
-        if ((w->Style & TVS_HASBUTTONS) && row.Node->HasButton() &&
-            std::abs(client.X - row.ButtonCentreX) <= half) {
-            item = row.Item;
-            onButton = true;
-        } else if (client.X >= row.TextLeft) {
-            item = row.Item;
-        }
-        return true;
-    });
-    if (!item)
-        return;
-    if (onButton) {
-        ToggleTreeItem(tree, item);
-        return;
-    }
-    SelectTreeItem(tree, item);
-    if (!doubleClick || !IsWindow(tree))
-        return;
-    // The selection's handler may have changed the tree, or destroyed it.
-    auto* now = detail::ControlStateOf<detail::TreeViewState>(tree);
-    const detail::TreeNode* node = now ? now->Find(item) : nullptr;
-    if (node && node->HasButton())
-        ToggleTreeItem(tree, item);
-}
-
-// Characters (not bytes) before offset in UTF-8 text.
-std::size_t CharactersBefore(std::string_view text, std::size_t offset) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-// The caret goes where the press landed, by the keys a person would press to
-// put it there, so that the press enters the window system as input only.
-void PressEdit(WindowHandle edit, NativeWindow& native, Point screen, Point client) {
-    // An edit without the focus is drawn from the start of its text.
-    bool wasFocused = GetFocus() == edit;
-    MouseDown(screen, MouseButton::Left, KeysHeld());
-    detail::Window* w = detail::FindWindow(edit);
-    auto* state = detail::ControlStateOf<detail::EditState>(edit);
-    if (!w || !state || GetFocus() != edit)
-        return;
-    ImFont* font = FontOf(native);
-    Rect r = RectInTopLevel(edit);
-    float innerWidth = static_cast<float>(r.Width() - 4 - 2 * EditPadding + 4);
-    float scroll = wasFocused ? EditScroll(font, w->Text, state->Caret, innerWidth) : 0.0f;
-    float x = static_cast<float>(client.X - (r.Left + 2 + EditPadding - 2)) + scroll;
-    std::size_t steps = CharactersBefore(w->Text, TextOffsetAt(font, w->Text, x));
-    PressKey(VK_HOME);
-    for (std::size_t i = 0; i < steps && GetFocus() == edit; ++i)
-        PressKey(VK_RIGHT);
 }
 
 int MenuItemAt(const NativeWindow& native, Point client) {
@@ -359,20 +220,8 @@ bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
     }
     // Clicks pair up as on any desktop: a third quick click is a single one again.
     bool doubleClick = e.clicks >= 2 && e.clicks % 2 == 0;
-    if (target->ClassName == TrackbarClass)
-        PressTrackbar(hit, screen, client);
-    else if (target->ClassName == ComboBoxClass) {
-        FocusControl(hit);
-        if (ComboIsDropped(hit))
-            CloseComboList(hit);
-        else
-            OpenComboList(hit);
-    } else if (target->ClassName == ListBoxClass)
-        PressList(hit, client, doubleClick);
-    else if (target->ClassName == TreeViewClass)
-        PressTree(hit, client, doubleClick);
-    else if (target->ClassName == EditClass)
-        PressEdit(hit, native, screen, client);
+    if (const ControlView* view = ViewOf(*target); view && view->Press)
+        view->Press(PressInput{hit, &native, screen, client, doubleClick});
     else
         MouseDown(screen, button, KeysHeld());
     return true;
@@ -384,7 +233,7 @@ bool ButtonUp(NativeWindow& native, const SDL_MouseButtonEvent& e) {
         return false;
     MouseButton button = e.button == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
     if (button == MouseButton::Left) {
-        Router().Drag = TrackbarDrag{};
+        Router().Held = HeldControl{};
         Router().Thumb = ThumbDrag{};
     }
     if (IsMenuNative(native)) {
@@ -400,8 +249,8 @@ bool ButtonUp(NativeWindow& native, const SDL_MouseButtonEvent& e) {
 bool Motion(NativeWindow& native, const SDL_MouseMotionEvent& e) {
     Rect client = GetClientRect(native.Handle);
     TrackPointer(native, e.x, e.y, client.Contains(Point{e.x, e.y}));
-    if (Router().Drag.Trackbar) {
-        MoveTrackbarDrag(native, Point{e.x, e.y});
+    if (Router().Held.Control) {
+        MoveHeld(native, Point{e.x, e.y});
         return true;
     }
     if (Router().Thumb.Control) {
@@ -434,9 +283,7 @@ bool Wheel(NativeWindow& native, const SDL_MouseWheelEvent& e) {
     }
     WindowHandle hit =
         detail::HitTestForMouse(ScreenPoint(native, pointer.Client.X, pointer.Client.Y));
-    detail::Window* target = detail::FindWindow(hit);
-    if (!target || (target->ClassName != ListBoxClass && target->ClassName != TreeViewClass) ||
-        !IsWindowEnabled(TopLevelOf(hit)))
+    if (!detail::FindWindow(hit) || !IsWindowEnabled(TopLevelOf(hit)))
         return false;
     std::optional<ScrollLayout> layout = ScrollLayoutOf(hit);
     if (!layout)
@@ -492,7 +339,9 @@ bool KeyDown(const SDL_KeyboardEvent& e) {
 
 bool TextInput(const SDL_TextInputEvent& e) {
     WindowHandle focus = GetFocus();
-    if (!focus || GetWindowClassName(focus) != EditClass)
+    const detail::Window* w = detail::FindWindow(focus);
+    const ControlView* view = w ? ViewOf(*w) : nullptr;
+    if (!view || !view->TakesText)
         return false;
     TypeText(focus, e.text);
     return true;
@@ -504,34 +353,8 @@ bool WindowEvent(NativeWindow& native, const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE:
         CloseWindowByUser(h);
         return true;
-    case SDL_WINDOWEVENT_MOVED: {
-        Point origin = ClientToScreen(h, Point{0, 0});
-        if (IsWindowMinimized(h) || (origin.X == e.data1 && origin.Y == e.data2))
-            return false;
-        Rect insets = FrameInsets(GetWindowStyle(h), GetWindowExStyle(h));
-        MoveWindowByUser(h, e.data1 - insets.Left, e.data2 - insets.Top);
-        return true;
-    }
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        Rect client = GetClientRect(h);
-        native.Dirty = true;
-        if (IsWindowMinimized(h) || (client.Width() == e.data1 && client.Height() == e.data2))
-            return false;
-        ResizeClientByUser(h, e.data1, e.data2);
-        return true;
-    }
-    case SDL_WINDOWEVENT_MINIMIZED:
-        if (IsWindowMinimized(h))
-            return false;
-        MinimizeWindowByUser(h);
-        return true;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        native.Dirty = true;
-        if (!IsWindowMinimized(h))
-            return false;
-        RestoreWindowByUser(h);
-        return true;
+    // Moves, resizes, minimising and restoring are taken by the window
+    // manager's own path before events reach here.
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
         native.Dirty = true;

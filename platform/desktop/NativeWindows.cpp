@@ -27,6 +27,7 @@ struct FormatCandidate {
     int Red, Green, Blue, Depth, Stencil;
 };
 
+// UI thread only.
 struct GlState {
     // The program's contexts by handle.
     std::map<GlContextHandle, SDL_GLContext> Contexts;

@@ -1,6 +1,9 @@
 // Controls of the headless backend that tests use to set up the machine the
 // program runs on (what a user's machine would offer) and to see what it shows
-// (frames, tones, message boxes). Only test code includes this header.
+// (frames, tones, message boxes). A setting may be made before the window
+// system starts; ShutdownPlatform returns every setting and record to its
+// default, so each test starts from the same machine. Only test code includes
+// this header.
 #pragma once
 
 #include "platform/Bitmap.h"
@@ -30,7 +33,7 @@ struct Tone {
     int FrequencyHz = 0;
     int DurationMs = 0;
 };
-// Every tone and default beep played so far, in order (a default beep is
+// Every tone and default beep played since the start, in order (a default beep is
 // recorded with frequency 0).
 std::vector<Tone> PlayedTones();
 
@@ -40,7 +43,7 @@ struct ShownMessageBox {
     std::uint32_t Flags = 0;
     bool HadOwner = false;
 };
-// Every message box shown so far, in order. Each is also written to stderr as
+// Every message box shown since the start, in order. Each is also written to stderr as
 // "message box [caption]: text" when it opens.
 std::vector<ShownMessageBox> ShownMessageBoxes();
 

@@ -23,13 +23,20 @@ struct PendingAnswer {
     ModalKind Kind = ModalKind::Dialog;
 };
 
-// Machine settings and the record of what the program showed. The UI thread
-// owns the fields without a guard; the others name theirs.
-struct HeadlessState {
+// What the test set up about the machine, before or during a start. The UI
+// thread (the test's) owns it.
+struct MachineSettings {
     bool OfferDoubleBuffered = true;
     bool PixelFormatSucceeds = true;
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+};
+
+// Machine settings and the record of what the program showed; Stop returns
+// all of it to its start. The UI thread owns the fields without a guard; the
+// others name theirs.
+struct HeadlessState {
+    MachineSettings Machine;
     // Modals that opened without a script, answered from PollInput so the
     // answer comes inside their own loop.
     std::vector<PendingAnswer> PendingAnswers;
@@ -66,8 +73,26 @@ const char* StartError() {
 }
 
 void Stop() {
-    State().PendingAnswers.clear();
+    HeadlessState& s = State();
     detail::ShutdownOffscreenGl();
+    s.Machine = MachineSettings{};
+    s.PendingAnswers.clear();
+    {
+        std::lock_guard lock(s.WakeMutex);
+        s.WakeRequested = false;
+    }
+    {
+        std::lock_guard lock(s.ClipboardMutex);
+        s.Clipboard.reset();
+    }
+    {
+        std::lock_guard lock(s.TonesMutex);
+        s.Tones.clear();
+    }
+    {
+        std::lock_guard lock(s.MessageBoxesMutex);
+        s.MessageBoxes.clear();
+    }
 }
 
 // The first button of a message box is the one a user presses to get past it.
@@ -174,15 +199,15 @@ void ModalStarted(WindowHandle modal, ModalKind kind, bool scripted) {
 }
 
 Rect ScreenRect() {
-    return Rect{0, 0, State().ScreenWidth, State().ScreenHeight};
+    return Rect{0, 0, State().Machine.ScreenWidth, State().Machine.ScreenHeight};
 }
 
 int ChoosePixelFormat(WindowHandle window, const PixelFormatRequest& request) {
-    return State().OfferDoubleBuffered ? 1 : 0;
+    return State().Machine.OfferDoubleBuffered ? 1 : 0;
 }
 
 bool SetPixelFormat(WindowHandle window, int format, const PixelFormatRequest& request) {
-    return format == 1 && State().PixelFormatSucceeds;
+    return format == 1 && State().Machine.PixelFormatSucceeds;
 }
 
 GlContextHandle CreateGlContext(WindowHandle window) {
@@ -197,10 +222,16 @@ bool SwapBuffers(WindowHandle window) {
     return detail::SwapOffscreenBuffers(window);
 }
 
-std::optional<DecodedBitmap> ReadClipboardBitmap() {
+// The same size rule as on a desktop: a picture larger than a bitmap may be
+// is refused as too large.
+ClipboardPicture ReadClipboardBitmap() {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
-    return s.Clipboard;
+    if (!s.Clipboard)
+        return ClipboardPicture{};
+    if (s.Clipboard->Width > MaxBitmapSide || s.Clipboard->Height > MaxBitmapSide)
+        return ClipboardPicture{.Error = BitmapError::TooLarge};
+    return ClipboardPicture{.Error = BitmapError::None, .Bitmap = *s.Clipboard};
 }
 
 void PlayTone(int frequencyHz, int durationMs) {
@@ -235,11 +266,11 @@ constexpr Backend HeadlessBackend{
 } // namespace
 
 void SetOfferDoubleBufferedFormat(bool offered) {
-    State().OfferDoubleBuffered = offered;
+    State().Machine.OfferDoubleBuffered = offered;
 }
 
 void SetPixelFormatSucceeds(bool succeeds) {
-    State().PixelFormatSucceeds = succeeds;
+    State().Machine.PixelFormatSucceeds = succeeds;
 }
 
 DecodedBitmap LastSwappedFrame(WindowHandle window) {
@@ -269,8 +300,8 @@ std::vector<ShownMessageBox> ShownMessageBoxes() {
 }
 
 void SetScreenSize(int width, int height) {
-    State().ScreenWidth = width;
-    State().ScreenHeight = height;
+    State().Machine.ScreenWidth = width;
+    State().Machine.ScreenHeight = height;
 }
 
 } // namespace platform::headless

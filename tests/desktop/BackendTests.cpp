@@ -6,10 +6,12 @@
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
+#include "platform/WindowSystem.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/views/Views.h"
 #include "tests/desktop/DesktopHarness.h"
 
 #include <SDL.h>
@@ -171,8 +173,12 @@ TEST_F(ControlTest, AClickInAnEditsTextPutsTheCaretWhereItLands) {
         SCOPED_TRACE(c.Typed);
         SetDialogItemText(Dialog, EditId, "1234");
         FocusControl(GetDialogItem(Dialog, ButtonId));
+        // Where the edit, without the focus, draws its text.
+        desktop::LayoutInput input = desktop::LayoutInputOf(*detail::FindWindow(edit), font);
+        ASSERT_FALSE(input.Focused);
+        desktop::EditLayout layout = desktop::LayOutEdit(input);
         Rect r = GetWindowRect(edit);
-        int textLeft = r.Left + 2 + desktop::EditPadding - 2;
+        int textLeft = ClientToScreen(Dialog, Point{static_cast<int>(layout.TextLeft), 0}).X;
         int x = textLeft + static_cast<int>(desktop::TextWidth(
                                font, std::string_view("1234").substr(0, c.Before)));
         Point at{c.Before == 0 ? textLeft : x, (r.Top + r.Bottom) / 2};

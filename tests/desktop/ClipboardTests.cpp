@@ -168,12 +168,17 @@ class ClipboardTest : public ::testing::Test {
     }
     void TearDown() override { platform::ShutdownPlatform(); }
 
-    // Reads the clipboard, and how long it took.
-    std::optional<platform::DecodedBitmap> Read(double& seconds) {
+    // Reads the clipboard, and how long it took; none when no picture came.
+    std::optional<platform::DecodedBitmap> Read(double& seconds,
+                                                platform::BitmapError* error = nullptr) {
         auto start = std::chrono::steady_clock::now();
-        std::optional<platform::DecodedBitmap> bitmap = platform::ReadClipboardBitmap();
+        platform::ClipboardPicture picture = platform::ReadClipboardBitmap();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return bitmap;
+        if (error)
+            *error = picture.Error;
+        if (picture.Error != platform::BitmapError{}) // None, a macro of X11 here
+            return std::nullopt;
+        return std::move(picture.Bitmap);
     }
 };
 
@@ -243,6 +248,18 @@ TEST_F(ClipboardTest, NoPictureMeansNoBitmapWithinTheTimeOut) {
     double seconds = 0;
     EXPECT_FALSE(Read(seconds));
     EXPECT_LT(seconds, 2.0);
+}
+
+// Told from its header: a picture wider than any bitmap may be is refused as
+// too large, not as no picture, and is not decoded.
+TEST_F(ClipboardTest, PictureWiderThanABitmapMayBeIsTooLarge) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ClipboardOwner owner(OwnerMode::Png, EncodePng(MakePicture(platform::MaxBitmapSide + 1, 1)));
+    double seconds = 0;
+    platform::BitmapError error{};
+    EXPECT_FALSE(Read(seconds, &error));
+    EXPECT_EQ(error, platform::BitmapError::TooLarge);
 }
 
 TEST_F(ClipboardTest, CorruptPictureMeansNoBitmap) {

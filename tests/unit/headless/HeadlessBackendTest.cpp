@@ -216,11 +216,15 @@ TEST_F(HeadlessTest, NestedModalsAreAnsweredInnermostFirst) {
 }
 
 TEST_F(HeadlessTest, ClipboardOffersWhatTheTestPutThere) {
-    EXPECT_FALSE(ReadClipboardBitmap().has_value());
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::CouldNotLoad);
     headless::SetClipboardBitmap(DecodedBitmap{1, 1, {1, 2, 3, 255}});
-    auto bitmap = ReadClipboardBitmap();
-    ASSERT_TRUE(bitmap.has_value());
-    EXPECT_THAT(bitmap->Rgba, ElementsAre(1, 2, 3, 255));
+    const ClipboardPicture picture = ReadClipboardBitmap();
+    ASSERT_EQ(picture.Error, BitmapError::None);
+    EXPECT_THAT(picture.Bitmap.Rgba, ElementsAre(1, 2, 3, 255));
+    // Wider than any bitmap may be: too large, as on a desktop.
+    headless::SetClipboardBitmap(
+        DecodedBitmap{MaxBitmapSide + 1, 1, std::vector<std::uint8_t>(4 * (MaxBitmapSide + 1))});
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::TooLarge);
 }
 
 TEST_F(HeadlessTest, TonesFromAnyThreadAreRecordedInOrder) {
@@ -231,6 +235,41 @@ TEST_F(HeadlessTest, TonesFromAnyThreadAreRecordedInOrder) {
     EXPECT_EQ(tones[0].FrequencyHz, 440);
     EXPECT_EQ(tones[0].DurationMs, 100);
     EXPECT_EQ(tones[1].FrequencyHz, 0) << "a default beep";
+}
+
+} // namespace
+
+namespace {
+
+// A shutdown returns the machine and what it recorded to their defaults, so
+// the next case of the same process starts on the same machine.
+TEST_F(HeadlessTest, ShutdownReturnsTheMachineAndItsRecordsToTheirDefaults) {
+    headless::SetOfferDoubleBufferedFormat(false);
+    headless::SetPixelFormatSucceeds(false);
+    headless::SetScreenSize(1000, 700);
+    headless::SetClipboardBitmap(DecodedBitmap{1, 1, {1, 2, 3, 255}});
+    Beep(440, 100);
+    QueueMessageBoxAnswer(IDOK);
+    ShowMessageBox(WindowHandle{}, "Shown", "", MB_OK);
+    ShutdownPlatform();
+    ASSERT_TRUE(InitializePlatform());
+    RegisterWindowClass(WindowClass{.Name = "HeadlessTestWindow", .Proc = PlainProc});
+
+    EXPECT_TRUE(headless::PlayedTones().empty());
+    EXPECT_TRUE(headless::ShownMessageBoxes().empty());
+    EXPECT_EQ(ReadClipboardBitmap().Error, BitmapError::CouldNotLoad);
+    WindowHandle window = MakeWindow(10, 10);
+    PixelFormatRequest request{.Flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
+    EXPECT_EQ(ChoosePixelFormat(window, request), 1);
+    EXPECT_TRUE(SetPixelFormat(window, 1, request));
+    // A window at the default position opens right of the middle of a screen
+    // 1100 pixels wide or more, as the default 1920 is.
+    WindowCreateInfo info;
+    info.ClassName = "HeadlessTestWindow";
+    info.X = CW_USEDEFAULT;
+    info.Width = 100;
+    info.Height = 100;
+    EXPECT_EQ(GetWindowRect(CreateWindowObject(info)).Left, 700);
 }
 
 } // namespace

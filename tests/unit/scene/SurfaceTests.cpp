@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Window.h"
+
 #include <cmath>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -298,6 +302,36 @@ TEST_F(SurfaceTest, DetailLevelsAreFollowedAtTheNextPassAndCapped) {
     surface.RequestedDetailLevel = 2;
     surface.DeformSurface();
     EXPECT_EQ(surface.Vertices.size(), 9u);
+}
+
+} // namespace
+
+namespace {
+
+// The scene belongs to the UI thread: a device thread that changed it would
+// race the frame. Such a call stops the program and says what was called.
+TEST(SceneThreads, ChangingTheSceneFromAnotherThreadStopsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* Says;
+        void (*Call)(Surface&);
+    };
+    const Case cases[] = {
+        {"creating a surface", [](Surface&) { new Surface; }},
+        {"moving an effect", [](Surface& s) { s.MoveEffectUp(s.Effects); }},
+        {"storing a preset", [](Surface& s) { s.StorePreset(3); }},
+        {"deforming a surface", [](Surface& s) { s.DeformSurface(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                ASSERT_TRUE(platform::InitializePlatform());
+                auto* surface = new Surface; // owned by SurfaceList
+                std::thread([&] { c.Call(*surface); }).join();
+            },
+            std::string(c.Says) + ".* belongs to the UI thread")
+            << c.Says;
+    }
 }
 
 } // namespace

@@ -205,6 +205,21 @@ TEST_F(TextureLibrary, ClipboardPictureBecomesClipboardData) {
     EXPECT_TRUE(ShownTexts().empty());
 }
 
+// A picture too large for a texture says so, as the same picture from a file
+// does, and leaves the texture without pixels.
+TEST_F(TextureLibrary, ClipboardPictureTooLargeSaysMemoryAllocationFailed) {
+    Texture texture;
+    platform::headless::SetClipboardBitmap(Picture(3, 2));
+    ASSERT_TRUE(LoadTextureFromClipboard(texture));
+    platform::headless::SetClipboardBitmap(
+        platform::DecodedBitmap{platform::MaxBitmapSide + 1, 1,
+                                std::vector<std::uint8_t>(4 * (platform::MaxBitmapSide + 1))});
+    EXPECT_FALSE(LoadTextureFromClipboard(texture));
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Memory allocation failed"});
+    EXPECT_EQ(texture.Pixels, nullptr);
+    EXPECT_EQ(texture.Name, "Clipboard Data");
+}
+
 class TextureFiles : public TextureLibrary {
   protected:
     void SetUp() override {

@@ -76,14 +76,8 @@ class WindowSystemTest : public ::testing::Test {
         ASSERT_TRUE(InitializePlatform());
         Log.clear();
         PaintsSeen = 0;
-        static bool registered = false;
-        if (!registered) {
-            WindowClass cls;
-            cls.Name = "TestWindow";
-            cls.Proc = RecordingProc;
-            ASSERT_TRUE(RegisterWindowClass(cls));
-            registered = true;
-        }
+        // Each start begins with the built-in classes only.
+        ASSERT_TRUE(RegisterWindowClass(WindowClass{.Name = "TestWindow", .Proc = RecordingProc}));
     }
     void TearDown() override { ShutdownPlatform(); }
 
@@ -417,6 +411,70 @@ TEST_F(WindowSystemTest, DestroyingADialogTakesTheFocusAwayWithItsMessages) {
         return s.Id == WM_COMMAND && s.W == MakeWParam(1001, EN_KILLFOCUS);
     });
     EXPECT_TRUE(killFocus);
+}
+
+} // namespace
+
+namespace {
+
+// A class says how the window system treats its windows: this one lets the
+// mouse through unless its style has bit 0, and halves the height asked for.
+LResult GlassProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(WindowSystemTest, AClassDecidesClickThroughAndTheHeightItsWindowsGet) {
+    ASSERT_TRUE(RegisterWindowClass(WindowClass{
+        .Name = "Glass",
+        .Proc = GlassProc,
+        .PassesMouseThrough = [](std::uint32_t style) { return (style & 1u) == 0; },
+        .CreatedHeight = [](int height) { return height / 2; },
+    }));
+    WindowHandle parent = MakeWindow(100, 100, 300, 300);
+    auto child = [&](const std::string& className, std::uint32_t style, int x, int height) {
+        WindowCreateInfo info;
+        info.ClassName = className;
+        info.Style = WS_CHILD | WS_VISIBLE | style;
+        info.X = x;
+        info.Y = 10;
+        info.Width = 40;
+        info.Height = height;
+        info.Parent = parent;
+        return CreateWindowObject(info);
+    };
+    WindowHandle clear = child("Glass", 0, 10, 40);
+    WindowHandle solid = child("Glass", 1, 60, 40);
+    WindowHandle combo = child(std::string(ComboBoxClass), CBS_DROPDOWNLIST, 110, 200);
+    EXPECT_EQ(GetWindowRect(clear).Height(), 20);
+    EXPECT_EQ(GetWindowRect(combo).Height(), DialogUnitsToPixelsY(14)) << "one line high";
+
+    auto centre = [](WindowHandle w) {
+        Rect r = GetWindowRect(w);
+        return Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    EXPECT_EQ(WindowFromPoint(centre(clear)), parent);
+    EXPECT_EQ(WindowFromPoint(centre(solid)), solid);
+}
+
+// What one start registered, queued or made is gone after a shutdown: a test
+// binary runs all its cases in one process, each from the same start.
+TEST_F(WindowSystemTest, ShutdownForgetsClassesMenusAndScriptedSteps) {
+    ASSERT_TRUE(RegisterWindowClass(WindowClass{.Name = "Once", .Proc = GlassProc}));
+    MenuHandle menu = CreatePopupMenu();
+    QueueMessageBoxAnswer(IDNO);
+    ShutdownPlatform();
+    ASSERT_TRUE(InitializePlatform());
+
+    EXPECT_TRUE(RegisterWindowClass(WindowClass{.Name = "Once", .Proc = RecordingProc}))
+        << "the name is free again, for another procedure";
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_EQ(CreatePopupMenu(), menu + 1) << "handles are not reused";
+    EXPECT_EQ(ShowMessageBox(WindowHandle{}, "Sure?", "", MB_YESNO), IDYES)
+        << "the old script's answer is gone; the virtual user presses the first button";
+    WindowCreateInfo info;
+    info.ClassName = std::string(ButtonClass);
+    info.Text = "Built in";
+    EXPECT_TRUE(CreateWindowObject(info)) << "the built-in classes are back";
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// Tree views: rows with their lines and expand buttons, scrolled as the user
+// left them. A press on a button expands or collapses its item, one on a
+// label selects it, and a double click on a label expands it too.
+#include "platform/controls/TreeView.h"
+#include "platform/Messages.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/WindowSystem.h"
+#include "platform/desktop/InputRouter.h"
+#include "platform/desktop/Painter.h"
+#include "platform/desktop/TreeRows.h"
+#include "platform/desktop/views/Views.h"
+
+#include <cstdlib>
+
+namespace platform::desktop {
+namespace {
+
+struct TreeLayout {
+    bool HasState = false;
+    TreeRowLayout Rows;
+
+    std::optional<ScrollLayout> ScrollRows() const {
+        return HasState ? std::optional<ScrollLayout>(Rows.Scroll) : std::nullopt;
+    }
+};
+
+TreeLayout LayOut(const LayoutInput& input) {
+    const detail::Window& w = *input.Control;
+    const auto* state = dynamic_cast<const detail::TreeViewState*>(w.Control.get());
+    if (!state)
+        return TreeLayout{};
+    // The rows lie inside the sunken frame.
+    return TreeLayout{true, LayOutTreeRows(w, *state, Inset(input.Bounds, 2))};
+}
+
+void PaintTreeView(const Painter& p, const LayoutInput& input, const TreeLayout& tree) {
+    const detail::Window& w = *input.Control;
+    const auto* state = dynamic_cast<const detail::TreeViewState*>(w.Control.get());
+    p.Fill(input.Bounds, WindowColour);
+    p.Sunken(input.Bounds);
+    if (!state || !tree.HasState)
+        return;
+    const TreeRowLayout& layout = tree.Rows;
+    p.Clip(layout.Inner);
+    bool lines = (w.Style & TVS_HASLINES) != 0;
+    bool buttons = (w.Style & TVS_HASBUTTONS) != 0;
+    bool focused = input.Focused;
+    VisitTreeRows(*state, layout, [&](const TreeRow& row) {
+        const detail::TreeNode& node = *row.Node;
+        int midY = (row.Bounds.Top + row.Bounds.Bottom) / 2;
+        int centre = row.ButtonCentreX;
+        if (lines) {
+            // Dotted connectors: across to the item, and down to the next sibling.
+            for (int x = centre; x < row.TextLeft - 2; x += 2)
+                p.Fill(Rect{x, midY, x + 1, midY + 1}, Shadow);
+            int top = row.IsFirstAtRoot ? midY : row.Bounds.Top;
+            int bottom = row.HasNextSibling ? row.Bounds.Bottom : midY;
+            for (int y = top; y < bottom; y += 2)
+                p.Fill(Rect{centre, y, centre + 1, y + 1}, Shadow);
+            for (int depth = 0; depth < row.Depth; ++depth) {
+                if (!row.AncestorHasNextSibling(depth))
+                    continue;
+                int x = layout.Left + depth * layout.Indent + layout.Indent / 2;
+                for (int y = row.Bounds.Top; y < row.Bounds.Bottom; y += 2)
+                    p.Fill(Rect{x, y, x + 1, y + 1}, Shadow);
+            }
+        }
+        if (buttons && node.HasButton()) {
+            int half = ScaledInt(4);
+            Rect box{centre - half, midY - half, centre + half + 1, midY + half + 1};
+            p.Fill(box, WindowColour);
+            p.Frame(box, Shadow);
+            p.HLine(centre - half + 2, centre + half - 1, midY, TextColour);
+            if (!node.Expanded)
+                p.VLine(centre, midY - half + 2, midY + half - 1, TextColour);
+        }
+        float width = p.Width(node.Text);
+        Rect label{row.TextLeft, row.Bounds.Top, row.TextLeft + static_cast<int>(width) + 4,
+                   row.Bounds.Bottom};
+        bool selected = row.Item == state->Selection;
+        bool showSelection = selected && (focused || (w.Style & TVS_SHOWSELALWAYS));
+        if (showSelection)
+            p.Fill(label, focused ? Highlight : Face);
+        p.TextIn(label, showSelection && focused ? HighlightText : TextColour, node.Text, 0, 2.0f);
+        if (selected && focused)
+            p.Dotted(label);
+    });
+    p.Unclip();
+    DrawScrollBar(p, layout.Scroll, w.Enabled());
+}
+
+void PressTreeView(const PressInput& press, TreeLayout (*layOut)(const LayoutInput&)) {
+    WindowHandle tree = press.Control;
+    FocusControl(tree);
+    detail::Window* w = detail::FindWindow(tree);
+    if (!w || !detail::ControlStateOf<detail::TreeViewState>(tree))
+        return;
+    const auto& state = *detail::ControlStateOf<detail::TreeViewState>(tree);
+    TreeRowLayout layout = layOut(LayoutInputOf(*w, nullptr)).Rows;
+    const Point& client = press.Client;
+    if (PressScrollBar(tree, layout.Scroll, client))
+        return;
+    TreeItem item = 0;
+    bool onButton = false;
+    VisitTreeRows(state, layout, [&](const TreeRow& row) {
+        if (!row.Bounds.Contains(client))
+            return false;
+        int half = ScaledInt(5);
+        if ((w->Style & TVS_HASBUTTONS) && row.Node->HasButton() &&
+            std::abs(client.X - row.ButtonCentreX) <= half) {
+            item = row.Item;
+            onButton = true;
+        } else if (client.X >= row.TextLeft) {
+            item = row.Item;
+        }
+        return true;
+    });
+    if (!item)
+        return;
+    if (onButton) {
+        ToggleTreeItem(tree, item);
+        return;
+    }
+    SelectTreeItem(tree, item);
+    if (!press.DoubleClick || !IsWindow(tree))
+        return;
+    // The selection's handler may have changed the tree, or destroyed it.
+    auto* now = detail::ControlStateOf<detail::TreeViewState>(tree);
+    const detail::TreeNode* node = now ? now->Find(item) : nullptr;
+    if (node && node->HasButton())
+        ToggleTreeItem(tree, item);
+}
+
+} // namespace
+
+constexpr ControlView TreeViewView = MakeView<LayOut, PaintTreeView, PressTreeView>(TreeViewClass);
+
+} // namespace platform::desktop
