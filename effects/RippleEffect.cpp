@@ -1,18 +1,12 @@
 #include "effects/RippleEffect.h"
 
 #include "resources/RipplePageTemplate.h"
+#include "scene/Angles.h"
 #include "scene/FrameClock.h"
 #include "scene/Presets.h"
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Pi is taken as 3.141592 throughout the program.
-constexpr double RadiansPerCycle = 6.283184;
-
-} // namespace
 
 RippleEffect::RippleEffect() {
     PageTemplateId = ripplepage::TemplateId;
@@ -66,7 +60,7 @@ int RippleEffect::Apply(Surface& surface) {
     // A wavelength of 0 (the trackbar's left end), or one below the smallest
     // normal double, whose division overflows, makes no rings at all that
     // frame.
-    if (!(std::abs(wavelength) >= std::numeric_limits<double>::min())) {
+    if (TooSmallToDivideBy(wavelength)) {
         CombineWithVertices(surface, Method, [](float, float) { return 0.0; });
         return 1;
     }

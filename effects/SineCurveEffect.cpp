@@ -1,32 +1,11 @@
 #include "effects/SineCurveEffect.h"
 
 #include "resources/SineCurvePageTemplate.h"
+#include "scene/Angles.h"
 #include "scene/FrameClock.h"
 #include "scene/Presets.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-
-namespace {
-
-// Pi is taken as 3.141592 throughout the program.
-constexpr double DegreesToRadians = 0.01745328888888889;
-constexpr double RadiansPerCycle = 6.283184;
-
-// Finite by its bits, so the test survives builds that assume no infinities.
-bool HasFiniteBits(double value) {
-    constexpr std::uint64_t ExponentBits = 0x7FF0000000000000u;
-    return (std::bit_cast<std::uint64_t>(value) & ExponentBits) != ExponentBits;
-}
-
-// Dividing by a wavelength below the smallest normal double overflows.
-bool TooShortToDivideBy(double wavelength) {
-    return !(std::abs(wavelength) >= std::numeric_limits<double>::min());
-}
-
-} // namespace
 
 SineCurveEffect::SineCurveEffect() {
     PageTemplateId = sinecurvepage::TemplateId;
@@ -65,7 +44,7 @@ int SineCurveEffect::Apply(Surface& surface) {
     Phase += values[SineCurveRate] * FrameSeconds;
     // A rate beyond any sense (typed as -1e999) drives the phase to infinity,
     // and every height would stay NaN for the rest of the run: start again.
-    if (!HasFiniteBits(Phase))
+    if (!IsFiniteValue(Phase))
         Phase = 0;
     // Subtracting the whole cycles at once gives what subtracting 1 until
     // below 1 gives, without looping for a huge phase.
@@ -84,15 +63,14 @@ int SineCurveEffect::Apply(Surface& surface) {
     const double s = std::sin(angle);
     // A wavelength of 0 (the trackbar's left end), or one too short to divide
     // by, makes no wave at all rather than heights that are not numbers.
-    const bool flat = TooShortToDivideBy(wavelength);
+    const bool flat = TooSmallToDivideBy(wavelength);
     for (GridVector& vertex : surface.Vertices) {
         // The signed distance from the crest line through (X, Z).
         const double d = (vertex.z - z0) * c - (vertex.x - x0) * s;
-        double h = flat ? 0.0 : amplitude * std::sin((d / wavelength - Phase) * RadiansPerCycle);
+        const double h =
+            flat ? 0.0 : amplitude * std::sin((d / wavelength - Phase) * RadiansPerCycle);
         // Far-out positions over a short wavelength can still overflow.
-        if (!HasFiniteBits(h))
-            h = 0.0;
-        vertex.y = CombineHeight(Method, vertex.y, h);
+        vertex.y = CombineFiniteHeight(Method, vertex.y, h);
     }
     return 1;
 }

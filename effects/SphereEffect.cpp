@@ -1,14 +1,13 @@
 #include "effects/SphereEffect.h"
 
 #include "resources/SpherePageTemplate.h"
+#include "scene/Angles.h"
 #include "scene/Presets.h"
 
 #include <cmath>
 
 namespace {
 
-// Pi is taken as 3.141592 throughout the program.
-constexpr double DegreesToRadians = 0.01745328888888889;
 // 1 / 1.414592: the wrap angle is about the angle reached at a corner.
 constexpr double PerCornerDistance = 0.7069176129937113;
 

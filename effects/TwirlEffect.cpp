@@ -1,16 +1,10 @@
 #include "effects/TwirlEffect.h"
 
 #include "resources/TwirlPageTemplate.h"
+#include "scene/Angles.h"
 #include "scene/Presets.h"
 
 #include <cmath>
-
-namespace {
-
-// Pi is taken as 3.141592 throughout the program.
-constexpr double DegreesToRadians = 0.01745328888888889;
-
-} // namespace
 
 TwirlEffect::TwirlEffect() {
     PageTemplateId = twirlpage::TemplateId;

@@ -7,7 +7,9 @@
 #include "scene/Surface.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 class Modifier;
 
@@ -38,6 +40,12 @@ inline bool IsFiniteValue(double v) {
 inline bool IsFiniteValue(float v) {
     constexpr std::uint32_t exponent = 0x7F800000u;
     return (std::bit_cast<std::uint32_t>(v) & exponent) != exponent;
+}
+
+// True for 0 and for magnitudes below the smallest normal double, by which a
+// division overflows: a wavelength so short makes no wave.
+inline bool TooSmallToDivideBy(double v) {
+    return !(std::abs(v) >= std::numeric_limits<double>::min());
 }
 
 // CombineHeight for a finite y that never answers a NaN or an infinity: a
