@@ -78,7 +78,8 @@ struct Backend {
     BackendFunction<bool(WindowHandle window, GlContextHandle context)> MakeGlContextCurrent;
     BackendFunction<bool(WindowHandle window)> SwapBuffers;
 
-    BackendFunction<ClipboardPicture()> ReadClipboardBitmap;
+    // fits (possibly empty) is asked with the picture's size before it is decoded.
+    BackendFunction<ClipboardPicture(const BitmapSizeCheck& fits)> ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
 };

@@ -220,9 +220,9 @@ Rect ScreenRect() {
     return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 
-ClipboardPicture ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
     // SDL's own loop answers for the selections the program owns (its text).
-    return ReadClipboardPicture([] { SDL_PumpEvents(); });
+    return ReadClipboardPicture([] { SDL_PumpEvents(); }, fits);
 }
 
 void PlayTone(int frequencyHz, int durationMs) {

@@ -224,12 +224,14 @@ bool SwapBuffers(WindowHandle window) {
 
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
-ClipboardPicture ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     if (!s.Clipboard)
         return ClipboardPicture{};
-    if (s.Clipboard->Width > MaxBitmapSide || s.Clipboard->Height > MaxBitmapSide)
+    const int width = s.Clipboard->Width;
+    const int height = s.Clipboard->Height;
+    if (width > MaxBitmapSide || height > MaxBitmapSide || (fits && !fits(width, height)))
         return ClipboardPicture{.Error = BitmapError::TooLarge};
     return ClipboardPicture{.Error = BitmapError::None, .Bitmap = *s.Clipboard};
 }
