@@ -127,7 +127,7 @@ TEST(InputTest, AToneReachesTheTitleAsTheTrackersEstimate) {
     ASSERT_TRUE(SoundServerAnswers()) << "the test command starts PulseAudio with a null sink";
     const std::string log = TempPath("capture.log");
     ChildProcess helper;
-    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "capture", CaptureName, "12"}, log));
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "capture", CaptureName, "8"}, log));
     ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "enabled "); }, 10000));
     ASSERT_TRUE(HasLine(log, "enabled 1")) << Joined(LinesOf(log));
     const std::string tone = WriteTone({440, 880}, 2.0);
@@ -143,7 +143,8 @@ TEST(InputTest, AToneReachesTheTitleAsTheTrackersEstimate) {
         EXPECT_TRUE(HoldsNear(estimates, expected, expected * Tolerance, 5))
             << f << " Hz should read " << expected << "; titles: " << Describe(estimates);
     }
-    helper.Stop();
+    // It ends by itself, capture stopped before its record went.
+    EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
 }
 
 // A PulseAudio server of the test's own, to be killed under a capture.
