@@ -2,6 +2,8 @@
 // listeners fed from a thread of the test's own.
 #include "InputProgram.h"
 
+#include <ostream>
+
 #include "input/MidiInputPickers.h"
 #include "input/MidiListener.h"
 
@@ -82,6 +84,10 @@ struct MidiFailureCase {
     const char* Text;
     const char* Caption;
 };
+// Test names and messages show the case by its name.
+void PrintTo(const MidiFailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MidiFailure : public MidiInputTest, public ::testing::WithParamInterface<MidiFailureCase> {};
 

@@ -2,6 +2,8 @@
 // of samples fed from a thread of the test's own.
 #include "InputProgram.h"
 
+#include <ostream>
+
 #include "input/WaveInputPickers.h"
 
 #include <array>
@@ -131,6 +133,10 @@ struct FailureCase {
     const char* Name;
     bool AtOpen;
 };
+// Test names and messages show the case by its name.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class WaveFailure : public WaveInputTest, public ::testing::WithParamInterface<FailureCase> {};
 

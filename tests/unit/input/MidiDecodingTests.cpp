@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using platform::MIM_DATA;
@@ -18,6 +20,10 @@ struct DecodeCase {
     std::uint32_t First;
     MidiNote Expected;
 };
+// Test names and messages show the case by its name.
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class Decoding : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +29,10 @@ struct HistoryCase {
     std::int32_t SlopeSum;
     double Estimate;
 };
+// Test names and messages show the case by its name.
+void PrintTo(const HistoryCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class TrackerHistory : public ::testing::TestWithParam<HistoryCase> {};
 
