@@ -21,7 +21,9 @@ constexpr const char* HelpText =
     "\n"
     "Environment:\n"
     "  VONDREL_DISPLAY=N    open the view on monitor N (0 is the first)\n"
-    "  VONDREL_UI_SCALE=S   scale dialogs and text by S, from 1 to 4\n";
+    "  VONDREL_UI_SCALE=S   scale dialogs and text by S, from 1 to 4\n"
+    "  VONDREL_MIDI=jack    take MIDI inputs from JACK even where the ALSA\n"
+    "                       sequencer runs\n";
 
 enum class Request { Run, Help, Version, Wrong };
 

@@ -8,6 +8,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/OffscreenGl.h"
+#include "platform/headless/VirtualInputs.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -75,6 +76,7 @@ const char* StartError() {
 void Stop() {
     HeadlessState& s = State();
     detail::ShutdownOffscreenGl();
+    detail::ResetVirtualInputs();
     s.Machine = MachineSettings{};
     s.PendingAnswers.clear();
     {
@@ -127,6 +129,8 @@ void Answer(const PendingAnswer& pending) {
 
 // The virtual user answers only the innermost modal, as a person could.
 bool PollInput() {
+    if (detail::ReportLostInputs())
+        return true;
     auto& pending = State().PendingAnswers;
     std::erase_if(pending, [](const PendingAnswer& p) { return !IsWindow(p.Modal); });
     if (pending.empty())
@@ -263,6 +267,16 @@ constexpr Backend HeadlessBackend{
     .SwapBuffers = SwapBuffers,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
+    .WaveInputCount = detail::VirtualWaveCount,
+    .WaveInputName = detail::VirtualWaveName,
+    .OpenWaveInput = detail::OpenVirtualWave,
+    .StartWaveInput = detail::StartVirtualWave,
+    .CloseWaveInput = detail::CloseVirtualWave,
+    .MidiInputCount = detail::VirtualMidiCount,
+    .MidiInputName = detail::VirtualMidiName,
+    .OpenMidiInput = detail::OpenVirtualMidi,
+    .StartMidiInput = detail::StartVirtualMidi,
+    .CloseMidiInput = detail::CloseVirtualMidi,
 };
 
 } // namespace
