@@ -49,7 +49,7 @@ BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out,
 // refusal, a time-out (about a second) or an undecodable picture.
 struct ClipboardPicture {
     BitmapError Error = BitmapError::CouldNotLoad;
-    DecodedBitmap Bitmap;
+    DecodedBitmap Bitmap{};
 };
 // fits is asked with the picture's size before it is decoded.
 ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits = {});
