@@ -1,6 +1,7 @@
 #include "app/ProgramState.h"
 
 #include "app/MainWindow.h"
+#include "effects/MidiEffect.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Window.h"
@@ -15,6 +16,8 @@ void ResetProgramState() {
     // there, and the main window last.
     ResetEditorState();
     ResetSceneState();
+    // A new run draws the Midi effects' points from the start again.
+    ResetMidiEffectRandom();
     UnloadAllTextures();
     // After the scene, whose listeners detach themselves; each record stops
     // its callbacks before it goes.

@@ -2,12 +2,22 @@
 
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
+#include "effects/MidiEffect.h"
 #include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
+#include "modifiers/FrequencyModifier.h"
+#include "modifiers/MidiModifier.h"
+#include "modifiers/MoveModifier.h"
+#include "modifiers/OrbitModifier.h"
 #include "resources/BulgePageTemplate.h"
+#include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/MidiEffectPageTemplate.h"
+#include "resources/MidiModifierPageTemplate.h"
+#include "resources/MovePageTemplate.h"
+#include "resources/OrbitPageTemplate.h"
 #include "resources/RipplePageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
 #include "resources/SpherePageTemplate.h"
@@ -30,7 +40,11 @@ constexpr ObjectKind Kinds[] = {
      .MenuText = "Bulge",
      .PageTemplate = BulgePageTemplate,
      .NewEffect = MakeEffect<BulgeEffect>},
-    {.Place = KindPlace::Effect, .MenuId = 66, .MenuText = "Midi"},
+    {.Place = KindPlace::Effect,
+     .MenuId = 66,
+     .MenuText = "Midi",
+     .PageTemplate = MidiEffectPageTemplate,
+     .NewEffect = MakeEffect<MidiEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 67,
      .MenuText = "Ripple",
@@ -60,10 +74,26 @@ constexpr ObjectKind Kinds[] = {
      .MenuId = 0,
      .MenuText = "Surface",
      .PageTemplate = SurfacePageTemplate},
-    {.Place = KindPlace::Modifier, .MenuId = 129, .MenuText = "Midi"},
-    {.Place = KindPlace::Modifier, .MenuId = 130, .MenuText = "Orbit"},
-    {.Place = KindPlace::Modifier, .MenuId = 131, .MenuText = "Frequency"},
-    {.Place = KindPlace::Modifier, .MenuId = 132, .MenuText = "Move"},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 129,
+     .MenuText = "Midi",
+     .PageTemplate = MidiModifierPageTemplate,
+     .NewModifier = MakeModifier<MidiModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 130,
+     .MenuText = "Orbit",
+     .PageTemplate = OrbitPageTemplate,
+     .NewModifier = MakeModifier<OrbitModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 131,
+     .MenuText = "Frequency",
+     .PageTemplate = FrequencyPageTemplate,
+     .NewModifier = MakeModifier<FrequencyModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 132,
+     .MenuText = "Move",
+     .PageTemplate = MovePageTemplate,
+     .NewModifier = MakeModifier<MoveModifier>},
 };
 
 // The row of an effect or modifier by the low 8 bits of its menu id.
