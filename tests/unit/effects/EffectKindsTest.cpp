@@ -2,12 +2,14 @@
 // grid that stays finite whatever the parameters.
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
+#include "effects/MidiEffect.h"
 #include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
 
 #include "EffectSurface.h"
+#include "platform/Messages.h"
 #include "textures/Texture.h"
 
 #include <functional>
@@ -54,6 +56,7 @@ TEST(EffectKinds, NameTheirParametersAndThemselves) {
         {std::make_unique<HeightMapEffect>(),
          {"X Position", "Y Position", "Z position"},
          "Height Map"},
+        {std::make_unique<MidiEffect>(), {"Length", "Height", "Rate", "Falloff"}, "Midi"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NamesOf(*c.Kind), c.Parameters) << c.Own;
@@ -167,6 +170,13 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         effect->HeightTexture = texture;
         return effect;
     };
+    // With two rings started, one of them released.
+    auto midi = [this]() -> Effect* {
+        MidiEffect* effect = Add<MidiEffect>();
+        for (std::uint32_t message : {0x403C90u, 0x403E90u, 0x403C80u})
+            effect->Queue.Push(platform::MIM_DATA, message, 0);
+        return effect;
+    };
     const Case cases[] = {
         {"Ripple, huge amplitude", ripple, RippleY, 1e300},
         {"Ripple, tiny wavelength", ripple, RippleWavelength, 1e-300},
@@ -180,6 +190,11 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         {"Twirl, huge centre", twirl, TwirlX, 1e300},
         {"Twirl, huge angle", twirl, TwirlAngle, 1e308},
         {"Height Map, huge height", map, HeightMapY, 1.7e308},
+        {"Midi, huge height", midi, MidiHeight, 1.7e308},
+        {"Midi, huge length", midi, MidiLength, 1e300},
+        {"Midi, tiny length", midi, MidiLength, 1e-320},
+        {"Midi, huge rate", midi, MidiRate, -1.7e308},
+        {"Midi, huge falloff", midi, MidiFalloff, -1.7e308},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
