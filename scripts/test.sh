@@ -149,12 +149,14 @@ run_thread_sanitizer() {
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVONDREL_SANITIZE=thread -DVONDREL_BENCH=OFF >/dev/null
     cmake --build "$tsan_build" -j"$(nproc)" --target unit_input_tests program_input_tests \
+        program_modifiers_tests \
         desktop_input_tests desktop_input_program desktop_jack_sender \
         desktop_process_tests desktop_helper_program
     log "running the device-thread tests under ThreadSanitizer"
     local failed=0 run
     export TSAN_OPTIONS="suppressions=$REPO_DIR/tests/tsan.supp halt_on_error=1 exitcode=66"
     for run in "tests/unit_input_tests" "tests/program_input_tests" \
+        "tests/program_modifiers_tests --gtest_filter=LiveInputTest.*" \
         "tests/desktop/desktop_input_tests" \
         "tests/desktop/desktop_process_tests --gtest_filter=ToneTest.*"; do
         # shellcheck disable=SC2086
