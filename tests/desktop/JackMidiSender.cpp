@@ -2,12 +2,15 @@
 // something is connected to the port it sends the short messages given on
 // the command line (hex, packed as status | data1 << 8 | data2 << 16), one
 // per process cycle, prints "sent", and ends after the given seconds more.
-// "sender NAME SECONDS HEX..." runs it under the client name NAME.
+// "sender NAME SECONDS HEX..." runs it under the client name NAME. Stopped
+// with SIGTERM it leaves the server at once and cleanly, so the server does
+// not hold up the clients that come next while it waits for a dead one.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -18,6 +21,18 @@ namespace {
 jack_port_t* Port = nullptr;
 std::vector<unsigned> Messages;
 std::atomic<std::size_t> Sent{0};
+volatile std::sig_atomic_t Stopping = 0;
+
+void OnTerminate(int) {
+    Stopping = 1;
+}
+
+// Sleeps for the seconds given, or less when told to stop.
+void SleepFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!Stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 unsigned char Length(unsigned status) {
     switch (status >> 4) {
@@ -54,10 +69,14 @@ int main(int argc, char** argv) {
     }
     for (int i = 3; i < argc; ++i)
         Messages.push_back(static_cast<unsigned>(std::strtoul(argv[i], nullptr, 16)));
+    std::signal(SIGTERM, OnTerminate);
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(argv[1], JackNoStartServer, &status);
+    // Under exactly the name asked for: a test finds the port by it.
+    jack_client_t* client =
+        jack_client_open(argv[1], JackOptions(JackNoStartServer | JackUseExactName), &status);
     if (!client) {
-        std::fprintf(stderr, "no JACK server (status %d)\n", static_cast<int>(status));
+        std::fprintf(stderr, "cannot open the JACK client %s (status %d)\n", argv[1],
+                     static_cast<int>(status));
         return 1;
     }
     Port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -69,11 +88,12 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Sent.load() < Messages.size() && std::chrono::steady_clock::now() < deadline)
+    while (!Stopping && Sent.load() < Messages.size() &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::printf(Sent.load() == Messages.size() ? "sent\n" : "timed out\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(argv[2])));
+    SleepFor(std::atof(argv[2]));
     jack_deactivate(client);
     jack_client_close(client);
     return 0;
