@@ -5,12 +5,16 @@
 #include "scene/SceneState.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/RecoveryCopy.h"
+#include "ui/SceneCommands.h"
 
 using namespace platform;
 
 void ResetProgramState() {
     // Pages go before their objects, textures while the GL context is still
     // there, and the main window last.
+    EndRecoveryCopies();
+    ResetSceneDocument();
     ResetEditorState();
     ResetSceneState();
     UnloadAllTextures();
