@@ -280,8 +280,71 @@ std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
     return std::nullopt;
 }
 
+namespace {
+
+bool IsScalar(const JsonValue& value) {
+    return !value.IsArray() && !value.IsObject();
+}
+
+// Numbers and strings as the library writes them: every double with the
+// digits that read back as the same double, strings escaped.
+void WriteScalar(const JsonValue& value, std::string& out) {
+    out += ToLibrary(value).dump(-1, ' ', false, Library::error_handler_t::replace);
+}
+
+// Two spaces a level; a list of numbers or texts on one line.
+void WriteIndented(const JsonValue& value, int depth, std::string& out) {
+    const std::string pad(2 * static_cast<std::size_t>(depth + 1), ' ');
+    if (value.IsArray()) {
+        const auto& items = value.Items();
+        if (items.empty()) {
+            out += "[]";
+            return;
+        }
+        if (std::all_of(items.begin(), items.end(), IsScalar)) {
+            out += '[';
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i > 0)
+                    out += ", ";
+                WriteScalar(items[i], out);
+            }
+            out += ']';
+            return;
+        }
+        out += "[\n";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            out += pad;
+            WriteIndented(items[i], depth + 1, out);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += std::string(pad.size() - 2, ' ') + "]";
+        return;
+    }
+    if (value.IsObject()) {
+        const auto& members = value.Members();
+        if (members.empty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            out += pad;
+            WriteScalar(JsonValue::String(members[i].first), out);
+            out += ": ";
+            WriteIndented(members[i].second, depth + 1, out);
+            out += i + 1 < members.size() ? ",\n" : "\n";
+        }
+        out += std::string(pad.size() - 2, ' ') + "}";
+        return;
+    }
+    WriteScalar(value, out);
+}
+
+} // namespace
+
 std::string WriteJson(const JsonValue& value) {
-    std::string text = ToLibrary(value).dump(2, ' ', false, Library::error_handler_t::replace);
+    std::string text;
+    WriteIndented(value, 0, text);
     text.push_back('\n');
     return text;
 }

@@ -304,8 +304,8 @@ bool SceneFieldReader::Numbers(std::string_view key, std::size_t count,
     const JsonValue* member = Value(key);
     if (!member)
         return false;
-    const std::string shape = count == 1 ? "a list of 1 number"
-                                         : "a list of " + std::to_string(count) + " numbers";
+    const std::string shape =
+        count == 1 ? "a list of 1 number" : "a list of " + std::to_string(count) + " numbers";
     if (!member->IsArray() || member->Items().size() != count) {
         Fail(key, "should be " + shape);
         return false;
@@ -357,8 +357,9 @@ bool SceneFieldReader::Parameters(ParameterSet& parameters, bool transitionActiv
                           std::numeric_limits<std::int32_t>::max()) ||
             !preset.Numbers("values", count, values))
             return false;
-        const bool repeated = std::any_of(snapshots.begin(), snapshots.end(),
-                                          [&](const PresetSnapshot& s) { return s.PresetId == id; });
+        const bool repeated =
+            std::any_of(snapshots.begin(), snapshots.end(),
+                        [&](const PresetSnapshot& s) { return s.PresetId == id; });
         if (repeated) {
             preset.Fail("id", "is " + std::to_string(id) + ", stored twice in one object");
             return false;

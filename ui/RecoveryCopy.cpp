@@ -202,8 +202,7 @@ std::optional<CrashedCopy> FindCrashedCopy(std::optional<platform::FileLock>& he
         return std::nullopt;
     std::optional<CrashedCopy> newest;
     std::error_code error;
-    for (fs::directory_iterator it(*folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() <= CopyPrefix.size() + CopySuffix.size() ||
             name.compare(0, CopyPrefix.size(), CopyPrefix) != 0 ||

@@ -223,9 +223,9 @@ void ShowSceneNameInCaption(WindowHandle hierarchyWindow) {
     if (!hierarchyWindow || !IsWindow(hierarchyWindow))
         return;
     const std::string& path = Document().Path;
-    SetWindowText(hierarchyWindow,
-                  path.empty() ? std::string(EditorCaption)
-                               : std::string(EditorCaption) + " - " + FileTitle(path));
+    SetWindowText(hierarchyWindow, path.empty()
+                                       ? std::string(EditorCaption)
+                                       : std::string(EditorCaption) + " - " + FileTitle(path));
 }
 
 void ResetSceneDocument() {

@@ -94,7 +94,8 @@ struct DocumentBuilder {
         JsonValue entry = JsonValue::Object();
         entry.Set("name", JsonValue::String(texture.Name));
         if (Options.ContentOnly)
-            entry.Set("identity", JsonValue::String(Hex(reinterpret_cast<std::uintptr_t>(&texture))));
+            entry.Set("identity",
+                      JsonValue::String(Hex(reinterpret_cast<std::uintptr_t>(&texture))));
         if (!texture.SourceFile.empty()) {
             entry.Set("file", JsonValue::String(texture.SourceFile));
             return entry;
@@ -239,8 +240,8 @@ SceneSnapshot SnapshotScene(const std::string& scenePath,
     builder.Snapshot = &snapshot;
     snapshot.Document = builder.Document();
     if (recoveryOf)
-        snapshot.Document.Set("recoveryOf", recoveryOf->empty() ? JsonValue()
-                                                                : JsonValue::String(*recoveryOf));
+        snapshot.Document.Set("recoveryOf",
+                              recoveryOf->empty() ? JsonValue() : JsonValue::String(*recoveryOf));
     return snapshot;
 }
 
@@ -260,8 +261,8 @@ bool WriteSceneSnapshot(const SceneSnapshot& snapshot, const std::string& sceneP
         std::error_code error;
         fs::create_directories(pictures, error);
         if (error) {
-            problem = "the folder \"" + pictures.string() + "\" cannot be made (" +
-                      error.message() + ")";
+            problem =
+                "the folder \"" + pictures.string() + "\" cannot be made (" + error.message() + ")";
             return false;
         }
     }

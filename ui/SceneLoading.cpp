@@ -79,8 +79,8 @@ std::unique_ptr<Object> MakeKind(SceneFieldReader& reader, KindPlace place, cons
 // Parameters, the kind's own fields, and for an effect its modifiers.
 std::unique_ptr<Modifier> ReadModifier(SceneFieldReader& reader, bool transitionActive) {
     const ObjectKind* kind = nullptr;
-    std::unique_ptr<Modifier> modifier = MakeKind<Modifier>(reader, KindPlace::Modifier,
-                                                            "modifier", kind);
+    std::unique_ptr<Modifier> modifier =
+        MakeKind<Modifier>(reader, KindPlace::Modifier, "modifier", kind);
     if (!modifier || !reader.Parameters(*modifier, transitionActive))
         return nullptr;
     if (kind->ReadFields)
@@ -314,9 +314,9 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
                                    " is too large for a texture.");
             break;
         case platform::BitmapError::CouldNotLoad:
-            pictureNotes.push_back("The texture file " + Quoted(file) +
-                                   (fs::exists(file, error) ? " could not be loaded."
-                                                            : " is missing."));
+            pictureNotes.push_back(
+                "The texture file " + Quoted(file) +
+                (fs::exists(file, error) ? " could not be loaded." : " is missing."));
             break;
         }
     }
