@@ -86,8 +86,9 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
         {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 2"),
          "it was saved by a newer version of Vondrel (scene version 2; this version reads "
          "version 1)"},
-        {"cut short", Good.substr(0, 300), "it is cut short: the text ends at line 12, column 15 "
-                                           "before the scene does"},
+        {"cut short", Good.substr(0, 300),
+         "it is cut short: the text ends at line 12, column 15 "
+         "before the scene does"},
         {"a syntax error", Replaced(Good, "\"version\": 1,", "\"version\": 1,,"),
          "it is not valid JSON at line 3, column 16 (unexpected ','; expected string literal)"},
         {"a text for a number", Replaced(Good, "\"detailLevel\": 16", "\"detailLevel\": \"16\""),
@@ -101,7 +102,8 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
         {"a text among the values",
          Replaced(Good, "[0, 0.5, 0, 1.5, 0.5, 0.25]", "[0, 0.5, \"x\", 1.5, 0.5, 0.25]"),
          "surfaces[0].effects[0].values[2] should be a number"},
-        {"a texture that is not there", Replaced(Good, "\"frontTexture\": 0", "\"frontTexture\": 1"),
+        {"a texture that is not there",
+         Replaced(Good, "\"frontTexture\": 0", "\"frontTexture\": 1"),
          "surfaces[0].frontTexture names texture 1, but the scene has 1 texture"},
         {"a preset id of 0", Replaced(Good, "{\"id\": 1, \"name\"", "{\"id\": 0, \"name\""),
          "presetList[0].id is 0, outside 1 to 2147483647"},

@@ -73,9 +73,8 @@ TEST_F(RecoveryTest, AClipboardPictureIsCopiedOnceBesideTheCopy) {
     const auto written = fs::last_write_time(picture);
     // The next copy names the same file and leaves it as it is.
     Click(hw::NewPresetButton);
-    ASSERT_TRUE(CopiedUntil([&] {
-        return ReadText(OwnCopy()).find("\"name\": \"Position 2\"") != std::string::npos;
-    }));
+    ASSERT_TRUE(CopiedUntil(
+        [&] { return ReadText(OwnCopy()).find("\"name\": \"Position 2\"") != std::string::npos; }));
     EXPECT_TRUE(fs::exists(picture));
     EXPECT_EQ(fs::last_write_time(picture), written);
     EXPECT_NE(ReadText(OwnCopy()).find(picture.filename().string()), std::string::npos);

@@ -68,7 +68,8 @@ TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     });
     QueueMessageBoxAnswer(IDNO);
     PressSave();
-    EXPECT_EQ(QuestionShown(), "\"" + taken.string() + "\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QuestionShown(),
+              "\"" + taken.string() + "\" already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadText(taken), "someone's file");
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy") << "the scene has no name yet";
 
@@ -93,8 +94,8 @@ TEST_F(SaveAndQuitTest, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
     QueueMessageBoxAnswer(IDYES);
     PressSave();
     const std::string said = QuestionShown();
-    EXPECT_EQ(said.rfind("Could not save the scene to \"" + scene.string() +
-                             "\":\nthe folder \"" + scene.string() + ".pictures\" cannot be made (",
+    EXPECT_EQ(said.rfind("Could not save the scene to \"" + scene.string() + "\":\nthe folder \"" +
+                             scene.string() + ".pictures\" cannot be made (",
                          0),
               0u)
         << said;
