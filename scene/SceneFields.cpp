@@ -48,13 +48,6 @@ const char* KindName(const JsonValue& value) {
     return "something else";
 }
 
-JsonValue NumberList(const std::vector<double>& values) {
-    JsonValue list = JsonValue::Array();
-    for (double value : values)
-        list.Append(SceneNumber(value));
-    return list;
-}
-
 } // namespace
 
 JsonValue SceneNumber(double value) {
@@ -104,16 +97,16 @@ bool ReadSceneNumber(const JsonValue& value, double& out) {
 // --- Writing -------------------------------------------------------------
 
 void SceneFieldWriter::Number(std::string_view key, double value) {
-    Object.Set(key, SceneNumber(value));
+    Fields.Set(key, SceneNumber(value));
 }
 
 void SceneFieldWriter::AnimationNumber(std::string_view key, double value) {
-    if (!Options.ContentOnly)
-        Number(key, value);
+    Number(key, value);
+    AnimationKeys.emplace_back(key);
 }
 
 void SceneFieldWriter::Whole(std::string_view key, std::int64_t value) {
-    Object.Set(key, JsonValue::Integer(value));
+    Fields.Set(key, JsonValue::Integer(value));
 }
 
 void SceneFieldWriter::Method(std::string_view key, std::uint8_t method) {
@@ -121,43 +114,25 @@ void SceneFieldWriter::Method(std::string_view key, std::uint8_t method) {
 }
 
 void SceneFieldWriter::Flag(std::string_view key, bool value) {
-    Object.Set(key, JsonValue::Boolean(value));
+    Fields.Set(key, JsonValue::Boolean(value));
 }
 
 void SceneFieldWriter::Text(std::string_view key, std::string_view value) {
-    Object.Set(key, JsonValue::String(std::string(value)));
+    Fields.Set(key, JsonValue::String(std::string(value)));
 }
 
 void SceneFieldWriter::TextureReference(std::string_view key, const Texture* texture) {
-    if (texture && Options.Textures) {
-        const auto& textures = *Options.Textures;
-        const auto found = std::find(textures.begin(), textures.end(), texture);
-        if (found != textures.end()) {
-            Whole(key, found - textures.begin());
-            return;
-        }
+    const auto found =
+        texture ? std::find(Textures.begin(), Textures.end(), texture) : Textures.end();
+    if (found == Textures.end()) {
+        Fields.Set(key, JsonValue());
+        return;
     }
-    Object.Set(key, JsonValue());
+    Whole(key, found - Textures.begin());
 }
 
 void SceneFieldWriter::Value(std::string_view key, JsonValue value) {
-    Object.Set(key, std::move(value));
-}
-
-void SceneFieldWriter::Parameters(const ParameterSet& parameters) {
-    Object.Set("values", NumberList(parameters.CurrentValues));
-    JsonValue presets = JsonValue::Array();
-    for (const PresetSnapshot* snapshot = parameters.Presets; snapshot; snapshot = snapshot->Next) {
-        JsonValue preset = JsonValue::Object();
-        preset.Set("id", JsonValue::Integer(snapshot->PresetId));
-        preset.Set("values", NumberList(snapshot->Values));
-        presets.Append(std::move(preset));
-    }
-    Object.Set("presets", std::move(presets));
-    if (Options.TransitionActive && !Options.ContentOnly) {
-        Object.Set("from", NumberList(parameters.FromValues));
-        Object.Set("to", NumberList(parameters.ToValues));
-    }
+    Fields.Set(key, std::move(value));
 }
 
 // --- Reading -------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Scene objects in a scene file: the writer and reader of one object's fields
 // that every kind of effect and modifier uses for the fields of its own (its
-// Method, Phase, texture, later its input device), and the parameter block
-// every object shares (values, presets, a running transition's ends).
+// Method, Phase, texture, later its input device), and the reading of the
+// parameter block every object shares (values, presets, a running
+// transition's ends).
 //
 // A kind adds its fields in its own files, with two members
 //     void WriteFields(SceneFieldWriter& fields) const;
@@ -30,24 +31,17 @@ platform::JsonValue SceneNumber(double value);
 // The double back; false for anything else.
 bool ReadSceneNumber(const platform::JsonValue& value, double& out);
 
-// What writing a scene asks for.
-struct SceneWriteOptions {
-    // Textures in the file's order: a reference is its index there.
-    const std::vector<const Texture*>* Textures = nullptr;
-    // A preset transition runs: every object writes its ends ("from", "to").
-    bool TransitionActive = false;
-    // Only what the user made, to tell whether the scene changed: state that
-    // moves by itself every frame (a phase) is left out.
-    bool ContentOnly = false;
-};
-
 class SceneFieldWriter {
   public:
-    SceneFieldWriter(platform::JsonValue& object, const SceneWriteOptions& options)
-        : Object(object), Options(options) {}
+    // Writes into the object of an object's own fields; textures are the
+    // scene's in the file's order (a reference is its index there).
+    SceneFieldWriter(platform::JsonValue& fields, std::vector<std::string>& animationKeys,
+                     const std::vector<const Texture*>& textures)
+        : Fields(fields), AnimationKeys(animationKeys), Textures(textures) {}
 
     void Number(std::string_view key, double value);
-    // A value the object moves by itself every frame (a wave's phase).
+    // A value the object moves by itself every frame (a wave's phase): it is
+    // saved, but changing it is no change the user made.
     void AnimationNumber(std::string_view key, double value);
     void Whole(std::string_view key, std::int64_t value);
     void Method(std::string_view key, std::uint8_t method);
@@ -59,14 +53,10 @@ class SceneFieldWriter {
     // Any value, as the caller built it.
     void Value(std::string_view key, platform::JsonValue value);
 
-    // "values", "presets" and, while a transition runs, "from" and "to".
-    void Parameters(const ParameterSet& parameters);
-
-    const SceneWriteOptions& WriteOptions() const { return Options; }
-
   private:
-    platform::JsonValue& Object;
-    const SceneWriteOptions& Options;
+    platform::JsonValue& Fields;
+    std::vector<std::string>& AnimationKeys;
+    const std::vector<const Texture*>& Textures;
 };
 
 // The problems of one read: the first one refuses the file; the notes are
@@ -117,8 +107,8 @@ class SceneFieldReader {
     // Whether the member is there at all; reads nothing.
     bool Has(std::string_view key) const;
 
-    // What Parameters of the writer wrote; the object keeps its values when
-    // the read fails.
+    // "values", "presets" and, while a transition runs, "from" and "to"; the
+    // object keeps its values when the read fails.
     bool Parameters(ParameterSet& parameters, bool transitionActive);
 
     // Told once after the scene opened; for what is left unset but does not

@@ -23,20 +23,20 @@ constexpr std::string_view CopyPrefix = "recovery-";
 constexpr std::string_view CopySuffix = ".vondrel";
 constexpr std::string_view LockSuffix = ".lock";
 
-// The thread that writes copies, so the frame that starts one only builds
-// its snapshot. Mutex guards every field but Thread; the UI thread hands a
+// The thread that writes copies, so the frame that starts one only takes the
+// scene's capture. Mutex guards every field but Thread; the UI thread hands a
 // job over only while the writer is idle, so no job waits behind another.
 struct CopyWriter {
     std::mutex Mutex;
     std::condition_variable Signal;
-    std::optional<SceneSnapshot> Job;
+    std::optional<SceneCapture> Job;
     std::string JobPath;
     // A job is handed over and not yet written.
     bool Busy = false;
     // The outcome of the last job, until the UI thread collects it; the
-    // snapshot without its pixels, for where its pictures went.
+    // capture without its pixels, for where its pictures went.
     std::optional<bool> Written;
-    SceneSnapshot Done;
+    SceneCapture Done;
     bool Stopping = false;
     // UI thread only.
     std::thread Thread;
@@ -49,15 +49,16 @@ struct CopyWriter {
             Signal.wait(lock, [&] { return Stopping || Job; });
             if (!Job)
                 return;
-            SceneSnapshot job = std::move(*Job);
+            SceneCapture job = std::move(*Job);
             Job.reset();
             const std::string path = JobPath;
             lock.unlock();
             std::string problem;
-            const bool written = WriteSceneSnapshot(job, path, problem);
+            const bool written = WriteSceneCapture(job, path, problem);
+            // Only where the pictures went is wanted back.
             for (PendingPicture& picture : job.Pictures)
                 std::vector<std::uint8_t>().swap(picture.Rgb);
-            job.Document = platform::JsonValue();
+            job.Surfaces.clear();
             lock.lock();
             Written = written;
             Done = std::move(job);
@@ -65,12 +66,12 @@ struct CopyWriter {
         }
     }
 
-    void Hand(SceneSnapshot snapshot, const std::string& path) {
+    void Hand(SceneCapture capture, const std::string& path) {
         if (!Thread.joinable())
             Thread = std::thread([this] { Run(); });
         {
             std::lock_guard lock(Mutex);
-            Job = std::move(snapshot);
+            Job = std::move(capture);
             JobPath = path;
             Busy = true;
         }
@@ -125,7 +126,7 @@ void RemoveCopyFiles(const fs::path& copy) {
 // Takes the outcome of a finished job.
 void Collect(RecoveryState& state) {
     std::optional<bool> written;
-    SceneSnapshot done;
+    SceneCapture done;
     {
         std::lock_guard lock(state.Writer.Mutex);
         if (!state.Writer.Written)
@@ -169,21 +170,22 @@ std::string Now() {
     return text;
 }
 
-SceneSnapshot CopySnapshot(const RecoveryState& state) {
-    SceneSnapshot snapshot = SnapshotScene(state.CopyPath, CurrentScenePath());
-    snapshot.Document.Set("recoveryTime", platform::JsonValue::String(Now()));
-    return snapshot;
+SceneCapture CopyCapture(const RecoveryState& state) {
+    SceneCapture capture = CaptureScene(state.CopyPath);
+    capture.RecoveryOf = CurrentScenePath();
+    capture.RecoveryTime = Now();
+    return capture;
 }
 
 // A copy written on this thread, at once (after reopening a copy).
 bool WriteCopyNow(RecoveryState& state) {
     if (!EnsureCopyPlace(state) || state.Writer.IsBusy())
         return false;
-    const SceneSnapshot snapshot = CopySnapshot(state);
+    const SceneCapture capture = CopyCapture(state);
     std::string problem;
-    if (!WriteSceneSnapshot(snapshot, state.CopyPath, problem))
+    if (!WriteSceneCapture(capture, state.CopyPath, problem))
         return false;
-    RememberWrittenPictures(snapshot, state.CopyPath);
+    RememberWrittenPictures(capture, state.CopyPath);
     state.CopyWritten = true;
     return true;
 }
@@ -272,7 +274,7 @@ void RecoveryCopyTick() {
     }
     if (!EnsureCopyPlace(state))
         return;
-    state.Writer.Hand(CopySnapshot(state), state.CopyPath);
+    state.Writer.Hand(CopyCapture(state), state.CopyPath);
 }
 
 void RequestRecoveryCopy() {

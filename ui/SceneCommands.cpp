@@ -28,9 +28,9 @@ constexpr const char* EditorCaption = "Hierachy";
 // The scene's document. UI thread only.
 struct SceneDocumentState {
     std::string Path;
-    // The content when it was opened or saved last; none for a scene never
+    // The scene when it was opened or saved last; none for a scene never
     // saved, which is unchanged while it is the empty scene of a start.
-    std::optional<std::string> SavedContent;
+    std::optional<SceneCapture> SavedScene;
     // Reopened from a recovery copy: changed until saved.
     bool Recovered = false;
     // The save question is open (a second close must not ask again).
@@ -70,19 +70,19 @@ void ShowError(const std::string& text) {
 void Saved(const std::string& path) {
     SceneDocumentState& document = Document();
     document.Path = path;
-    document.SavedContent = SceneContentText();
+    document.SavedScene = CaptureScene();
     document.Recovered = false;
     ShowSceneNameInCaption(HierarchyWindowHandle);
 }
 
 bool SaveSceneTo(const std::string& path) {
-    const SceneSnapshot snapshot = SnapshotScene(path);
+    const SceneCapture capture = CaptureScene(path);
     std::string problem;
-    if (!WriteSceneSnapshot(snapshot, path, problem)) {
+    if (!WriteSceneCapture(capture, path, problem)) {
         ShowError("Could not save the scene to \"" + path + "\":\n" + problem + ".");
         return false;
     }
-    RememberWrittenPictures(snapshot, path);
+    RememberWrittenPictures(capture, path);
     Saved(path);
     // Nothing is left to recover.
     RequestRecoveryCopy();
@@ -104,7 +104,7 @@ bool OpenScene(const std::string& path, bool recovered) {
     if (recovered) {
         SceneDocumentState& document = Document();
         document.Path = recoveryOf.value_or(std::string());
-        document.SavedContent.reset();
+        document.SavedScene.reset();
         document.Recovered = true;
         ShowSceneNameInCaption(HierarchyWindowHandle);
     } else {
@@ -195,9 +195,9 @@ bool IsSceneChanged() {
     const SceneDocumentState& document = Document();
     if (document.Recovered)
         return true;
-    if (!document.SavedContent)
+    if (!document.SavedScene)
         return !SceneIsAtStart();
-    return *document.SavedContent != SceneContentText();
+    return !SameContent(CaptureScene(), *document.SavedScene);
 }
 
 bool QuerySaveChanges(const char* doing) {

@@ -5,6 +5,7 @@
 #include "scene/Effect.h"
 #include "scene/FrameClock.h"
 #include "scene/Modifier.h"
+#include "scene/PresetSnapshot.h"
 #include "scene/Presets.h"
 #include "scene/SceneFields.h"
 #include "scene/Surface.h"
@@ -14,8 +15,11 @@
 #include "ui/PresetList.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -82,127 +86,250 @@ std::vector<std::uint8_t> PictureRows(const Texture& texture) {
     return rgb;
 }
 
-struct DocumentBuilder {
-    SceneWriteOptions Options;
+// Takes the scene as plain data. UI thread.
+struct Capturer {
     std::vector<const Texture*> Textures;
-    // Where pictures go; empty when only the content is wanted.
-    fs::path PictureFolder;
+    // Where pictures go; none when the capture is only compared.
+    std::optional<fs::path> PictureFolder;
     std::string PictureFolderName;
-    SceneSnapshot* Snapshot = nullptr;
+    SceneCapture* Out = nullptr;
 
-    JsonValue TextureEntry(const Texture& texture) {
-        JsonValue entry = JsonValue::Object();
-        entry.Set("name", JsonValue::String(texture.Name));
-        if (Options.ContentOnly)
-            entry.Set("identity",
-                      JsonValue::String(Hex(reinterpret_cast<std::uintptr_t>(&texture))));
-        if (!texture.SourceFile.empty()) {
-            entry.Set("file", JsonValue::String(texture.SourceFile));
-            return entry;
-        }
-        if (!texture.Pixels || Options.ContentOnly)
-            return entry;
+    CapturedTexture TextureOf(const Texture& texture) {
+        CapturedTexture captured{&texture, texture.Name, texture.SourceFile, {}};
+        if (!texture.SourceFile.empty() || !texture.Pixels || !PictureFolder)
+            return captured;
         std::string name;
-        if (std::optional<std::string> kept = PictureIn(&texture, PictureFolder)) {
+        if (std::optional<std::string> kept = PictureIn(&texture, *PictureFolder)) {
             name = *kept;
-            Snapshot->KeptPictures.emplace_back(&texture, PictureFolderName + "/" + name);
+            Out->KeptPictures.emplace_back(&texture, PictureFolderName + "/" + name);
         } else {
             name = NewPictureName();
-            Snapshot->Pictures.push_back(PendingPicture{&texture, PictureFolderName + "/" + name,
-                                                        texture.BitmapWidth, texture.BitmapHeight,
-                                                        PictureRows(texture)});
+            Out->Pictures.push_back(PendingPicture{&texture, PictureFolderName + "/" + name,
+                                                   texture.BitmapWidth, texture.BitmapHeight,
+                                                   PictureRows(texture)});
         }
-        entry.Set("picture", JsonValue::String(PictureFolderName + "/" + name));
-        return entry;
+        captured.Picture = PictureFolderName + "/" + name;
+        return captured;
     }
 
-    // "type", the parameters, the kind's own fields.
-    JsonValue ObjectEntry(const ObjectKind& kind, const SceneObject& object,
-                          const ParameterSet& parameters) {
-        JsonValue entry = JsonValue::Object();
-        entry.Set("type", JsonValue::String(kind.MenuText));
-        SceneFieldWriter fields(entry, Options);
-        fields.Parameters(parameters);
-        if (kind.WriteFields)
+    CapturedObject ObjectOf(const ParameterSet& parameters) {
+        CapturedObject captured;
+        captured.Current = parameters.CurrentValues;
+        if (Out->TransitionActive) {
+            captured.From = parameters.FromValues;
+            captured.To = parameters.ToValues;
+        }
+        for (const PresetSnapshot* snapshot = parameters.Presets; snapshot;
+             snapshot = snapshot->Next)
+            captured.Presets.emplace_back(snapshot->PresetId, snapshot->Values);
+        return captured;
+    }
+
+    // The kind's type and own fields besides.
+    template <typename Object>
+    CapturedObject KindObjectOf(const ObjectKind& kind, const Object& object) {
+        CapturedObject captured = ObjectOf(object);
+        captured.Type = kind.MenuText;
+        if (kind.WriteFields) {
+            SceneFieldWriter fields(captured.Fields, captured.AnimationKeys, Textures);
             kind.WriteFields(object, fields);
-        return entry;
-    }
-
-    JsonValue EffectEntry(const ObjectKind& kind, const Effect& effect) {
-        JsonValue entry = ObjectEntry(kind, effect, effect);
-        JsonValue modifiers = JsonValue::Array();
-        for (const Modifier* modifier = effect.Modifiers; modifier; modifier = modifier->Next) {
-            // Only kinds of the table exist in the program.
-            if (const ObjectKind* modifierKind = KindOfObject(KindPlace::Modifier, *modifier))
-                modifiers.Append(ObjectEntry(*modifierKind, *modifier, *modifier));
         }
-        entry.Set("modifiers", std::move(modifiers));
-        return entry;
+        return captured;
     }
 
-    JsonValue SurfaceEntry(const Surface& surface) {
-        JsonValue entry = JsonValue::Object();
-        SceneFieldWriter fields(entry, Options);
-        fields.Parameters(surface);
+    CapturedObject SurfaceOf(const Surface& surface) {
+        CapturedObject captured = ObjectOf(surface);
+        SceneFieldWriter fields(captured.Fields, captured.AnimationKeys, Textures);
         // As typed: the grid is built for at most MaxGridDetailLevel.
         fields.Whole("detailLevel", surface.RequestedDetailLevel);
         fields.TextureReference("frontTexture", FindTexture(surface.FrontTexture));
         fields.TextureReference("backTexture", FindTexture(surface.BackTexture));
-        JsonValue effects = JsonValue::Array();
-        for (const Effect* effect = surface.Effects; effect; effect = effect->Next)
-            if (const ObjectKind* kind = KindOfObject(KindPlace::Effect, *effect))
-                effects.Append(EffectEntry(*kind, *effect));
-        entry.Set("effects", std::move(effects));
-        return entry;
+        // Only kinds of the table exist in the program.
+        for (const Effect* effect = surface.Effects; effect; effect = effect->Next) {
+            const ObjectKind* kind = KindOfObject(KindPlace::Effect, *effect);
+            if (!kind)
+                continue;
+            CapturedObject captured_effect = KindObjectOf(*kind, *effect);
+            for (const Modifier* modifier = effect->Modifiers; modifier; modifier = modifier->Next)
+                if (const ObjectKind* modifierKind = KindOfObject(KindPlace::Modifier, *modifier))
+                    captured_effect.Children.push_back(KindObjectOf(*modifierKind, *modifier));
+            captured.Children.push_back(std::move(captured_effect));
+        }
+        return captured;
     }
 
-    JsonValue Document() {
+    void Capture() {
+        Out->TransitionActive = TransitionActive;
+        Out->TransitionProgress = TransitionProgress;
+        Out->CurrentPresetId = CurrentPresetId;
         for (const Texture* texture = TextureList; texture; texture = texture->Next)
             Textures.push_back(texture);
-        Options.Textures = &Textures;
-        Options.TransitionActive = TransitionActive;
-
-        JsonValue document = JsonValue::Object();
-        document.Set("format", JsonValue::String(SceneFormatName));
-        document.Set("version", JsonValue::Integer(SceneFormatVersion));
-        JsonValue textures = JsonValue::Array();
         for (const Texture* texture : Textures)
-            textures.Append(TextureEntry(*texture));
-        document.Set("textures", std::move(textures));
-        JsonValue surfaces = JsonValue::Array();
+            Out->Textures.push_back(TextureOf(*texture));
         for (const Surface* surface = SurfaceList; surface; surface = surface->Next)
-            surfaces.Append(SurfaceEntry(*surface));
-        document.Set("surfaces", std::move(surfaces));
-        JsonValue presets = JsonValue::Array();
-        for (const PresetEntry* preset = PresetList; preset; preset = preset->Next) {
-            JsonValue entry = JsonValue::Object();
-            entry.Set("id", JsonValue::Integer(preset->Id));
-            entry.Set("name", JsonValue::String(preset->Name));
-            presets.Append(std::move(entry));
-        }
-        document.Set("presetList", std::move(presets));
-        document.Set("currentPresetId", JsonValue::Integer(CurrentPresetId));
-        if (!Options.ContentOnly) {
-            JsonValue transition = JsonValue::Object();
-            transition.Set("active", JsonValue::Boolean(TransitionActive));
-            transition.Set("progress", SceneNumber(TransitionProgress));
-            document.Set("transition", std::move(transition));
-        }
-        // The wave and MIDI inputs the scene uses, by device name; the program
-        // has no inputs yet.
-        JsonValue inputs = JsonValue::Object();
-        inputs.Set("wave", JsonValue::Array());
-        inputs.Set("midi", JsonValue::Array());
-        document.Set("inputs", std::move(inputs));
-        return document;
+            Out->Surfaces.push_back(SurfaceOf(*surface));
+        for (const PresetEntry* preset = PresetList; preset; preset = preset->Next)
+            Out->PresetList.emplace_back(preset->Id, preset->Name);
     }
 };
 
-std::set<std::string> NamedPictures(const SceneSnapshot& snapshot) {
+bool SameBits(const std::vector<double>& first, const std::vector<double>& second) {
+    return first.size() == second.size() &&
+           (first.empty() ||
+            std::memcmp(first.data(), second.data(), first.size() * sizeof(double)) == 0);
+}
+
+bool SameJson(const JsonValue& first, const JsonValue& second) {
+    if (first.GetKind() != second.GetKind())
+        return false;
+    switch (first.GetKind()) {
+    case JsonValue::Kind::Null:
+        return true;
+    case JsonValue::Kind::Boolean:
+        return first.AsBoolean() == second.AsBoolean();
+    case JsonValue::Kind::Integer:
+        return first.AsInteger() == second.AsInteger();
+    case JsonValue::Kind::Real:
+        return std::bit_cast<std::uint64_t>(first.AsReal()) ==
+               std::bit_cast<std::uint64_t>(second.AsReal());
+    case JsonValue::Kind::String:
+        return first.AsString() == second.AsString();
+    case JsonValue::Kind::Array:
+        return std::equal(first.Items().begin(), first.Items().end(), second.Items().begin(),
+                          second.Items().end(), SameJson);
+    case JsonValue::Kind::Object:
+        return std::equal(first.Members().begin(), first.Members().end(), second.Members().begin(),
+                          second.Members().end(), [](const auto& a, const auto& b) {
+                              return a.first == b.first && SameJson(a.second, b.second);
+                          });
+    }
+    return false;
+}
+
+// The fields the user set: those that move by themselves left out.
+JsonValue UserFields(const CapturedObject& object) {
+    JsonValue fields = JsonValue::Object();
+    for (const auto& [key, value] : object.Fields.Members())
+        if (std::find(object.AnimationKeys.begin(), object.AnimationKeys.end(), key) ==
+            object.AnimationKeys.end())
+            fields.Set(key, value);
+    return fields;
+}
+
+bool SameObject(const CapturedObject& first, const CapturedObject& second) {
+    if (first.Type != second.Type || !SameBits(first.Current, second.Current) ||
+        first.Presets.size() != second.Presets.size() ||
+        first.Children.size() != second.Children.size())
+        return false;
+    for (std::size_t i = 0; i < first.Presets.size(); ++i)
+        if (first.Presets[i].first != second.Presets[i].first ||
+            !SameBits(first.Presets[i].second, second.Presets[i].second))
+            return false;
+    if (!SameJson(UserFields(first), UserFields(second)))
+        return false;
+    return std::equal(first.Children.begin(), first.Children.end(), second.Children.begin(),
+                      SameObject);
+}
+
+JsonValue NumberList(const std::vector<double>& values) {
+    JsonValue list = JsonValue::Array();
+    for (double value : values)
+        list.Append(SceneNumber(value));
+    return list;
+}
+
+// The document of a capture; contentOnly leaves out what moves by itself and
+// names textures by their identity.
+JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
+    const bool transition = capture.TransitionActive && !contentOnly;
+    std::function<JsonValue(const CapturedObject&, const char*)> object =
+        [&](const CapturedObject& captured, const char* childrenKey) {
+            JsonValue entry = JsonValue::Object();
+            if (!captured.Type.empty())
+                entry.Set("type", JsonValue::String(captured.Type));
+            entry.Set("values", NumberList(captured.Current));
+            JsonValue presets = JsonValue::Array();
+            for (const auto& [id, values] : captured.Presets) {
+                JsonValue preset = JsonValue::Object();
+                preset.Set("id", JsonValue::Integer(id));
+                preset.Set("values", NumberList(values));
+                presets.Append(std::move(preset));
+            }
+            entry.Set("presets", std::move(presets));
+            if (transition) {
+                entry.Set("from", NumberList(captured.From));
+                entry.Set("to", NumberList(captured.To));
+            }
+            const JsonValue fields = contentOnly ? UserFields(captured) : captured.Fields;
+            for (const auto& [key, value] : fields.Members())
+                entry.Set(key, value);
+            if (childrenKey) {
+                JsonValue children = JsonValue::Array();
+                const char* grandchildren =
+                    std::string_view(childrenKey) == "effects" ? "modifiers" : nullptr;
+                for (const CapturedObject& child : captured.Children)
+                    children.Append(object(child, grandchildren));
+                entry.Set(childrenKey, std::move(children));
+            }
+            return entry;
+        };
+
+    JsonValue document = JsonValue::Object();
+    document.Set("format", JsonValue::String(SceneFormatName));
+    document.Set("version", JsonValue::Integer(SceneFormatVersion));
+    JsonValue textures = JsonValue::Array();
+    for (const CapturedTexture& texture : capture.Textures) {
+        JsonValue entry = JsonValue::Object();
+        entry.Set("name", JsonValue::String(texture.Name));
+        if (contentOnly)
+            entry.Set("identity",
+                      JsonValue::String(Hex(reinterpret_cast<std::uintptr_t>(texture.Identity))));
+        if (!texture.File.empty())
+            entry.Set("file", JsonValue::String(texture.File));
+        else if (!texture.Picture.empty() && !contentOnly)
+            entry.Set("picture", JsonValue::String(texture.Picture));
+        textures.Append(std::move(entry));
+    }
+    document.Set("textures", std::move(textures));
+    JsonValue surfaces = JsonValue::Array();
+    for (const CapturedObject& surface : capture.Surfaces)
+        surfaces.Append(object(surface, "effects"));
+    document.Set("surfaces", std::move(surfaces));
+    JsonValue presets = JsonValue::Array();
+    for (const auto& [id, name] : capture.PresetList) {
+        JsonValue entry = JsonValue::Object();
+        entry.Set("id", JsonValue::Integer(id));
+        entry.Set("name", JsonValue::String(name));
+        presets.Append(std::move(entry));
+    }
+    document.Set("presetList", std::move(presets));
+    document.Set("currentPresetId", JsonValue::Integer(capture.CurrentPresetId));
+    if (!contentOnly) {
+        JsonValue state = JsonValue::Object();
+        state.Set("active", JsonValue::Boolean(capture.TransitionActive));
+        state.Set("progress", SceneNumber(capture.TransitionProgress));
+        document.Set("transition", std::move(state));
+    }
+    // The wave and MIDI inputs the scene uses, by device name; the program
+    // has no inputs yet.
+    JsonValue inputs = JsonValue::Object();
+    inputs.Set("wave", JsonValue::Array());
+    inputs.Set("midi", JsonValue::Array());
+    document.Set("inputs", std::move(inputs));
+    if (capture.RecoveryOf && !contentOnly) {
+        document.Set("recoveryOf", capture.RecoveryOf->empty()
+                                       ? JsonValue()
+                                       : JsonValue::String(*capture.RecoveryOf));
+        document.Set("recoveryTime", JsonValue::String(capture.RecoveryTime));
+    }
+    return document;
+}
+
+std::set<std::string> NamedPictures(const SceneCapture& capture) {
     std::set<std::string> names;
-    for (const PendingPicture& picture : snapshot.Pictures)
+    for (const PendingPicture& picture : capture.Pictures)
         names.insert(fs::path(picture.RelativePath).filename().string());
-    for (const auto& [texture, path] : snapshot.KeptPictures)
+    for (const auto& [texture, path] : capture.KeptPictures)
         names.insert(fs::path(path).filename().string());
     return names;
 }
@@ -231,33 +358,46 @@ std::string PictureFolderOf(const std::string& scenePath) {
     return scenePath + std::string(PictureFolderSuffix);
 }
 
-SceneSnapshot SnapshotScene(const std::string& scenePath,
-                            const std::optional<std::string>& recoveryOf) {
-    SceneSnapshot snapshot;
-    DocumentBuilder builder;
-    builder.PictureFolder = fs::path(PictureFolderOf(scenePath)).lexically_normal();
-    builder.PictureFolderName = builder.PictureFolder.filename().string();
-    builder.Snapshot = &snapshot;
-    snapshot.Document = builder.Document();
-    if (recoveryOf)
-        snapshot.Document.Set("recoveryOf",
-                              recoveryOf->empty() ? JsonValue() : JsonValue::String(*recoveryOf));
-    return snapshot;
+SceneCapture CaptureScene(const std::string& scenePath) {
+    SceneCapture capture;
+    Capturer capturer;
+    capturer.Out = &capture;
+    if (!scenePath.empty()) {
+        capturer.PictureFolder = fs::path(PictureFolderOf(scenePath)).lexically_normal();
+        capturer.PictureFolderName = capturer.PictureFolder->filename().string();
+    }
+    capturer.Capture();
+    return capture;
+}
+
+bool SameContent(const SceneCapture& first, const SceneCapture& second) {
+    if (first.CurrentPresetId != second.CurrentPresetId || first.PresetList != second.PresetList ||
+        first.Textures.size() != second.Textures.size() ||
+        first.Surfaces.size() != second.Surfaces.size())
+        return false;
+    for (std::size_t i = 0; i < first.Textures.size(); ++i) {
+        const CapturedTexture& a = first.Textures[i];
+        const CapturedTexture& b = second.Textures[i];
+        if (a.Identity != b.Identity || a.Name != b.Name || a.File != b.File)
+            return false;
+    }
+    return std::equal(first.Surfaces.begin(), first.Surfaces.end(), second.Surfaces.begin(),
+                      SameObject);
+}
+
+JsonValue SceneDocument(const SceneCapture& capture) {
+    return DocumentOf(capture, false);
 }
 
 std::string SceneContentText() {
-    SceneSnapshot unused;
-    DocumentBuilder builder;
-    builder.Options.ContentOnly = true;
-    builder.Snapshot = &unused;
-    return platform::WriteJson(builder.Document());
+    return platform::WriteJson(DocumentOf(CaptureScene(), true));
 }
 
-bool WriteSceneSnapshot(const SceneSnapshot& snapshot, const std::string& scenePath,
-                        std::string& problem) {
+bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath,
+                       std::string& problem) {
     const fs::path folder = fs::path(scenePath).parent_path();
     const fs::path pictures = fs::path(PictureFolderOf(scenePath));
-    if (!snapshot.Pictures.empty()) {
+    if (!capture.Pictures.empty()) {
         std::error_code error;
         fs::create_directories(pictures, error);
         if (error) {
@@ -266,7 +406,7 @@ bool WriteSceneSnapshot(const SceneSnapshot& snapshot, const std::string& sceneP
             return false;
         }
     }
-    for (const PendingPicture& picture : snapshot.Pictures) {
+    for (const PendingPicture& picture : capture.Pictures) {
         const std::vector<std::uint8_t> png =
             platform::EncodePng(picture.Width, picture.Height, picture.Rgb.data(),
                                 3 * static_cast<std::size_t>(picture.Width));
@@ -279,11 +419,12 @@ bool WriteSceneSnapshot(const SceneSnapshot& snapshot, const std::string& sceneP
         }
     }
     std::string why;
-    if (!platform::WriteFileAtomically(scenePath, platform::WriteJson(snapshot.Document), why)) {
+    if (!platform::WriteFileAtomically(scenePath, platform::WriteJson(SceneDocument(capture)),
+                                       why)) {
         problem = why;
         return false;
     }
-    RemoveUnnamedPictures(pictures, NamedPictures(snapshot));
+    RemoveUnnamedPictures(pictures, NamedPictures(capture));
     return true;
 }
 
@@ -293,10 +434,11 @@ void RememberPictureFile(const Texture* texture, const std::string& absolutePath
         files.push_back(absolutePath);
 }
 
-void RememberWrittenPictures(const SceneSnapshot& snapshot, const std::string& scenePath) {
+void RememberWrittenPictures(const SceneCapture& capture, const std::string& scenePath) {
     const fs::path folder = fs::path(scenePath).parent_path();
-    for (const PendingPicture& picture : snapshot.Pictures)
-        RememberPictureFile(picture.Source, (folder / picture.RelativePath).lexically_normal());
+    for (const PendingPicture& picture : capture.Pictures)
+        RememberPictureFile(picture.Source,
+                            (folder / picture.RelativePath).lexically_normal().string());
     // Textures unloaded since are forgotten.
     std::erase_if(PictureFiles(), [](const auto& entry) { return !FindTexture(entry.first); });
 }

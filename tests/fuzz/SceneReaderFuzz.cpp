@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scene.Textures.size() > MaxTexturesShown)
         return 0;
     ShowLoadedScene(scene);
-    const std::string written = platform::WriteJson(SnapshotScene("/nonexistent/s").Document);
+    const std::string written = platform::WriteJson(SceneDocument(CaptureScene()));
     LoadedScene again;
     Check(ReadSceneText(written, "/nonexistent", again, problem));
     ShowLoadedScene(again);
-    Check(platform::WriteJson(SnapshotScene("/nonexistent/s").Document) == written);
+    Check(platform::WriteJson(SceneDocument(CaptureScene())) == written);
     LoadedScene empty;
     ShowLoadedScene(empty);
     return 0;
