@@ -53,7 +53,8 @@ void WriteBitmap(const fs::path& path) {
     for (std::size_t i = 0; i < 8; ++i)
         file[54 + i * 3 + 2] = static_cast<std::uint8_t>(30 * i);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
 }
 
 // Waves at one cycle a second, rings, a hump and a height map from a
@@ -139,8 +140,7 @@ class RenderTest : public ::testing::Test {
         posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
-        const int result =
-            posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+        const int result = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(result, 0);
         return pid;
@@ -165,12 +165,19 @@ class RenderTest : public ::testing::Test {
         return run;
     }
     RunResult Render(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& settings = {}) {
+                     const std::vector<std::string>& settings = {}) {
         return Finish(Start(arguments, settings));
     }
     std::vector<std::string> Args(const std::string& out, int frames = 6, const char* fps = "4") {
-        return {(folder / "scene.vondrel").string(), "--frames", std::to_string(frames), "--fps",
-                fps, "--size", "96x64", "--out", (folder / out).string()};
+        return {(folder / "scene.vondrel").string(),
+                "--frames",
+                std::to_string(frames),
+                "--fps",
+                fps,
+                "--size",
+                "96x64",
+                "--out",
+                (folder / out).string()};
     }
     // Every file in the folder, by name, hidden ones too.
     std::vector<std::string> Names(const fs::path& where) {
@@ -231,7 +238,8 @@ TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
     };
     const std::vector<Case> cases = {
         {{}, "no scene file given (try 'vondrel-render --help')"},
-        {{scene, "--fps", "25", "--size", "8x8", "--out", out}, "--frames is missing (try 'vondrel-render --help')"},
+        {{scene, "--fps", "25", "--size", "8x8", "--out", out},
+         "--frames is missing (try 'vondrel-render --help')"},
         {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio", "a.wav"},
          "unknown option '--audio' (try 'vondrel-render --help')"},
         {{scene, "--frames", "two", "--fps", "25", "--size", "8x8", "--out", out},
@@ -266,8 +274,9 @@ TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
     }
     const RunResult help = Render({"--help"});
     EXPECT_EQ(help.ExitCode, 0);
-    EXPECT_EQ(help.Out.rfind("Usage: vondrel-render SCENE --frames N --fps F --size WxH --out DIR", 0),
-              0u);
+    EXPECT_EQ(
+        help.Out.rfind("Usage: vondrel-render SCENE --frames N --fps F --size WxH --out DIR", 0),
+        0u);
 }
 
 TEST_F(RenderTest, AnInterruptedRenderLeavesNoFramesAndOldFramesOfAnotherRenderGo) {
@@ -313,10 +322,12 @@ TEST_F(RenderTest, AVideoGoesThroughFfmpegOrSaysItIsMissing) {
     const fs::path tools = folder / "tools";
     fs::create_directories(tools);
     WriteText(tools / "ffmpeg", "#!/bin/sh\n"
-                                "echo \"$@\" > '" + (folder / "arguments").string() + "'\n"
-                                "for last; do :; done\n"
-                                "cat > \"$last\"\n"
-                                "exit ${FAKE_FFMPEG_EXIT:-0}\n");
+                                "echo \"$@\" > '" +
+                                    (folder / "arguments").string() +
+                                    "'\n"
+                                    "for last; do :; done\n"
+                                    "cat > \"$last\"\n"
+                                    "exit ${FAKE_FFMPEG_EXIT:-0}\n");
     fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
     const std::string path = "PATH=" + tools.string() + ":/usr/bin:/bin";
     run = Render(arguments, {path});
