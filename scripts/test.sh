@@ -127,9 +127,11 @@ run_fuzzer() {
         -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
     cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder fuzz_scene_reader
     mkdir -p "$WORK_DIR/bitmap-corpus" "$WORK_DIR/scene-corpus" "$fuzz_build/artifacts"
-    cp "$REPO_DIR"/tests/fuzz/seeds/* "$REPO_DIR"/tests/fuzz/regressions/* "$WORK_DIR/bitmap-corpus"/
-    cp "$REPO_DIR"/tests/fuzz/scene-seeds/* "$REPO_DIR"/tests/fuzz/scene-regressions/* \
-        "$WORK_DIR/scene-corpus"/
+    # Every file kept, but the placeholders that keep empty folders in git.
+    find "$REPO_DIR"/tests/fuzz/seeds "$REPO_DIR"/tests/fuzz/regressions -maxdepth 1 -type f \
+        ! -name .gitkeep -exec cp -t "$WORK_DIR/bitmap-corpus" {} +
+    find "$REPO_DIR"/tests/fuzz/scene-seeds "$REPO_DIR"/tests/fuzz/scene-regressions -maxdepth 1 \
+        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/scene-corpus" {} +
     "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
         -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/bitmap-corpus" \
