@@ -1,6 +1,7 @@
 #include "scene/SceneFields.h"
 
 #include "scene/Effect.h"
+#include "scene/Modifier.h"
 #include "scene/ParameterSet.h"
 #include "scene/PresetSnapshot.h"
 
@@ -271,6 +272,20 @@ bool SceneFieldReader::TextureReference(std::string_view key, Texture*& texture)
         return false;
     }
     texture = Context.Textures[static_cast<std::size_t>(index)];
+    return true;
+}
+
+bool SceneFieldReader::ParameterIndex(std::string_view key, std::uint8_t& index) {
+    std::int64_t read = 0;
+    if (!Whole(key, read, 0, NoTargetParameter))
+        return false;
+    const int count = Context.OwnerParameterCount;
+    if (read != NoTargetParameter && read >= count) {
+        Fail(key, "is " + std::to_string(read) + ", but its effect has " + std::to_string(count) +
+                      (count == 1 ? " parameter" : " parameters") + " (255 for none)");
+        return false;
+    }
+    index = static_cast<std::uint8_t>(read);
     return true;
 }
 

@@ -72,9 +72,11 @@ struct SceneReadLog {
     void Note(std::string text);
 };
 
-// What reading a scene offers: the textures of the file being read, by index.
+// What reading a scene offers: the textures of the file being read, by index,
+// and while an effect's modifiers are read, how many parameters it has.
 struct SceneReadContext {
     std::vector<Texture*> Textures;
+    int OwnerParameterCount = 0;
     SceneReadLog Log;
 };
 
@@ -96,6 +98,9 @@ class SceneFieldReader {
     bool Flag(std::string_view key, bool& value);
     bool Text(std::string_view key, std::string& value);
     bool TextureReference(std::string_view key, Texture*& texture);
+    // A modifier's parameter of its effect: 0 to the effect's last, or
+    // NoTargetParameter (255) for none.
+    bool ParameterIndex(std::string_view key, std::uint8_t& index);
     // Exactly count numbers.
     bool Numbers(std::string_view key, std::size_t count, std::vector<double>& values);
     // The member as it is, or null (failing the read) when it is missing.

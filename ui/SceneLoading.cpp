@@ -95,6 +95,7 @@ std::unique_ptr<Effect> ReadEffect(SceneFieldReader& reader, bool transitionActi
         return nullptr;
     if (kind->ReadFields)
         kind->ReadFields(*effect, reader);
+    reader.ReadContext().OwnerParameterCount = effect->ParameterCount;
     for (SceneFieldReader& entry : reader.Objects("modifiers")) {
         std::unique_ptr<Modifier> modifier = ReadModifier(entry, transitionActive);
         if (!modifier)

@@ -138,6 +138,36 @@ TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
     EXPECT_TRUE(platform::ParseJson(deepest));
 }
 
+// What a modifier's hook reads for the parameter it drives: one of its
+// effect's, or 255 for none.
+TEST(SceneFieldReading, AModifiersParameterIsOneOfItsEffectsOrNone) {
+    struct Case {
+        std::int64_t Written;
+        bool Reads;
+    };
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{254, false},
+                         Case{255, true}, Case{256, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.Written);
+        JsonValue fields = JsonValue::Object();
+        fields.Set("parameter", JsonValue::Integer(c.Written));
+        SceneReadContext context;
+        context.OwnerParameterCount = 6;
+        SceneFieldReader reader(fields, "modifiers[0]", context);
+        std::uint8_t index = 7;
+        EXPECT_EQ(reader.ParameterIndex("parameter", index), c.Reads);
+        EXPECT_EQ(index, c.Reads ? c.Written : 7);
+        EXPECT_EQ(context.Log.Failed(), !c.Reads);
+    }
+    JsonValue fields = JsonValue::Object();
+    fields.Set("parameter", JsonValue::Integer(6));
+    SceneReadContext context;
+    context.OwnerParameterCount = 6;
+    std::uint8_t index = 0;
+    SceneFieldReader(fields, "modifiers[0]", context).ParameterIndex("parameter", index);
+    EXPECT_EQ(context.Log.Problem,
+              "modifiers[0].parameter is 6, but its effect has 6 parameters (255 for none)");
+}
+
 class FileFolder : public ::testing::Test {
   protected:
     void SetUp() override {
