@@ -42,7 +42,8 @@ struct ObjectKind {
     // kind is not built.
     bool (*IsKindOf)(const SceneObject& object) = nullptr;
     // The kind's fields of its own in a scene file, beyond its parameters
-    // (SceneFields.h; KindFields<Kind> names its WriteFields and ReadFields);
+    // (SceneFields.h; WriteKindFields<Kind> and ReadKindFields<Kind> call the
+    // kind's own WriteFields and ReadFields members);
     // null when it has none.
     void (*WriteFields)(const SceneObject& object, SceneFieldWriter& fields) = nullptr;
     void (*ReadFields)(SceneObject& object, SceneFieldReader& fields) = nullptr;
