@@ -8,12 +8,16 @@
 #include "scene/SceneState.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/RecoveryCopy.h"
+#include "ui/SceneCommands.h"
 
 using namespace platform;
 
 void ResetProgramState() {
     // Pages go before their objects, textures while the GL context is still
     // there, and the main window last.
+    EndRecoveryCopies();
+    ResetSceneDocument();
     ResetEditorState();
     ResetSceneState();
     // A new run draws the Midi effects' points from the start again.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -31,6 +32,10 @@ class SineCurveEffect : public Effect {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (SineCurveFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // In wave cycles; wraps below 1 but falls without limit for a negative
     // Rate. Not a parameter: presets leave it alone.

@@ -310,6 +310,7 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 // Message boxes.
 inline constexpr std::uint32_t MB_OK = 0x00000000;
 inline constexpr std::uint32_t MB_OKCANCEL = 0x00000001;
+inline constexpr std::uint32_t MB_YESNOCANCEL = 0x00000003;
 inline constexpr std::uint32_t MB_YESNO = 0x00000004;
 inline constexpr std::uint32_t MB_TYPEMASK = 0x0000000F;
 inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;

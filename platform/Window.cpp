@@ -2,6 +2,7 @@
 // painting, messages and the loop.
 #include "platform/Window.h"
 
+#include "platform/Accelerators.h"
 #include "platform/Backend.h"
 #include "platform/Check.h"
 #include "platform/Messages.h"
@@ -454,6 +455,7 @@ void ShutdownPlatform() {
     ResetMenus();
     ResetMouseButtons();
     ResetFileDialogs();
+    ResetAccelerators();
     // Back to the state before the first start, but for the handle counter
     // and the revision, which only ever grow.
     s.Windows.clear();

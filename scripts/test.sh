@@ -7,8 +7,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# Seconds each server gets to come up, each test to finish, and the bitmap
-# decoder's fuzzer to run.
+# Seconds each server gets to come up, each test to finish, and the fuzzers
+# (the bitmap decoder's and the scene reader's, side by side) to run.
 SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
 FUZZ_SECONDS=60
@@ -114,28 +114,48 @@ start_jack() {
     log "JACK server $JACK_DEFAULT_SERVER"
 }
 
-# The bitmap decoder under libFuzzer with the sanitizers, from the seeds and
-# every input that ever failed, for a bounded time. A new failing input is
-# left in build-fuzz/artifacts/ and named in the log; keep it in
-# tests/fuzz/regressions/, which the unit tests replay.
+# The bitmap decoder and the scene reader under libFuzzer with the
+# sanitizers, side by side, each from its seeds and every input that ever
+# failed it, for a bounded time. A new failing input is left in
+# build-fuzz/artifacts/ and named in the log; keep it in
+# tests/fuzz/regressions/ (bitmaps) or tests/fuzz/scene-regressions/
+# (scenes), which the unit tests replay.
 run_fuzzer() {
     local fuzz_build="$REPO_DIR/build-fuzz"
-    log "fuzzing the bitmap decoder for ${FUZZ_SECONDS}s"
+    log "fuzzing the bitmap decoder and the scene reader for ${FUZZ_SECONDS}s"
     cmake -S "$REPO_DIR" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder
-    local corpus="$WORK_DIR/corpus"
-    mkdir -p "$corpus" "$fuzz_build/artifacts"
-    cp "$REPO_DIR"/tests/fuzz/seeds/* "$REPO_DIR"/tests/fuzz/regressions/* "$corpus"/
+    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder fuzz_scene_reader
+    mkdir -p "$WORK_DIR/bitmap-corpus" "$WORK_DIR/scene-corpus" "$fuzz_build/artifacts"
+    # Every file kept, but the placeholders that keep empty folders in git.
+    find "$REPO_DIR"/tests/fuzz/seeds "$REPO_DIR"/tests/fuzz/regressions -maxdepth 1 -type f \
+        ! -name .gitkeep -exec cp -t "$WORK_DIR/bitmap-corpus" {} +
+    find "$REPO_DIR"/tests/fuzz/scene-seeds "$REPO_DIR"/tests/fuzz/scene-regressions -maxdepth 1 \
+        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/scene-corpus" {} +
     "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
         -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$fuzz_build/artifacts/" "$corpus" 2>"$WORK_DIR/fuzz.log" || {
-        tail -n 40 "$WORK_DIR/fuzz.log" >&2
-        log "the fuzzer found a failing input:" "$fuzz_build"/artifacts/*
+        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/bitmap-corpus" \
+        2>"$WORK_DIR/fuzz-bitmap.log" &
+    local bitmap_pid=$!
+    "$fuzz_build/tests/fuzz/fuzz_scene_reader" -max_total_time="$FUZZ_SECONDS" -max_len=16384 \
+        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
+        -dict="$REPO_DIR/tests/fuzz/scene.dict" \
+        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/scene-corpus" \
+        2>"$WORK_DIR/fuzz-scene.log" &
+    local scene_pid=$!
+    local failed=0 name
+    wait "$bitmap_pid" || failed=1
+    wait "$scene_pid" || failed=$((failed + 2))
+    for name in bitmap scene; do
+        tail -n 6 "$WORK_DIR/fuzz-$name.log" >&2
+    done
+    if [ $failed -ne 0 ]; then
+        [ $((failed & 1)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-bitmap.log" >&2
+        [ $((failed & 2)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-scene.log" >&2
+        log "a fuzzer found a failing input:" "$fuzz_build"/artifacts/*
         return 1
-    }
-    tail -n 12 "$WORK_DIR/fuzz.log" >&2
+    fi
 }
 
 # The tests of the device threads (sound capture, MIDI, tones), built with
@@ -197,6 +217,9 @@ start_jack
 
 # Tests compare rendered pixels; the same software renderer everywhere.
 export LIBGL_ALWAYS_SOFTWARE=1
+# The program keeps its recovery copies in the user's state folder; here it
+# is one of the test run's own.
+export XDG_STATE_HOME="$WORK_DIR/state"
 run_fuzzer
 log "running the tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"

@@ -101,6 +101,7 @@ void Stop() {
 int FirstButtonOf(std::uint32_t flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_YESNO:
+    case MB_YESNOCANCEL:
         return IDYES;
     default:
         return IDOK;
