@@ -66,6 +66,11 @@ class ProgramWalk : public ::testing::Test {
     // next client need not wait for the servers to give up on it.
     void CloseProgram() {
         ASSERT_TRUE(CloseByWindowManager(MainWindow));
+        // A scene with changes asks first whether to save them; the walk's
+        // scene is not kept: Tab from "Yes" to "No", and press it.
+        if (WaitUntil([&] { return !Windows("^Vondrel$").empty(); }, 3000))
+            ASSERT_TRUE(RunCommand("xdotool windowactivate --sync " +
+                                   Windows("^Vondrel$").front() + " key Tab Return"));
         EXPECT_EQ(Program.WaitForExit(10000), std::optional<int>(0));
     }
 
