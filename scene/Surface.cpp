@@ -6,6 +6,7 @@
 #include "resources/SurfacePageTemplate.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
+#include "scene/DeformationPath.h"
 #include "scene/Presets.h"
 #include "scene/SurfaceDrawing.h"
 #include "scene/SurfacePage.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 Surface* SurfaceList = nullptr;
+DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
 
 Surface::Surface() {
     platform::AssertUiThread("creating a surface");
