@@ -75,6 +75,23 @@ void Spread(int) {
                 spread.Median > 0 ? spread.Worst / spread.Median : 0.0, spread.Frames);
 }
 
+// The design alone, frame after frame, for a profiler to look at.
+void DesignFrames(int frames) {
+    BuildScene(SceneSurfaces, SceneDetail);
+    Design().Select();
+    for (int frame = 0; frame < frames; ++frame)
+        Frame();
+    std::printf("%-44s %d frames\n", "design frames:", frames);
+}
+
+void DesignDeformation(int frames) {
+    BuildScene(SceneSurfaces, SceneDetail);
+    Design().Select();
+    for (int frame = 0; frame < frames; ++frame)
+        DeformOnly();
+    std::printf("%-44s %d deformation passes\n", "design deformation:", frames);
+}
+
 } // namespace
 
 const std::vector<Case>& Cases() {
@@ -83,6 +100,10 @@ const std::vector<Case>& Cases() {
         {"draw", "full frame, vertex arrays / immediate mode with finishes", 200, true, Drawing},
         {"deform", "deformation with normals, kernels / plain formulas", 200, true, Deformation},
         {"pixels", "bytes that differ between the drawing paths", 1, true, Pixels},
+        {"profile-frame", "the design's frames alone, for a profiler (--pairs frames)", 300, false,
+         DesignFrames},
+        {"profile-deform", "the design's deformation alone, for a profiler", 3000, false,
+         DesignDeformation},
         {"spread", "worst frame of a minute against the median (not run by default)", 1, false,
          Spread},
     };

@@ -32,6 +32,10 @@ class SineCurveEffect : public Effect {
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
 
+  private:
+    void ApplySplitPhase(Surface& surface, const SineCurveWave& wave);
+
+  public:
     // In wave cycles; wraps below 1 but falls without limit for a negative
     // Rate. Not a parameter: presets leave it alone.
     double Phase = 0;

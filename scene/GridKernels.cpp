@@ -1,0 +1,280 @@
+// The kernels of GridKernels.h. This file is compiled twice, for x86-64-v3
+// and for the baseline instruction set; GRID_KERNEL_SET names the set each
+// build defines. The loops are written so that the compiler vectorises them:
+// no calls, no early exits, selections instead of branches. A run whose
+// arguments leave the range of the polynomials is redone with the plain
+// functions.
+#include "scene/GridKernels.h"
+
+#include <bit>
+#include <cstdint>
+
+#ifndef GRID_KERNEL_SET
+#error "GRID_KERNEL_SET names the kernel set this build defines"
+#endif
+#ifndef GRID_KERNEL_SET_NAME
+#error "GRID_KERNEL_SET_NAME is the kernel set's name"
+#endif
+
+namespace {
+
+// Adding and subtracting 1.5 * 2^52 rounds a double below 2^51 in magnitude
+// to an integer, whose low bits are then the low bits of the sum's pattern.
+constexpr double RoundingShift = 6755399441055744.0;
+
+constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
+// pi / 2 in three parts; the first two have at most 32 significant bits, so
+// their products with a quadrant count below 2^21 are exact.
+constexpr double HalfPiHigh = 0x1.921fb544p+0;
+constexpr double HalfPiMiddle = 0x1.0b4611ap-34;
+constexpr double HalfPiLow = 0x1.898cc51701b84p-64;
+constexpr double Ln2 = 0x1.62e42fefa39efp-1;
+
+// Taylor coefficients 1 / n!, exact quotients rounded once. On |r| <= pi / 4
+// the first term left out is below 1e-19 of the result.
+constexpr double Factorial(int n) {
+    double f = 1;
+    for (int i = 2; i <= n; ++i)
+        f *= i;
+    return f;
+}
+constexpr double InverseFactorial(int n) {
+    return 1.0 / Factorial(n);
+}
+
+// sin r and cos r for |r| <= pi / 4.
+inline void SinCosNearZero(double r, double& s, double& c) {
+    const double r2 = r * r;
+    double ps = -InverseFactorial(17);
+    ps = ps * r2 + InverseFactorial(15);
+    ps = ps * r2 - InverseFactorial(13);
+    ps = ps * r2 + InverseFactorial(11);
+    ps = ps * r2 - InverseFactorial(9);
+    ps = ps * r2 + InverseFactorial(7);
+    ps = ps * r2 - InverseFactorial(5);
+    ps = ps * r2 + InverseFactorial(3);
+    s = r - r * r2 * ps;
+    double pc = InverseFactorial(18);
+    pc = pc * r2 - InverseFactorial(16);
+    pc = pc * r2 + InverseFactorial(14);
+    pc = pc * r2 - InverseFactorial(12);
+    pc = pc * r2 + InverseFactorial(10);
+    pc = pc * r2 - InverseFactorial(8);
+    pc = pc * r2 + InverseFactorial(6);
+    pc = pc * r2 - InverseFactorial(4);
+    pc = pc * r2 + InverseFactorial(2);
+    c = 1.0 - r2 * pc;
+}
+
+// sin x and cos x for |x| <= GridKernelArgumentLimit: x less a whole number
+// k of quarter turns, then the quadrant k mod 4 picks and signs the result.
+inline void SinCos(double x, double& sine, double& cosine) {
+    const double shifted = x * TwoOverPi + RoundingShift;
+    const double k = shifted - RoundingShift;
+    const std::uint64_t quadrant = std::bit_cast<std::uint64_t>(shifted);
+    const double r = ((x - k * HalfPiHigh) - k * HalfPiMiddle) - k * HalfPiLow;
+    double s, c;
+    SinCosNearZero(r, s, c);
+    const bool odd = (quadrant & 1) != 0;
+    const double sinPart = odd ? c : s;
+    const double cosPart = odd ? s : c;
+    sine = (quadrant & 2) != 0 ? -sinPart : sinPart;
+    cosine = ((quadrant + 1) & 2) != 0 ? -cosPart : cosPart;
+}
+
+inline double Sin(double x) {
+    double s, c;
+    SinCos(x, s, c);
+    return s;
+}
+
+// 2^u for |u| <= GridKernelExponentLimit: 2^k exactly times e^(f ln 2) for
+// the nearest integer k and |f| <= 1/2.
+inline double Exp2(double u) {
+    const double shifted = u + RoundingShift;
+    const double k = shifted - RoundingShift;
+    const double g = (u - k) * Ln2;
+    double p = InverseFactorial(14);
+    p = p * g + InverseFactorial(13);
+    p = p * g + InverseFactorial(12);
+    p = p * g + InverseFactorial(11);
+    p = p * g + InverseFactorial(10);
+    p = p * g + InverseFactorial(9);
+    p = p * g + InverseFactorial(8);
+    p = p * g + InverseFactorial(7);
+    p = p * g + InverseFactorial(6);
+    p = p * g + InverseFactorial(5);
+    p = p * g + InverseFactorial(4);
+    p = p * g + InverseFactorial(3);
+    p = p * g + InverseFactorial(2);
+    p = p * g + 1.0;
+    p = p * g + 1.0;
+    const std::uint64_t exponent = (std::bit_cast<std::uint64_t>(shifted) + 1023) << 52;
+    return p * std::bit_cast<double>(exponent);
+}
+
+// 1 for an argument beyond what the polynomials take; the flags of a run are
+// or-ed together. A NaN goes through the polynomials and comes out NaN, as
+// from the library.
+inline unsigned Beyond(double argument, double limit) {
+    return std::abs(argument) > limit ? 1u : 0u;
+}
+
+void SinCosOf(const double* arguments, std::size_t count, double* sines, double* cosines) {
+    unsigned beyond = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        beyond |= Beyond(arguments[i], GridKernelArgumentLimit);
+        SinCos(arguments[i], sines[i], cosines[i]);
+    }
+    if (!beyond)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        sines[i] = std::sin(arguments[i]);
+        cosines[i] = std::cos(arguments[i]);
+    }
+}
+
+void SineCurveHeights(const GridVector* vertices, std::size_t count, const SineCurveWave& w,
+                      double* heights) {
+    const double perWavelength = 1 / w.Wavelength;
+    unsigned beyond = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = vertices[i].x;
+        const double z = vertices[i].z;
+        const double d = (z - w.Z) * w.Cos - (x - w.X) * w.Sin;
+        const double argument = (d * perWavelength - w.Phase) * RadiansPerCycle;
+        beyond |= Beyond(argument, GridKernelArgumentLimit);
+        heights[i] = w.Amplitude * Sin(argument);
+    }
+    if (!beyond)
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        heights[i] = SineCurveHeightAt(w, vertices[i].x, vertices[i].z);
+}
+
+void SineCurveRowHeights(double amplitude, double sinRow, double cosRow, const double* sinColumns,
+                         const double* cosColumns, std::size_t count, double* heights) {
+    for (std::size_t i = 0; i < count; ++i)
+        heights[i] = amplitude * (sinRow * cosColumns[i] + cosRow * sinColumns[i]);
+}
+
+void RippleHeights(const GridVector* vertices, std::size_t count, const RippleRings& r,
+                   double* heights) {
+    // Multiplying by the reciprocal instead of dividing costs at most an ulp.
+    const double perWavelength = 1 / r.Wavelength;
+    unsigned beyond = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = vertices[i].x - r.X;
+        const double dz = vertices[i].z - r.Z;
+        const double d = std::sqrt(dx * dx + dz * dz);
+        const double argument = (d * perWavelength - r.Phase) * RadiansPerCycle;
+        beyond |= Beyond(argument, GridKernelArgumentLimit);
+        heights[i] = r.Amplitude * Sin(argument) / (d * r.Falloff + 1);
+    }
+    if (!beyond)
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        heights[i] = RippleHeightAt(r, vertices[i].x, vertices[i].z);
+}
+
+void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump& b,
+                  double* heights) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dx = vertices[i].x - b.X;
+        const double dz = vertices[i].z - b.Z;
+        const double d = dx * dx + dz * dz + b.RadiusSquared;
+        const double h = (b.Height / d) * b.RadiusSquared;
+        heights[i] = d == 0 ? 0.0 : h;
+    }
+}
+
+void SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWrap& s, double* xs,
+                  double* ys, double* zs) {
+    unsigned beyond = 0;
+    const double e = s.Enablement;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = vertices[i].x;
+        const double y = vertices[i].y;
+        const double z = vertices[i].z;
+        const double dx = x - s.X;
+        const double dz = z - s.Z;
+        const double d = std::sqrt(dz * dz + dx * dx);
+        const double theta = d * s.Angle * DegreesToRadians * SphereCornerFactor;
+        beyond |= Beyond(theta, GridKernelArgumentLimit);
+        double sine, cosine;
+        SinCos(theta, sine, cosine);
+        const double f = 1 - y / s.Scale;
+        const double across = sine * s.Radius * f;
+        const double height = -(cosine * s.Radius * f);
+        const double perDistance = 1 / d;
+        const double movedX = dx * perDistance * across * e + (1 - e) * x;
+        const double movedZ = dz * perDistance * across * e + (1 - e) * z;
+        xs[i] = d != 0 ? movedX : x;
+        zs[i] = d != 0 ? movedZ : z;
+        ys[i] = (1 - e) * y + e * height;
+    }
+    if (!beyond)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const GridPlace place = SpherePlaceOf(s, vertices[i].x, vertices[i].y, vertices[i].z);
+        xs[i] = place.x;
+        ys[i] = place.y;
+        zs[i] = place.z;
+    }
+}
+
+void TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn& t, double* xs,
+                 double* zs) {
+    unsigned beyond = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double dz = vertices[i].z - t.Z;
+        const double dx = vertices[i].x - t.X;
+        const double d = std::sqrt(dz * dz + dx * dx);
+        // 0.5^u is 2^-u.
+        const double exponent = -(t.Falloff * d);
+        beyond |= Beyond(exponent, GridKernelExponentLimit);
+        const double a = Exp2(exponent) * t.Angle * DegreesToRadians;
+        beyond |= Beyond(a, GridKernelArgumentLimit);
+        double s, c;
+        SinCos(a, s, c);
+        xs[i] = dx * c - dz * s + t.X;
+        zs[i] = dx * s + dz * c + t.Z;
+    }
+    if (!beyond)
+        return;
+    for (std::size_t i = 0; i < count; ++i) {
+        const GridPlace place = TwirlPlaceOf(t, vertices[i].x, vertices[i].y, vertices[i].z);
+        xs[i] = place.x;
+        zs[i] = place.z;
+    }
+}
+
+void InnerRowNormals(const GridVector* before, const GridVector* row, const GridVector* after,
+                     std::size_t count, GridVector* normals) {
+    for (std::size_t u = 1; u + 1 < count; ++u) {
+        const double ax = static_cast<double>(before[u].x) - after[u].x;
+        const double ay = static_cast<double>(before[u].y) - after[u].y;
+        const double az = static_cast<double>(before[u].z) - after[u].z;
+        const double bx = static_cast<double>(row[u - 1].x) - row[u + 1].x;
+        const double by = static_cast<double>(row[u - 1].y) - row[u + 1].y;
+        const double bz = static_cast<double>(row[u - 1].z) - row[u + 1].z;
+        normals[u].x = static_cast<float>(ay * bz - az * by);
+        normals[u].y = static_cast<float>(az * bx - ax * bz);
+        normals[u].z = static_cast<float>(ax * by - ay * bx);
+    }
+}
+
+} // namespace
+
+extern const GridKernelSet GRID_KERNEL_SET;
+const GridKernelSet GRID_KERNEL_SET{
+    .Name = GRID_KERNEL_SET_NAME,
+    .SinCos = SinCosOf,
+    .SineCurveHeights = SineCurveHeights,
+    .SineCurveRowHeights = SineCurveRowHeights,
+    .RippleHeights = RippleHeights,
+    .BulgeHeights = BulgeHeights,
+    .SpherePlaces = SpherePlaces,
+    .TwirlPlaces = TwirlPlaces,
+    .InnerRowNormals = InnerRowNormals,
+};
