@@ -43,9 +43,12 @@ int BulgeEffect::Apply(Surface& surface) {
         return 1;
     }
     const GridKernelSet& kernels = ActiveGridKernels();
-    CombineKernelHeights(surface, Method,
-                         [&](const GridVector* vertices, std::size_t count, double* heights) {
-                             kernels.BulgeHeights(vertices, count, hump, heights);
-                         });
+    CombineKernelHeights(
+        surface, Method,
+        [&](const GridVector* vertices, std::size_t count, double* heights) {
+            kernels.BulgeHeights(vertices, count, hump, heights);
+            return true;
+        },
+        [&](float x, float z) { return BulgeHeightAt(hump, x, z); });
     return 1;
 }

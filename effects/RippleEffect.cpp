@@ -67,9 +67,11 @@ int RippleEffect::Apply(Surface& surface) {
         return 1;
     }
     const GridKernelSet& kernels = ActiveGridKernels();
-    CombineKernelHeights(surface, Method,
-                         [&](const GridVector* vertices, std::size_t count, double* heights) {
-                             kernels.RippleHeights(vertices, count, rings, heights);
-                         });
+    CombineKernelHeights(
+        surface, Method,
+        [&](const GridVector* vertices, std::size_t count, double* heights) {
+            return kernels.RippleHeights(vertices, count, rings, heights);
+        },
+        [&](float x, float z) { return RippleHeightAt(rings, x, z); });
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 SineCurveEffect::SineCurveEffect() {
     PageTemplateId = sinecurvepage::TemplateId;
@@ -112,26 +113,39 @@ void SineCurveEffect::ApplySplitPhase(Surface& surface, const SineCurveWave& wav
         const double x = coords[i].x;
         columnParts[i] = -((x - wave.X) * wave.Sin) / wave.Wavelength * RadiansPerCycle;
         const double z = coords[i * side].z;
-        rowParts[i] = (((z - wave.Z) * wave.Cos) / wave.Wavelength - wave.Phase) * RadiansPerCycle;
+        const double along = ((z - wave.Z) * wave.Cos) / wave.Wavelength;
+        rowParts[i] = (along - wave.Phase) * RadiansPerCycle;
         // Each part is rounded on its own, which costs the sum about an ulp of
-        // the larger part; past the limit that would exceed the kernels' bound.
-        split &= std::abs(columnParts[i]) <= GridKernelArgumentLimit &&
-                 std::abs(rowParts[i]) <= GridKernelArgumentLimit;
+        // its largest term; past the limit that would exceed the kernels'
+        // bound.
+        split &=
+            std::abs(columnParts[i]) <= GridKernelArgumentLimit &&
+            (std::abs(along) + std::abs(wave.Phase)) * RadiansPerCycle <= GridKernelArgumentLimit;
     }
     GridVector* vertices = surface.Vertices.data();
+    auto plain = [&](float x, float z) { return SineCurveHeightAt(wave, x, z); };
     if (!split) {
-        CombineKernelHeights(surface, Method,
-                             [&](const GridVector* run, std::size_t count, double* heights) {
-                                 kernels.SineCurveHeights(run, count, wave, heights);
-                             });
+        CombineKernelHeights(
+            surface, Method,
+            [&](const GridVector* run, std::size_t count, double* heights) {
+                return kernels.SineCurveHeights(run, count, wave, heights);
+            },
+            plain);
         return;
     }
     double sinColumns[MaxSide];
     double cosColumns[MaxSide];
     double sinRows[MaxSide];
     double cosRows[MaxSide];
-    kernels.SinCos(columnParts, side, sinColumns, cosColumns);
-    kernels.SinCos(rowParts, side, sinRows, cosRows);
+    for (auto [parts, sines, cosines] : {std::tuple{columnParts, sinColumns, cosColumns},
+                                         std::tuple{rowParts, sinRows, cosRows}}) {
+        if (kernels.SinCos(parts, side, sines, cosines))
+            continue;
+        for (std::size_t i = 0; i < side; ++i) {
+            sines[i] = std::sin(parts[i]);
+            cosines[i] = std::cos(parts[i]);
+        }
+    }
 
     double heights[MaxSide];
     for (std::size_t j = 0; j < side; ++j) {

@@ -74,9 +74,16 @@ int SphereEffect::Apply(Surface& surface) {
     const std::size_t total = surface.Vertices.size();
     for (std::size_t start = 0; start < total; start += GridKernelChunk) {
         const std::size_t count = std::min(GridKernelChunk, total - start);
-        kernels.SpherePlaces(vertices + start, count, wrap, xs, ys, zs);
-        for (std::size_t i = 0; i < count; ++i)
-            place(vertices[start + i], xs[i], ys[i], zs[i]);
+        GridVector* run = vertices + start;
+        if (kernels.SpherePlaces(run, count, wrap, xs, ys, zs)) {
+            for (std::size_t i = 0; i < count; ++i)
+                place(run[i], xs[i], ys[i], zs[i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const GridPlace moved = SpherePlaceOf(wrap, run[i].x, run[i].y, run[i].z);
+            place(run[i], moved.x, moved.y, moved.z);
+        }
     }
     return 1;
 }

@@ -61,9 +61,16 @@ int TwirlEffect::Apply(Surface& surface) {
     const std::size_t total = surface.Vertices.size();
     for (std::size_t start = 0; start < total; start += GridKernelChunk) {
         const std::size_t count = std::min(GridKernelChunk, total - start);
-        kernels.TwirlPlaces(vertices + start, count, turn, xs, zs);
-        for (std::size_t i = 0; i < count; ++i)
-            place(vertices[start + i], xs[i], zs[i]);
+        GridVector* run = vertices + start;
+        if (kernels.TwirlPlaces(run, count, turn, xs, zs)) {
+            for (std::size_t i = 0; i < count; ++i)
+                place(run[i], xs[i], zs[i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const GridPlace turned = TwirlPlaceOf(turn, run[i].x, run[i].y, run[i].z);
+            place(run[i], turned.x, turned.z);
+        }
     }
     return 1;
 }

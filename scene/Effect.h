@@ -142,11 +142,12 @@ class Effect : public SceneObject, public ParameterSet {
             vertex.y = CombineFiniteHeight(method, vertex.y, valueAt(vertex.x, vertex.z));
     }
 
-    // The same with a kernel: heights(vertices, count, values) fills the
-    // values of a run of at most GridKernelChunk vertices, which are then
-    // joined with the heights as above.
-    template <typename Heights>
-    void CombineKernelHeights(Surface& surface, std::uint8_t method, Heights&& heights) {
+    // The same with a kernel: kernelRun(vertices, count, values) fills the
+    // values of a run of at most GridKernelChunk vertices, or answers false
+    // when the run needs valueAt(x, z), the plain formula.
+    template <typename KernelRun, typename ValueAt>
+    void CombineKernelHeights(Surface& surface, std::uint8_t method, KernelRun&& kernelRun,
+                              ValueAt&& valueAt) {
         if (method == MethodDisabled)
             return;
         double values[GridKernelChunk];
@@ -154,8 +155,12 @@ class Effect : public SceneObject, public ParameterSet {
         const std::size_t total = surface.Vertices.size();
         for (std::size_t start = 0; start < total; start += GridKernelChunk) {
             const std::size_t count = std::min(GridKernelChunk, total - start);
-            heights(vertices + start, count, values);
-            CombineFiniteHeights(method, vertices + start, count, values);
+            GridVector* run = vertices + start;
+            if (!kernelRun(run, count, values)) {
+                for (std::size_t i = 0; i < count; ++i)
+                    values[i] = valueAt(run[i].x, run[i].z);
+            }
+            CombineFiniteHeights(method, run, count, values);
         }
     }
 };

@@ -1,9 +1,11 @@
 // The kernels of GridKernels.h. This file is compiled twice, for x86-64-v3
 // and for the baseline instruction set; GRID_KERNEL_SET names the set each
 // build defines. The loops are written so that the compiler vectorises them:
-// no calls, no early exits, selections instead of branches. A run whose
-// arguments leave the range of the polynomials is redone with the plain
-// functions.
+// no calls, no early exits, selections instead of branches. A kernel that
+// meets an argument beyond its limits answers false, and the caller computes
+// that run with the plain functions (in its own file, whose arithmetic is
+// not contracted into fused multiply-adds, so the run is exactly the plain
+// one).
 #include "scene/GridKernels.h"
 
 #include <bit>
@@ -120,36 +122,35 @@ inline unsigned Beyond(double argument, double limit) {
     return std::abs(argument) > limit ? 1u : 0u;
 }
 
-void SinCosOf(const double* arguments, std::size_t count, double* sines, double* cosines) {
+bool SinCosOf(const double* arguments, std::size_t count, double* sines, double* cosines) {
     unsigned beyond = 0;
     for (std::size_t i = 0; i < count; ++i) {
         beyond |= Beyond(arguments[i], GridKernelArgumentLimit);
         SinCos(arguments[i], sines[i], cosines[i]);
     }
-    if (!beyond)
-        return;
-    for (std::size_t i = 0; i < count; ++i) {
-        sines[i] = std::sin(arguments[i]);
-        cosines[i] = std::cos(arguments[i]);
-    }
+    return !beyond;
 }
 
-void SineCurveHeights(const GridVector* vertices, std::size_t count, const SineCurveWave& w,
+bool SineCurveHeights(const GridVector* vertices, std::size_t count, const SineCurveWave& w,
                       double* heights) {
     const double perWavelength = 1 / w.Wavelength;
+    const double phaseTerm = std::abs(w.Phase * RadiansPerCycle);
     unsigned beyond = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double x = vertices[i].x;
         const double z = vertices[i].z;
-        const double d = (z - w.Z) * w.Cos - (x - w.X) * w.Sin;
-        const double argument = (d * perWavelength - w.Phase) * RadiansPerCycle;
-        beyond |= Beyond(argument, GridKernelArgumentLimit);
+        const double along = (z - w.Z) * w.Cos;
+        const double across = (x - w.X) * w.Sin;
+        const double argument = ((along - across) * perWavelength - w.Phase) * RadiansPerCycle;
+        // The distance cancels near the crest line: its terms, not the
+        // argument, say how far a rounding can carry it.
+        const double terms =
+            (std::abs(along) + std::abs(across)) * std::abs(perWavelength * RadiansPerCycle) +
+            phaseTerm;
+        beyond |= Beyond(terms, GridKernelArgumentLimit);
         heights[i] = w.Amplitude * Sin(argument);
     }
-    if (!beyond)
-        return;
-    for (std::size_t i = 0; i < count; ++i)
-        heights[i] = SineCurveHeightAt(w, vertices[i].x, vertices[i].z);
+    return !beyond;
 }
 
 void SineCurveRowHeights(double amplitude, double sinRow, double cosRow, const double* sinColumns,
@@ -158,23 +159,22 @@ void SineCurveRowHeights(double amplitude, double sinRow, double cosRow, const d
         heights[i] = amplitude * (sinRow * cosColumns[i] + cosRow * sinColumns[i]);
 }
 
-void RippleHeights(const GridVector* vertices, std::size_t count, const RippleRings& r,
+bool RippleHeights(const GridVector* vertices, std::size_t count, const RippleRings& r,
                    double* heights) {
     // Multiplying by the reciprocal instead of dividing costs at most an ulp.
     const double perWavelength = 1 / r.Wavelength;
+    const double phaseTerm = std::abs(r.Phase * RadiansPerCycle);
     unsigned beyond = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double dx = vertices[i].x - r.X;
         const double dz = vertices[i].z - r.Z;
         const double d = std::sqrt(dx * dx + dz * dz);
         const double argument = (d * perWavelength - r.Phase) * RadiansPerCycle;
-        beyond |= Beyond(argument, GridKernelArgumentLimit);
+        beyond |= Beyond(std::abs(d * perWavelength * RadiansPerCycle) + phaseTerm,
+                         GridKernelArgumentLimit);
         heights[i] = r.Amplitude * Sin(argument) / (d * r.Falloff + 1);
     }
-    if (!beyond)
-        return;
-    for (std::size_t i = 0; i < count; ++i)
-        heights[i] = RippleHeightAt(r, vertices[i].x, vertices[i].z);
+    return !beyond;
 }
 
 void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump& b,
@@ -188,7 +188,7 @@ void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump
     }
 }
 
-void SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWrap& s, double* xs,
+bool SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWrap& s, double* xs,
                   double* ys, double* zs) {
     unsigned beyond = 0;
     const double e = s.Enablement;
@@ -213,17 +213,10 @@ void SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWra
         zs[i] = d != 0 ? movedZ : z;
         ys[i] = (1 - e) * y + e * height;
     }
-    if (!beyond)
-        return;
-    for (std::size_t i = 0; i < count; ++i) {
-        const GridPlace place = SpherePlaceOf(s, vertices[i].x, vertices[i].y, vertices[i].z);
-        xs[i] = place.x;
-        ys[i] = place.y;
-        zs[i] = place.z;
-    }
+    return !beyond;
 }
 
-void TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn& t, double* xs,
+bool TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn& t, double* xs,
                  double* zs) {
     unsigned beyond = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -234,19 +227,16 @@ void TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn&
         const double exponent = -(t.Falloff * d);
         beyond |= Beyond(exponent, GridKernelExponentLimit);
         const double a = Exp2(exponent) * t.Angle * DegreesToRadians;
-        beyond |= Beyond(a, GridKernelArgumentLimit);
+        // A rounding of the distance moves the angle by about
+        // |a| (|exponent| ln 2 + 1) ulps.
+        beyond |=
+            Beyond(a, GridKernelArgumentLimit) | Beyond(a * exponent, GridKernelArgumentLimit);
         double s, c;
         SinCos(a, s, c);
         xs[i] = dx * c - dz * s + t.X;
         zs[i] = dx * s + dz * c + t.Z;
     }
-    if (!beyond)
-        return;
-    for (std::size_t i = 0; i < count; ++i) {
-        const GridPlace place = TwirlPlaceOf(t, vertices[i].x, vertices[i].y, vertices[i].z);
-        xs[i] = place.x;
-        zs[i] = place.z;
-    }
+    return !beyond;
 }
 
 void InnerRowNormals(const GridVector* before, const GridVector* row, const GridVector* after,

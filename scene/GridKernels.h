@@ -8,9 +8,11 @@
 // the set is chosen once at run time from what the processor offers. They
 // take their sines, cosines and powers of 2 from polynomials of their own
 // (the library's are calls that do not vectorise), reduced in three parts of
-// pi / 2, which hold to about 2 units in the last place for arguments up to
-// GridKernelArgumentLimit in magnitude; a run with a larger argument (or an
-// infinite one) is computed by the plain functions instead.
+// pi / 2, which hold to about 2 units in the last place far beyond
+// GridKernelArgumentLimit. A kernel answers false for a run where an
+// argument, or the terms it is the sum of, exceed that limit (or are
+// infinite): a rounding there could move a sine by more than the bound, and
+// the caller computes the run with the plain functions instead.
 //
 // The bound: every value a kernel computes, before it is rounded to float,
 // differs from the plain function's by at most 1e-9 of the magnitude of the
@@ -29,8 +31,9 @@
 
 // The most vertices one kernel call takes (its scratch lives on the stack).
 inline constexpr std::size_t GridKernelChunk = 512;
-// Beyond this magnitude a sine's argument is reduced by the library.
-inline constexpr double GridKernelArgumentLimit = 1.0e6;
+// Beyond this magnitude of a sine's argument, or of its terms, a run takes
+// the plain functions.
+inline constexpr double GridKernelArgumentLimit = 1.0e5;
 // Beyond this magnitude a power of 2 is taken from the library.
 inline constexpr double GridKernelExponentLimit = 1000.0;
 
@@ -104,12 +107,13 @@ inline GridPlace TwirlPlaceOf(const TwirlTurn& t, double x, double y, double z) 
 
 // One instruction set's kernels. Each takes count <= GridKernelChunk
 // vertices (the row kernels any count) and writes doubles, which the effect
-// then rounds, guards and stores.
+// then rounds, guards and stores. Those that answer answer false when the
+// run needs the plain functions (what they wrote is then to be ignored).
 struct GridKernelSet {
     const char* Name;
     // The sine and cosine of each argument (any count).
-    void (*SinCos)(const double* arguments, std::size_t count, double* sines, double* cosines);
-    void (*SineCurveHeights)(const GridVector* vertices, std::size_t count,
+    bool (*SinCos)(const double* arguments, std::size_t count, double* sines, double* cosines);
+    bool (*SineCurveHeights)(const GridVector* vertices, std::size_t count,
                              const SineCurveWave& wave, double* heights);
     // The split-phase Sine Curve over one row of a grid whose x and z are
     // still flat: the phase is a row part plus a column part, so each height
@@ -117,13 +121,13 @@ struct GridKernelSet {
     void (*SineCurveRowHeights)(double amplitude, double sinRow, double cosRow,
                                 const double* sinColumns, const double* cosColumns,
                                 std::size_t count, double* heights);
-    void (*RippleHeights)(const GridVector* vertices, std::size_t count, const RippleRings& rings,
+    bool (*RippleHeights)(const GridVector* vertices, std::size_t count, const RippleRings& rings,
                           double* heights);
     void (*BulgeHeights)(const GridVector* vertices, std::size_t count, const BulgeHump& hump,
                          double* heights);
-    void (*SpherePlaces)(const GridVector* vertices, std::size_t count, const SphereWrap& wrap,
+    bool (*SpherePlaces)(const GridVector* vertices, std::size_t count, const SphereWrap& wrap,
                          double* xs, double* ys, double* zs);
-    void (*TwirlPlaces)(const GridVector* vertices, std::size_t count, const TwirlTurn& turn,
+    bool (*TwirlPlaces)(const GridVector* vertices, std::size_t count, const TwirlTurn& turn,
                         double* xs, double* zs);
     // The normals of the inner vertices 1 to count - 2 of a row, from the
     // rows before and after it: the sum of the four neighbour terms is one

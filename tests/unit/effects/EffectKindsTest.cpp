@@ -8,6 +8,8 @@
 #include "effects/TwirlEffect.h"
 
 #include "EffectSurface.h"
+#include "scene/DeformationPath.h"
+#include "scene/GridKernels.h"
 #include "textures/Texture.h"
 
 #include <functional>
@@ -158,6 +160,7 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         int Parameter;
         double Value;
     };
+    auto sine = [this]() -> Effect* { return Add<SineCurveEffect>(); };
     auto ripple = [this]() -> Effect* { return Add<RippleEffect>(); };
     auto bulge = [this]() -> Effect* { return Add<BulgeEffect>(); };
     auto sphere = [this]() -> Effect* { return Add<SphereEffect>(); };
@@ -168,6 +171,9 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         return effect;
     };
     const Case cases[] = {
+        {"Sine Curve, huge amplitude", sine, SineCurveY, 1e300},
+        {"Sine Curve, tiny wavelength", sine, SineCurveWavelength, 1e-300},
+        {"Sine Curve, phase falling without limit", sine, SineCurveRate, -1e300},
         {"Ripple, huge amplitude", ripple, RippleY, 1e300},
         {"Ripple, tiny wavelength", ripple, RippleWavelength, 1e-300},
         {"Ripple, huge falloff", ripple, RippleFalloff, -1e300},
@@ -181,17 +187,34 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         {"Twirl, huge angle", twirl, TwirlAngle, 1e308},
         {"Height Map, huge height", map, HeightMapY, 1.7e308},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RemoveAllEffects();
-        // A hump before, so the incoming heights are not all 0.
-        Add<BulgeEffect>();
-        c.Add()->CurrentValues[c.Parameter] = c.Value;
-        for (int frame = 0; frame < 3; ++frame) {
-            Frame(1.0);
-            ExpectFiniteGrid();
+    // The guards hold on both deformation paths, with every kernel set.
+    struct Path {
+        DeformationPath Deformation;
+        int Kernels;
+    };
+    std::vector<Path> paths = {{DeformationPath::PlainFormulas, 0}};
+    for (int k = 0; k < AvailableGridKernelCount(); ++k)
+        paths.push_back({DeformationPath::Kernels, k});
+    for (const Path& path : paths) {
+        ActiveDeformationPath = path.Deformation;
+        UseGridKernels(AvailableGridKernels(path.Kernels));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) +
+                         (path.Deformation == DeformationPath::Kernels
+                              ? std::string(", kernels ") + AvailableGridKernels(path.Kernels).Name
+                              : ", plain formulas"));
+            RemoveAllEffects();
+            // A hump before, so the incoming heights are not all 0.
+            Add<BulgeEffect>();
+            c.Add()->CurrentValues[c.Parameter] = c.Value;
+            for (int frame = 0; frame < 3; ++frame) {
+                Frame(1.0);
+                ExpectFiniteGrid();
+            }
         }
     }
+    ActiveDeformationPath = DeformationPath::Kernels;
+    UseGridKernels(AvailableGridKernels(AvailableGridKernelCount() - 1));
 }
 
 } // namespace
