@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/FramePacing.h"
 #include "platform/Gl.h"
 #include "platform/Types.h"
 
@@ -77,6 +78,8 @@ struct Backend {
     BackendFunction<GlContextHandle(WindowHandle window)> CreateGlContext;
     BackendFunction<bool(WindowHandle window, GlContextHandle context)> MakeGlContextCurrent;
     BackendFunction<bool(WindowHandle window)> SwapBuffers;
+    // The display the window is on: its refresh, and whether its swap waits.
+    BackendFunction<DisplayPacing(WindowHandle window)> PacingOf;
 
     BackendFunction<ClipboardPicture()> ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.

@@ -30,6 +30,8 @@ struct MachineSettings {
     bool PixelFormatSucceeds = true;
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+    // 0: nothing is shown, so frames are never held.
+    double DisplayRefreshHz = 0;
 };
 
 // Machine settings and the record of what the program showed; Stop returns
@@ -222,6 +224,11 @@ bool SwapBuffers(WindowHandle window) {
     return detail::SwapOffscreenBuffers(window);
 }
 
+DisplayPacing PacingOf(WindowHandle window) {
+    const double hz = State().Machine.DisplayRefreshHz;
+    return DisplayPacing{.Shown = hz > 0, .RefreshHz = hz, .SwapWaits = false};
+}
+
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
 ClipboardPicture ReadClipboardBitmap() {
@@ -259,6 +266,7 @@ constexpr Backend HeadlessBackend{
     .CreateGlContext = CreateGlContext,
     .MakeGlContextCurrent = MakeGlContextCurrent,
     .SwapBuffers = SwapBuffers,
+    .PacingOf = PacingOf,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
 };
@@ -297,6 +305,10 @@ std::vector<ShownMessageBox> ShownMessageBoxes() {
     HeadlessState& s = State();
     std::lock_guard lock(s.MessageBoxesMutex);
     return s.MessageBoxes;
+}
+
+void SetDisplayRefresh(double hz) {
+    State().Machine.DisplayRefreshHz = hz;
 }
 
 void SetScreenSize(int width, int height) {
