@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
         const std::string threads = std::to_string(cores == 1 ? 0 : cores);
         setenv("LP_NUM_THREADS", threads.c_str(), 1);
     }
+    // Frames are never held for the display here; say so all the same.
+    setenv("VONDREL_FRAME_RATE", "unlimited", 1);
     std::printf("processors %d, LP_NUM_THREADS %s\n", bench::AllowedProcessors(),
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(llvmpipe's own)");
     if (!bench::StartGl()) {
