@@ -33,7 +33,7 @@ constexpr double HalfPiLow = 0x1.898cc51701b84p-64;
 constexpr double Ln2 = 0x1.62e42fefa39efp-1;
 
 // Taylor coefficients 1 / n!, exact quotients rounded once. On |r| <= pi / 4
-// the first term left out is below 1e-19 of the result.
+// the first term left out is below 5e-17 of the result.
 constexpr double Factorial(int n) {
     double f = 1;
     for (int i = 2; i <= n; ++i)
@@ -47,8 +47,7 @@ constexpr double InverseFactorial(int n) {
 // sin r and cos r for |r| <= pi / 4.
 inline void SinCosNearZero(double r, double& s, double& c) {
     const double r2 = r * r;
-    double ps = -InverseFactorial(17);
-    ps = ps * r2 + InverseFactorial(15);
+    double ps = InverseFactorial(15);
     ps = ps * r2 - InverseFactorial(13);
     ps = ps * r2 + InverseFactorial(11);
     ps = ps * r2 - InverseFactorial(9);
@@ -56,16 +55,15 @@ inline void SinCosNearZero(double r, double& s, double& c) {
     ps = ps * r2 - InverseFactorial(5);
     ps = ps * r2 + InverseFactorial(3);
     s = r - r * r2 * ps;
-    double pc = InverseFactorial(18);
-    pc = pc * r2 - InverseFactorial(16);
-    pc = pc * r2 + InverseFactorial(14);
-    pc = pc * r2 - InverseFactorial(12);
-    pc = pc * r2 + InverseFactorial(10);
-    pc = pc * r2 - InverseFactorial(8);
-    pc = pc * r2 + InverseFactorial(6);
-    pc = pc * r2 - InverseFactorial(4);
-    pc = pc * r2 + InverseFactorial(2);
-    c = 1.0 - r2 * pc;
+    double pc = InverseFactorial(16);
+    pc = pc * r2 - InverseFactorial(14);
+    pc = pc * r2 + InverseFactorial(12);
+    pc = pc * r2 - InverseFactorial(10);
+    pc = pc * r2 + InverseFactorial(8);
+    pc = pc * r2 - InverseFactorial(6);
+    pc = pc * r2 + InverseFactorial(4);
+    pc = pc * r2 - InverseFactorial(2);
+    c = 1.0 + r2 * pc;
 }
 
 // sin x and cos x for |x| <= GridKernelArgumentLimit: x less a whole number
@@ -96,10 +94,8 @@ inline double Exp2(double u) {
     const double shifted = u + RoundingShift;
     const double k = shifted - RoundingShift;
     const double g = (u - k) * Ln2;
-    double p = InverseFactorial(14);
-    p = p * g + InverseFactorial(13);
-    p = p * g + InverseFactorial(12);
-    p = p * g + InverseFactorial(11);
+    // |g| <= ln 2 / 2: the first term left out is below 1e-14 of the result.
+    double p = InverseFactorial(11);
     p = p * g + InverseFactorial(10);
     p = p * g + InverseFactorial(9);
     p = p * g + InverseFactorial(8);
@@ -131,8 +127,12 @@ bool SinCosOf(const double* arguments, std::size_t count, double* sines, double*
     return !beyond;
 }
 
-bool SineCurveHeights(const GridVector* vertices, std::size_t count, const SineCurveWave& w,
+// Each kernel copies its parameters first: read through a reference, they
+// might alias the output as far as the compiler knows, and it would then fall
+// back to the scalar loop at run time.
+bool SineCurveHeights(const GridVector* vertices, std::size_t count, const SineCurveWave& wave,
                       double* heights) {
+    const SineCurveWave w = wave;
     const double perWavelength = 1 / w.Wavelength;
     const double phaseTerm = std::abs(w.Phase * RadiansPerCycle);
     unsigned beyond = 0;
@@ -159,8 +159,9 @@ void SineCurveRowHeights(double amplitude, double sinRow, double cosRow, const d
         heights[i] = amplitude * (sinRow * cosColumns[i] + cosRow * sinColumns[i]);
 }
 
-bool RippleHeights(const GridVector* vertices, std::size_t count, const RippleRings& r,
+bool RippleHeights(const GridVector* vertices, std::size_t count, const RippleRings& rings,
                    double* heights) {
+    const RippleRings r = rings;
     // Multiplying by the reciprocal instead of dividing costs at most an ulp.
     const double perWavelength = 1 / r.Wavelength;
     const double phaseTerm = std::abs(r.Phase * RadiansPerCycle);
@@ -177,8 +178,9 @@ bool RippleHeights(const GridVector* vertices, std::size_t count, const RippleRi
     return !beyond;
 }
 
-void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump& b,
+void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump& hump,
                   double* heights) {
+    const BulgeHump b = hump;
     for (std::size_t i = 0; i < count; ++i) {
         const double dx = vertices[i].x - b.X;
         const double dz = vertices[i].z - b.Z;
@@ -188,8 +190,9 @@ void BulgeHeights(const GridVector* vertices, std::size_t count, const BulgeHump
     }
 }
 
-bool SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWrap& s, double* xs,
+bool SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWrap& wrap, double* xs,
                   double* ys, double* zs) {
+    const SphereWrap s = wrap;
     unsigned beyond = 0;
     const double e = s.Enablement;
     for (std::size_t i = 0; i < count; ++i) {
@@ -216,8 +219,9 @@ bool SpherePlaces(const GridVector* vertices, std::size_t count, const SphereWra
     return !beyond;
 }
 
-bool TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn& t, double* xs,
+bool TwirlPlaces(const GridVector* vertices, std::size_t count, const TwirlTurn& turn, double* xs,
                  double* zs) {
+    const TwirlTurn t = turn;
     unsigned beyond = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double dz = vertices[i].z - t.Z;
