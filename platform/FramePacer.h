@@ -3,6 +3,8 @@
 // waiting.
 #pragma once
 
+#include <array>
+
 namespace platform::detail {
 
 class FramePacer {
@@ -10,25 +12,35 @@ class FramePacer {
     // Seconds to wait before the next paint may start at now, holding paints
     // interval seconds apart; 0 for no holding.
     double WaitBeforePaint(double now, double interval) const;
-    // A paint starts at now. The next one is due an interval after the one
-    // before it was due, so waits that end late do not slow the rate; a
-    // paint more than an interval late starts the count again.
-    void PaintStarted(double now, double interval);
-    // The paint's buffer swap took seconds, at a display refresh of interval.
-    void Swapped(double seconds, double interval);
-    // A recent swap waited long enough to be waiting for the display's
-    // refresh: the display paces the window itself.
-    bool SwapSeenWaiting() const;
+    // A paint starts at now, held to interval (0: not held) on a display that
+    // refreshes every refresh seconds. The next one is due an interval after
+    // the one before it was due, so waits that end late do not slow the rate;
+    // a paint more than an interval late starts the count again.
+    void PaintStarted(double now, double interval, double refresh);
+    // The paint's buffer swap took seconds.
+    void Swapped(double seconds, double refresh);
 
-    // A swap this share of a refresh long or more is taken as waiting for
-    // the refresh; the finding lasts this many swaps.
+    // For a window whose swap was asked to wait for the display's refresh:
+    // whether the display is seen to pace it. It is trusted at first; paints
+    // that follow one another faster than the refresh, unheld, show that it
+    // does not, and a swap that waits a good part of a refresh shows that it
+    // does again.
+    bool DisplayPaces() const { return Trusted; }
+
+    // Unheld paints looked at together, and the share of a refresh their
+    // median spacing must reach for the display to go on being trusted.
+    static constexpr int PaintsJudged = 30;
+    static constexpr double TrustedShare = 0.75;
+    // A swap this share of a refresh long or more is waiting for the refresh.
     static constexpr double WaitingShare = 0.25;
-    static constexpr int SwapsRemembered = 30;
 
   private:
     bool Started = false;
     double NextPaint = 0;
-    int SwapsSinceWaiting = SwapsRemembered;
+    bool Trusted = true;
+    double LastStart = -1;
+    std::array<double, PaintsJudged> Spacings{};
+    int SpacingCount = 0;
 };
 
 } // namespace platform::detail

@@ -1086,8 +1086,8 @@ double PaintInterval(const Window& w) {
         return 0;
     if (setting.Mode == FrameRateSetting::Kind::Fixed)
         return 1.0 / setting.FramesPerSecond;
-    // The swap that waits for the refresh paces the window by itself.
-    if (refresh.SwapWaits && w.Pacer.SwapSeenWaiting())
+    // A swap that waits for the refresh paces the window by itself.
+    if (refresh.SwapWaits && w.Pacer.DisplayPaces())
         return 0;
     return refresh.Interval;
 }
@@ -1189,7 +1189,7 @@ PumpResult PumpMessage(bool wait) {
     if (WindowHandle h = choice.Window) {
         S().LastPainted = h.Id;
         if (Window* w = FindWindow(h))
-            w->Pacer.PaintStarted(now, PaintInterval(*w));
+            w->Pacer.PaintStarted(now, PaintInterval(*w), DisplayRefreshOf(*w).Interval);
         SendMessage(h, WM_PAINT, 0, 0);
         return PumpResult::Handled;
     }

@@ -32,6 +32,7 @@ struct MachineSettings {
     int ScreenHeight = 1080;
     // 0: nothing is shown, so frames are never held.
     double DisplayRefreshHz = 0;
+    bool SwapSaidToWait = false;
 };
 
 // Machine settings and the record of what the program showed; Stop returns
@@ -226,7 +227,8 @@ bool SwapBuffers(WindowHandle window) {
 
 DisplayPacing PacingOf(WindowHandle window) {
     const double hz = State().Machine.DisplayRefreshHz;
-    return DisplayPacing{.Shown = hz > 0, .RefreshHz = hz, .SwapWaits = false};
+    return DisplayPacing{
+        .Shown = hz > 0, .RefreshHz = hz, .SwapWaits = State().Machine.SwapSaidToWait};
 }
 
 // The same size rule as on a desktop: a picture larger than a bitmap may be
@@ -307,8 +309,9 @@ std::vector<ShownMessageBox> ShownMessageBoxes() {
     return s.MessageBoxes;
 }
 
-void SetDisplayRefresh(double hz) {
+void SetDisplayRefresh(double hz, bool swapWaits) {
     State().Machine.DisplayRefreshHz = hz;
+    State().Machine.SwapSaidToWait = swapWaits;
 }
 
 void SetScreenSize(int width, int height) {

@@ -26,30 +26,39 @@ constexpr double Frame = 1.0 / 60;
 TEST(FramePacer, HoldsPaintsToTheIntervalFromWhenTheyWereDue) {
     detail::FramePacer pacer;
     EXPECT_EQ(pacer.WaitBeforePaint(10.0, Frame), 0) << "the first paint is never held";
-    pacer.PaintStarted(10.0, Frame);
+    pacer.PaintStarted(10.0, Frame, Frame);
     EXPECT_NEAR(pacer.WaitBeforePaint(10.004, Frame), Frame - 0.004, 1e-12);
     // A paint that starts 3 ms late: the next is still due on the grid.
-    pacer.PaintStarted(10.0 + Frame + 0.003, Frame);
+    pacer.PaintStarted(10.0 + Frame + 0.003, Frame, Frame);
     EXPECT_NEAR(pacer.WaitBeforePaint(10.0 + Frame + 0.005, Frame), Frame - 0.005, 1e-12);
     // More than a frame late: the count starts again from the late paint.
-    pacer.PaintStarted(10.5, Frame);
+    pacer.PaintStarted(10.5, Frame, Frame);
     EXPECT_NEAR(pacer.WaitBeforePaint(10.5, Frame), Frame, 1e-12);
     // No interval holds nothing.
     EXPECT_EQ(pacer.WaitBeforePaint(10.5, 0), 0);
 }
 
-TEST(FramePacer, ASwapThatWaitsForTheRefreshIsRememberedForAWhile) {
+// A swap said to wait is trusted while unheld paints come at the display's
+// pace, and again once a swap is seen waiting.
+TEST(FramePacer, ADisplayIsTrustedWhileItsPaintsComeAtItsPace) {
     detail::FramePacer pacer;
-    EXPECT_FALSE(pacer.SwapSeenWaiting());
-    pacer.Swapped(0.0005, Frame);
-    EXPECT_FALSE(pacer.SwapSeenWaiting()) << "a quick swap does not wait";
+    EXPECT_TRUE(pacer.DisplayPaces());
+    double now = 0;
+    auto unheld = [&](double spacing, int paints) {
+        for (int i = 0; i < paints; ++i)
+            pacer.PaintStarted(now += spacing, 0, Frame);
+    };
+    unheld(Frame, 2 * detail::FramePacer::PaintsJudged);
+    EXPECT_TRUE(pacer.DisplayPaces()) << "paints a refresh apart";
+    // A stretch where the window was hidden does not hide fast paints.
+    unheld(5.0, 3);
+    unheld(Frame / 10, detail::FramePacer::PaintsJudged);
+    EXPECT_FALSE(pacer.DisplayPaces()) << "paints ten times a refresh";
+    pacer.Swapped(0.002, Frame);
+    EXPECT_FALSE(pacer.DisplayPaces()) << "a quick swap does not wait";
+    pacer.PaintStarted(now += Frame, Frame, Frame);
     pacer.Swapped(0.012, Frame);
-    EXPECT_TRUE(pacer.SwapSeenWaiting());
-    for (int swap = 1; swap < detail::FramePacer::SwapsRemembered; ++swap)
-        pacer.Swapped(0.0005, Frame);
-    EXPECT_TRUE(pacer.SwapSeenWaiting());
-    pacer.Swapped(0.0005, Frame);
-    EXPECT_FALSE(pacer.SwapSeenWaiting()) << "forgotten after a run of quick swaps";
+    EXPECT_TRUE(pacer.DisplayPaces()) << "a swap waited most of a refresh";
 }
 
 TEST(FrameRateSetting, UnlimitedOrANumberOfFramesASecond) {
@@ -98,10 +107,11 @@ class PacedLoopTest : public ::testing::Test {
     }
     // Starts the window system on a display of that refresh with the
     // setting, and shows the view.
-    WindowHandle StartView(double refreshHz, const char* frameRate = nullptr) {
+    WindowHandle StartView(double refreshHz, const char* frameRate = nullptr,
+                           bool swapSaidToWait = false) {
         if (frameRate)
             setenv("VONDREL_FRAME_RATE", frameRate, 1);
-        headless::SetDisplayRefresh(refreshHz);
+        headless::SetDisplayRefresh(refreshHz, swapSaidToWait);
         EXPECT_TRUE(InitializePlatform());
         RegisterWindowClass({.Name = "PacedView", .Proc = ViewProc});
         WindowCreateInfo info;
@@ -132,6 +142,13 @@ TEST_F(PacedLoopTest, FramesFollowTheDisplaysRefresh) {
     const int paints = PaintsOver(0.5);
     EXPECT_LE(paints, 12);
     EXPECT_GE(paints, 2);
+}
+
+// The driver says the swap waits, and it does not: after the paints judged,
+// the loop holds them itself.
+TEST_F(PacedLoopTest, ASwapThatDoesNotWaitAsSaidIsPacedAllTheSame) {
+    StartView(20, nullptr, true);
+    EXPECT_LE(PaintsOver(0.5), detail::FramePacer::PaintsJudged + 12);
 }
 
 TEST_F(PacedLoopTest, ANumberSetsTheRateAndUnlimitedHoldsNothing) {
