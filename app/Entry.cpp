@@ -1,7 +1,11 @@
 #include "app/Entry.h"
 
 #include "app/MainWindow.h"
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Messages.h"
+#include "platform/MidiInput.h"
+#include "platform/WaveInput.h"
 #include "platform/Window.h"
 #include "resources/Icon.h"
 #include "ui/HierarchyWindow.h"
@@ -10,24 +14,14 @@ using namespace platform;
 
 namespace {
 
-// The system's input devices. Until live input is built there are none; the
-// entry loops already ask the count again before every record, as the
-// records' own constructors may change it.
-int MidiInputDeviceCount() {
-    return 0;
-}
-int WaveInputDeviceCount() {
-    return 0;
-}
-
+// One record for each MIDI input, then for each wave input; the count is
+// asked again before every record. Each record registers itself in its own
+// list; nothing is kept here.
 void CreateInputDevices() {
-    // Each record registers itself in its own list; nothing is kept here.
-    for (int i = 0; i < MidiInputDeviceCount(); ++i) {
-        // A MIDI input record for index i.
-    }
-    for (int i = 0; i < WaveInputDeviceCount(); ++i) {
-        // A wave input record for index i.
-    }
+    for (std::uint32_t i = 0; i < MidiInputDeviceCount(); ++i)
+        new MidiInputDevice(i); // owned by MidiInputList
+    for (std::uint32_t i = 0; i < WaveInputDeviceCount(); ++i)
+        new WaveInputDevice(i); // owned by WaveInputList
 }
 
 void RegisterMainWindowClass() {
@@ -61,6 +55,8 @@ bool StartVondrel(int showCommand) {
     // Without its window the program would run a loop that nothing can end.
     if (!MainWindow)
         return false;
+    // The capture shows its estimate in the main window's title.
+    SetCaptureTitleWindow(MainWindow);
     HierarchyWindowHandle = CreateHierarchyWindow();
     ShowWindow(MainWindow, showCommand);
     UpdateWindow(MainWindow);

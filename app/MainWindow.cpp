@@ -3,6 +3,7 @@
 #include "app/DrawScene.h"
 #include "app/GlSetup.h"
 #include "app/MouseEditing.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "textures/TextureList.h"
@@ -72,10 +73,13 @@ LResult OnRightButtonDown() {
 }
 
 // The loop ends once the quit message is reached; surfaces, MIDI inputs and
-// the OpenGL context are left to process exit.
+// the OpenGL context are left to process exit. Each wave input's destruction
+// stops its capture before the record goes.
 LResult OnDestroy() {
     PostQuitMessage(0);
     UnloadAllTextures();
+    SetCaptureTitleWindow(WindowHandle{});
+    DestroyAllWaveInputs();
     return 0;
 }
 

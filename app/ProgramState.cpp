@@ -1,6 +1,8 @@
 #include "app/ProgramState.h"
 
 #include "app/MainWindow.h"
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Window.h"
 #include "scene/SceneState.h"
 #include "textures/TextureList.h"
@@ -14,6 +16,13 @@ void ResetProgramState() {
     ResetEditorState();
     ResetSceneState();
     UnloadAllTextures();
+    // After the scene, whose listeners detach themselves; each record stops
+    // its callbacks before it goes.
+    SetCaptureTitleWindow(WindowHandle{});
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    SelectedWaveSource = nullptr;
+    SelectedMidiSource = nullptr;
     if (MainWindow && IsWindow(MainWindow))
         DestroyWindowObject(MainWindow);
     MainWindow = WindowHandle{};

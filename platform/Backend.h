@@ -6,10 +6,13 @@
 #include "platform/Bitmap.h"
 #include "platform/FramePacing.h"
 #include "platform/Gl.h"
+#include "platform/MidiInput.h"
 #include "platform/Types.h"
+#include "platform/WaveInput.h"
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -81,9 +84,27 @@ struct Backend {
     // The display the window is on: its refresh, and whether its swap waits.
     BackendFunction<DisplayPacing(WindowHandle window)> PacingOf;
 
-    BackendFunction<ClipboardPicture()> ReadClipboardBitmap;
+    // fits (possibly empty) is asked with the picture's size before it is decoded.
+    BackendFunction<ClipboardPicture(const BitmapSizeCheck& fits)> ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
+
+    // Capture devices and MIDI ports, as WaveInput.h and MidiInput.h describe
+    // them; called on the UI thread.
+    BackendFunction<std::size_t()> WaveInputCount;
+    BackendFunction<std::string(std::size_t index)> WaveInputName;
+    BackendFunction<WaveInputOpenResult(std::size_t index, const WaveInputCallbacks& callbacks,
+                                        void* user)>
+        OpenWaveInput;
+    BackendFunction<std::string(WaveInputHandle input)> StartWaveInput;
+    BackendFunction<void(WaveInputHandle input)> CloseWaveInput;
+    BackendFunction<std::size_t()> MidiInputCount;
+    BackendFunction<std::string(std::size_t index)> MidiInputName;
+    BackendFunction<MidiInputOpenResult(std::size_t index, const MidiInputCallbacks& callbacks,
+                                        void* user)>
+        OpenMidiInput;
+    BackendFunction<MidiInputResult(MidiInputHandle input)> StartMidiInput;
+    BackendFunction<void(MidiInputHandle input)> CloseMidiInput;
 };
 
 // Defined by the linked backend.

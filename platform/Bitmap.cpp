@@ -238,6 +238,13 @@ BitmapError ReadLayout(std::span<const std::uint8_t> bytes, BitmapLayout& layout
         out.Rgba.clear();
         return BitmapError::TooLarge;
     }
+    // An encoded run, the densest an RLE stream can be, gives at most 255
+    // pixels for 2 bytes: a stream shorter than that cannot be the picture it
+    // claims, however it skips, and is refused before its memory is taken.
+    const std::uint64_t streamBytes = imageSize != 0 ? imageSize : available;
+    if (rle && static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+                   (streamBytes + 1) / 2 * 255)
+        return BitmapError::CouldNotLoad;
     layout.Width = static_cast<int>(width);
     layout.Height = static_cast<int>(height);
 
@@ -264,12 +271,18 @@ BitmapError ReadLayout(std::span<const std::uint8_t> bytes, BitmapLayout& layout
 
 } // namespace bitmap
 
-BitmapError DecodeBitmapBytes(std::span<const std::uint8_t> bytes, DecodedBitmap& out) {
+BitmapError DecodeBitmapBytes(std::span<const std::uint8_t> bytes, DecodedBitmap& out,
+                              const BitmapSizeCheck& fits) {
     out = DecodedBitmap{};
     bitmap::BitmapLayout layout;
     const BitmapError error = bitmap::ReadLayout(bytes, layout, out);
     if (error != BitmapError::None)
         return error;
+    if (fits && !fits(layout.Width, layout.Height)) {
+        out.Width = layout.Width;
+        out.Height = layout.Height;
+        return BitmapError::TooLarge;
+    }
     const bool rle = layout.Compression == bitmap::BI_RLE8 || layout.Compression == bitmap::BI_RLE4;
     const BitmapError decoded =
         rle ? bitmap::DecodeRle(layout, out) : bitmap::DecodeUncompressed(layout, out);
@@ -278,7 +291,8 @@ BitmapError DecodeBitmapBytes(std::span<const std::uint8_t> bytes, DecodedBitmap
     return decoded;
 }
 
-BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out) {
+BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out,
+                           const BitmapSizeCheck& fits) {
     out = DecodedBitmap{};
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -293,7 +307,7 @@ BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out) {
     if (!bytes.empty() &&
         !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return BitmapError::CouldNotLoad;
-    return DecodeBitmapBytes(bytes, out);
+    return DecodeBitmapBytes(bytes, out, fits);
 }
 
 } // namespace platform

@@ -3,8 +3,8 @@
 
 namespace platform {
 
-ClipboardPicture ReadClipboardBitmap() {
-    return ActiveBackend().ReadClipboardBitmap();
+ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
+    return ActiveBackend().ReadClipboardBitmap(fits);
 }
 
 } // namespace platform

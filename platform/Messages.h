@@ -332,4 +332,20 @@ inline constexpr std::uint32_t TPM_RETURNCMD = 0x0100;
 // Window data slots.
 inline constexpr int GWL_USERDATA = -21;
 
+// Sound and MIDI input: callback message kinds and device error codes.
+inline constexpr Message WIM_OPEN = 0x3BE;
+inline constexpr Message WIM_CLOSE = 0x3BF;
+inline constexpr Message WIM_DATA = 0x3C0;
+inline constexpr Message MIM_OPEN = 0x3C1;
+inline constexpr Message MIM_CLOSE = 0x3C2;
+inline constexpr Message MIM_DATA = 0x3C3;
+inline constexpr Message MIM_LONGDATA = 0x3C4;
+inline constexpr Message MIM_ERROR = 0x3C5;
+inline constexpr Message MIM_LONGERROR = 0x3C6;
+inline constexpr std::uint32_t MMSYSERR_NOERROR = 0;
+inline constexpr std::uint32_t MMSYSERR_ERROR = 1;
+inline constexpr std::uint32_t MMSYSERR_BADDEVICEID = 2;
+inline constexpr std::uint32_t MMSYSERR_ALLOCATED = 4;
+inline constexpr std::uint32_t MMSYSERR_NODRIVER = 6;
+
 } // namespace platform

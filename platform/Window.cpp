@@ -179,6 +179,48 @@ void ClearPendingTexts() {
     texts.Pending = false;
 }
 
+// The UI signals. Handler and Context belong to the UI thread; Raised is set
+// by any thread and taken by the UI thread, and AnyRaised tells the loop that
+// some signal waits without looking at every one.
+struct UiSignals {
+    struct Entry {
+        UiSignalHandler Handler = nullptr;
+        void* Context = nullptr;
+        std::atomic<bool> Raised{false};
+    };
+    std::array<Entry, UiSignalCapacity> Entries{};
+    std::atomic<bool> AnyRaised{false};
+};
+
+UiSignals& Signals() {
+    static UiSignals signals;
+    return signals;
+}
+
+// UI thread: runs the handler of every raised signal once; true when any ran.
+bool RunRaisedSignals() {
+    UiSignals& signals = Signals();
+    if (!signals.AnyRaised.exchange(false))
+        return false;
+    bool ran = false;
+    for (UiSignals::Entry& entry : signals.Entries) {
+        if (!entry.Raised.exchange(false) || !entry.Handler)
+            continue;
+        ran = true;
+        entry.Handler(entry.Context);
+    }
+    return ran;
+}
+
+void ClearUiSignals() {
+    for (UiSignals::Entry& entry : Signals().Entries) {
+        entry.Handler = nullptr;
+        entry.Context = nullptr;
+        entry.Raised = false;
+    }
+    Signals().AnyRaised = false;
+}
+
 // Set once shutdown begins, so a thread waiting on a cross-thread send gives up.
 std::atomic<bool> ShuttingDown{false};
 // Between a successful InitializePlatform and ShutdownPlatform; read from any thread.
@@ -410,6 +452,7 @@ void ShutdownPlatform() {
         Queue().QuitPending = false;
     }
     ClearPendingTexts();
+    ClearUiSignals();
     ResetDialogs();
     ResetMenus();
     ResetMouseButtons();
@@ -427,6 +470,40 @@ void ShutdownPlatform() {
     s.StartError.clear();
     s.Initialized = false;
     Running = false;
+}
+
+std::uint32_t RegisterUiSignal(UiSignalHandler handler, void* context) {
+    AssertUiThread("RegisterUiSignal");
+    UiSignals::Entry* entries = Signals().Entries.data();
+    for (std::uint32_t i = 0; i < UiSignalCapacity; ++i) {
+        if (entries[i].Handler)
+            continue;
+        entries[i].Raised = false;
+        entries[i].Handler = handler;
+        entries[i].Context = context;
+        return i + 1;
+    }
+    return 0;
+}
+
+void UnregisterUiSignal(std::uint32_t signal) {
+    AssertUiThread("UnregisterUiSignal");
+    if (signal == 0 || signal > UiSignalCapacity)
+        return;
+    UiSignals::Entry& entry = Signals().Entries[signal - 1];
+    entry.Handler = nullptr;
+    entry.Context = nullptr;
+    entry.Raised = false;
+}
+
+void RaiseUiSignal(std::uint32_t signal) {
+    if (signal == 0 || signal > UiSignalCapacity)
+        return;
+    UiSignals& signals = Signals();
+    signals.Entries[signal - 1].Raised.store(true);
+    // One wake for a batch: the loop takes every raised signal at once.
+    if (!signals.AnyRaised.exchange(true))
+        ActiveBackend().Wake();
 }
 
 bool IsUiThread() {
@@ -1165,6 +1242,7 @@ PumpResult PumpMessage(bool wait) {
     bool sentTexts = SendPendingTexts();
     if (quit)
         return PumpResult::Quit;
+    sentTexts = RunRaisedSignals() || sentTexts;
     if (task) {
         task();
         return PumpResult::Handled;

@@ -153,6 +153,19 @@ bool PostMessage(WindowHandle window, Message message, WParam wParam, LParam lPa
 // Thread-safe.
 void PostQuitMessage(int exitCode);
 
+// UI signals: a flag that another thread (a device callback) raises without
+// allocating or waiting, and a handler that the UI thread runs at its next
+// loop step, before posted messages. Raising a raised signal again before the
+// handler ran runs it once. Handlers may run the loop themselves.
+using UiSignalHandler = void (*)(void* context);
+inline constexpr std::size_t UiSignalCapacity = 64;
+// UI thread. Id 0 when every signal is taken. ShutdownPlatform forgets them all.
+std::uint32_t RegisterUiSignal(UiSignalHandler handler, void* context);
+// UI thread: the handler is not run again, even when raised before.
+void UnregisterUiSignal(std::uint32_t signal);
+// Thread-safe, allocation-free, never waits. Raising 0 does nothing.
+void RaiseUiSignal(std::uint32_t signal);
+
 struct QueuedMessage {
     WindowHandle Window{};
     Message Id = 0;

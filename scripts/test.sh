@@ -2,7 +2,8 @@
 # Installs what is missing, builds Vondrel and runs the whole test suite:
 # headless unit and program tests, and the desktop tests under Xvfb with the
 # openbox window manager, a PulseAudio server that has a null sink and a JACK
-# server with the dummy driver. Exits non-zero when anything fails.
+# server with the dummy driver, then the device-thread tests again built with
+# ThreadSanitizer. Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -137,6 +138,36 @@ run_fuzzer() {
     tail -n 12 "$WORK_DIR/fuzz.log" >&2
 }
 
+# The tests of the device threads (sound capture, MIDI, tones), built with
+# ThreadSanitizer in a folder of their own and run against the same servers;
+# any report fails them. tests/tsan.supp names what is suppressed, all of it
+# inside Mesa, SDL and the sound servers' client libraries.
+run_thread_sanitizer() {
+    local tsan_build="$REPO_DIR/build-tsan"
+    log "building the device-thread tests with ThreadSanitizer"
+    cmake -S "$REPO_DIR" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DVONDREL_SANITIZE=thread -DVONDREL_BENCH=OFF >/dev/null
+    cmake --build "$tsan_build" -j"$(nproc)" --target unit_input_tests program_input_tests \
+        desktop_input_tests desktop_input_program desktop_jack_sender \
+        desktop_process_tests desktop_helper_program
+    log "running the device-thread tests under ThreadSanitizer"
+    local failed=0 run
+    export TSAN_OPTIONS="suppressions=$REPO_DIR/tests/tsan.supp halt_on_error=1 exitcode=66"
+    for run in "tests/unit_input_tests" "tests/program_input_tests" \
+        "tests/desktop/desktop_input_tests" \
+        "tests/desktop/desktop_process_tests --gtest_filter=ToneTest.*"; do
+        # shellcheck disable=SC2086
+        if ! timeout "$TEST_TIMEOUT" "$tsan_build"/$run --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
+            grep -E "FAILED|Failure|WARNING: ThreadSanitizer" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
+            log "ThreadSanitizer run failed: $run"
+            failed=1
+        fi
+    done
+    unset TSAN_OPTIONS
+    return $failed
+}
+
 # ctest runs every case in a process of its own; each unit and program test
 # binary must also pass with all its cases in one process, in a random order,
 # so no case depends on state another left behind. The seed is printed.
@@ -168,3 +199,4 @@ run_fuzzer
 log "running the tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
 run_in_one_process
+run_thread_sanitizer

@@ -64,6 +64,20 @@ int TextureSideFor(int pictureSide) {
     return 1 << std::bit_width(static_cast<unsigned>(pictureSide));
 }
 
+bool PictureFitsTexture(int width, int height) {
+    // A picture without pixels is refused elsewhere, as unreadable.
+    if (width <= 0 || height <= 0)
+        return true;
+    // The texture is the next power of two strictly above each side.
+    if (width >= MaxTextureSide || height >= MaxTextureSide)
+        return false;
+    const std::size_t decoded =
+        std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const std::size_t texture = std::size_t{3} * static_cast<std::size_t>(TextureSideFor(width)) *
+                                static_cast<std::size_t>(TextureSideFor(height));
+    return decoded + texture <= MaxPictureCost;
+}
+
 bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap) {
     if (!bitmap)
         return false;
@@ -71,11 +85,10 @@ bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap
         ShowLoadMessage("Could not retrieve bitmap header information");
         return false;
     }
-    // A picture whose texture would pass the largest side cannot be given
-    // its buffer; refused before anything of the texture changes but its
-    // pixels.
-    if (TextureSideFor(bitmap->Width) > MaxTextureSide ||
-        TextureSideFor(bitmap->Height) > MaxTextureSide) {
+    // A picture whose texture would pass the largest side, or the budget of
+    // one picture, cannot be given its buffer; refused before anything of the
+    // texture changes but its pixels.
+    if (!PictureFitsTexture(bitmap->Width, bitmap->Height)) {
         texture.Pixels.reset();
         ShowLoadMessage("Memory allocation failed");
         return false;
@@ -134,7 +147,7 @@ bool LoadTextureFromFile(Texture& texture) {
     texture.Name = platform::FileTitle(*path);
 
     platform::DecodedBitmap bitmap;
-    switch (platform::LoadBitmapFile(*path, bitmap)) {
+    switch (platform::LoadBitmapFile(*path, bitmap, PictureFitsTexture)) {
     case platform::BitmapError::None:
         SetPixelsFromBitmap(texture, &bitmap);
         break;
@@ -151,7 +164,7 @@ bool LoadTextureFromFile(Texture& texture) {
 }
 
 bool LoadTextureFromClipboard(Texture& texture) {
-    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap();
+    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap(PictureFitsTexture);
     // Reading waits for the clipboard's owner while input goes on, so the
     // texture may have gone meanwhile.
     if (!FindTexture(&texture))

@@ -1,5 +1,9 @@
 #include "ui/HierarchyWindow.h"
 
+#include "input/MidiInputDevice.h"
+#include "input/MidiSourcesPage.h"
+#include "input/WaveInputDevice.h"
+#include "input/WaveSourcesPage.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Menu.h"
@@ -81,8 +85,8 @@ LResult OnInitDialog(WindowHandle window) {
 
     const WindowHandle tree = TreeOf(window);
     EnsureFixedRootItem(tree, TexturesItemDatum, "Textures");
-    EnsureFixedRootItem(tree, MidiSourcesItemDatum, "Midi Sources");
-    EnsureFixedRootItem(tree, WaveSourcesItemDatum, "Wave Sources");
+    MidiInputDevice::AddSourcesItem(tree, 0);
+    WaveInputDevice::AddSourcesItem(tree, 0);
     for (Surface* surface = SurfaceList; surface; surface = surface->Next)
         surface->AddToTree(tree, TVI_ROOT);
 
@@ -110,8 +114,11 @@ WindowHandle CreateFixedItemPage(LParam datum, WindowHandle owner) {
     switch (datum) {
     case TexturesItemDatum:
         return CreateTexturePage(owner);
+    case MidiSourcesItemDatum:
+        return CreateMidiSourcesPage(owner);
+    case WaveSourcesItemDatum:
+        return CreateWaveSourcesPage(owner);
     default:
-        // The sources pages come with live input.
         return WindowHandle{};
     }
 }

@@ -3,13 +3,15 @@
 // and carries the preset controls.
 #pragma once
 
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Types.h"
 
 // Item data of the tree's fixed root items; every other item holds its
 // scene object.
 inline constexpr platform::LParam TexturesItemDatum = 0;
-inline constexpr platform::LParam MidiSourcesItemDatum = 1;
-inline constexpr platform::LParam WaveSourcesItemDatum = 2;
+inline constexpr platform::LParam MidiSourcesItemDatum = MidiSourcesItemData;
+inline constexpr platform::LParam WaveSourcesItemDatum = WaveSourcesItemData;
 
 // The hierarchy window; empty while the user has it closed.
 extern platform::WindowHandle HierarchyWindowHandle;

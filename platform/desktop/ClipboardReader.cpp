@@ -201,7 +201,7 @@ Atom PreferredTarget(const PropertyData& targets) {
     return None;
 }
 
-ClipboardPicture Decode(const std::vector<unsigned char>& bytes) {
+ClipboardPicture Decode(const std::vector<unsigned char>& bytes, const BitmapSizeCheck& fits) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
         return ClipboardPicture{};
     int length = static_cast<int>(bytes.size());
@@ -213,7 +213,7 @@ ClipboardPicture Decode(const std::vector<unsigned char>& bytes) {
     if (width <= 0 || height <= 0)
         return ClipboardPicture{};
     // Told from the header alone: such a picture is never decoded.
-    if (width > MaxBitmapSide || height > MaxBitmapSide)
+    if (width > MaxBitmapSide || height > MaxBitmapSide || (fits && !fits(width, height)))
         return ClipboardPicture{.Error = BitmapError::TooLarge};
     unsigned char* pixels =
         stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
@@ -231,7 +231,7 @@ ClipboardPicture Decode(const std::vector<unsigned char>& bytes) {
 } // namespace
 
 ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
-                                      ClipboardTimeouts timeouts) {
+                                      const BitmapSizeCheck& fits, ClipboardTimeouts timeouts) {
     if (!EnsureConnection())
         return ClipboardPicture{};
     Connection& c = TheConnection;
@@ -263,9 +263,9 @@ ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
         std::vector<unsigned char> bytes;
         if (!ReceiveIncrementally(bytes, totalDeadline, pump, timeouts.IdleMs))
             return giveUp();
-        return Decode(bytes);
+        return Decode(bytes, fits);
     }
-    return Decode(picture.Bytes);
+    return Decode(picture.Bytes, fits);
 }
 
 void CloseClipboardConnection() {

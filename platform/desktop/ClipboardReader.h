@@ -18,11 +18,12 @@ struct ClipboardTimeouts {
 
 // The picture the CLIPBOARD owner offers as image/png, image/bmp or
 // image/jpeg (in that order of preference). A picture larger than
-// MaxBitmapSide on a side is TooLarge, known from its header before it is
-// decoded; no owner, no picture, a refusal, a time-out or an undecodable
+// MaxBitmapSide on a side, or one fits refuses, is TooLarge, known from its
+// header before it is decoded; no owner, no picture, a refusal, a time-out or an undecodable
 // picture is CouldNotLoad. pump runs while waiting, so the caller's own event
 // loop (which may own the selection) keeps answering.
 ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
+                                      const BitmapSizeCheck& fits = {},
                                       ClipboardTimeouts timeouts = {});
 
 // Closes the connection, if one was opened.

@@ -10,7 +10,10 @@
 #include "platform/desktop/ClipboardReader.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/InputRouter.h"
+#include "platform/desktop/MidiPorts.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/SoundCapture.h"
+#include "platform/desktop/SoundServerProbe.h"
 #include "platform/desktop/TonePlayer.h"
 #include "platform/desktop/UiScaleSetting.h"
 #include "platform/desktop/ViewDisplay.h"
@@ -28,12 +31,19 @@
 namespace platform::desktop {
 namespace {
 
+// How long the sound server gets to answer at the start.
+constexpr int SoundServerTimeoutMs = 1500;
+
 // UI thread only, apart from WakeEvent (written once before any other
 // thread can call Wake) and Tones (which guards itself).
 struct DesktopState {
     bool Started = false;
     std::string StartError;
     std::uint32_t WakeEvent = 0;
+    // SDL's audio subsystem runs (started on this thread, before any other
+    // thread may use it).
+    bool AudioStarted = false;
+    SDL_AudioDeviceID ToneDevice = 0;
     std::unique_ptr<TonePlayer> Tones;
 };
 
@@ -53,6 +63,38 @@ double ChooseUiScale() {
     if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) != 0)
         return 1.0;
     return UiScaleForDpi(horizontal);
+}
+
+// Whether SDL may start its audio: not when the sound server it would use
+// takes the connection and never answers.
+bool SoundServerUsable() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver && *driver && std::string(driver).find("pulse") == std::string::npos)
+        return true;
+    if (ProbeSoundServer(SoundServerTimeoutMs) != SoundServerAnswer::Silent)
+        return true;
+    std::fprintf(stderr, "vondrel: the sound server does not answer; no sound this run\n");
+    return false;
+}
+
+// SDL's audio subsystem and the tones' playback device, on the UI thread
+// before any other thread may use them. Without them tones are dropped and
+// no capture device is offered.
+void StartAudio(DesktopState& s) {
+    if (!SoundServerUsable() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    s.AudioStarted = true;
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = TonePlayer::BufferSamples;
+    SDL_AudioSpec have{};
+    // A device of its own, apart from any capture; SDL converts the format.
+    s.ToneDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (s.ToneDevice != 0)
+        SDL_PauseAudioDevice(s.ToneDevice, 0);
+    s.Tones = std::make_unique<TonePlayer>(s.ToneDevice, s.ToneDevice ? have.freq : 0);
 }
 
 bool Start() {
@@ -85,7 +127,9 @@ bool Start() {
     LoadUiFont();
     // Kept until the process ends: other threads may still ask for tones.
     if (!s.Tones)
-        s.Tones = std::make_unique<TonePlayer>();
+        StartAudio(s);
+    if (!s.Tones)
+        s.Tones = std::make_unique<TonePlayer>(0, 0);
     s.Started = true;
     return true;
 }
@@ -99,13 +143,22 @@ void Stop() {
     if (!s.Started)
         return;
     bool tonesEnded = !s.Tones || s.Tones->Stop();
+    // Every capture and MIDI port still open stops here, before SDL and the
+    // MIDI system go.
+    CloseAllCaptures();
+    CloseAllMidiPorts();
     ResetInputRouter();
     DestroyAllNativeWindows();
     CloseClipboardConnection();
     ReleaseUiDrawing();
-    // A tone thread still inside SDL's audio start (a sound server that does
-    // not answer) must not see SDL shut down under it; the process ends soon.
+    // A tone thread still inside SDL (a sound server that stopped answering)
+    // must not see its device or SDL go under it; the process ends soon.
     if (tonesEnded) {
+        if (s.ToneDevice != 0)
+            SDL_CloseAudioDevice(s.ToneDevice);
+        s.ToneDevice = 0;
+        s.Tones.reset();
+        s.AudioStarted = false;
         SDL_Quit();
         RestoreXErrorHandler();
     }
@@ -123,10 +176,17 @@ bool SupersededMotion(const SDL_Event& event) {
 }
 
 bool PollInput() {
+    if (CheckMidiPortsPresent())
+        return true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (SupersededMotion(event))
             continue;
+        if (event.type == SDL_AUDIODEVICEREMOVED) {
+            if (HandleCaptureRemoved(event.adevice))
+                return true;
+            continue;
+        }
         // The window manager's changes of a window, and the view's own keys,
         // are not input for the window's controls.
         if (IsWindowManagerChange(event)) {
@@ -220,9 +280,9 @@ Rect ScreenRect() {
     return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 
-ClipboardPicture ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
     // SDL's own loop answers for the selections the program owns (its text).
-    return ReadClipboardPicture([] { SDL_PumpEvents(); });
+    return ReadClipboardPicture([] { SDL_PumpEvents(); }, fits);
 }
 
 void PlayTone(int frequencyHz, int durationMs) {
@@ -250,6 +310,16 @@ constexpr Backend DesktopBackend{
     .PacingOf = PacingOfWindow,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
+    .WaveInputCount = CaptureDeviceCount,
+    .WaveInputName = CaptureDeviceName,
+    .OpenWaveInput = OpenCapture,
+    .StartWaveInput = StartCapture,
+    .CloseWaveInput = CloseCapture,
+    .MidiInputCount = MidiPortCount,
+    .MidiInputName = MidiPortName,
+    .OpenMidiInput = OpenMidiPort,
+    .StartMidiInput = StartMidiPort,
+    .CloseMidiInput = CloseMidiPort,
 };
 
 } // namespace

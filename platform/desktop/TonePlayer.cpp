@@ -15,8 +15,6 @@ namespace {
 
 constexpr int DefaultBeepHz = 800;
 constexpr int DefaultBeepMs = 150;
-// Smaller buffers make the tone break up on a busy sound server.
-constexpr int BufferSamples = 1024;
 // Rendering runs ahead of playback by at most this much, so a long tone
 // never fills the memory and Stop is prompt.
 constexpr int AheadMs = 300;
@@ -44,20 +42,22 @@ struct TonePlayer::Shared {
     bool Started = false;
     bool Ended = false;
 
-    // Owned by the worker thread.
+    // Set before the thread starts; the device is the backend's.
     SDL_AudioDeviceID Device = 0;
     int SampleRate = 0;
-    bool DeviceFailed = false;
 
     bool StopRequested() {
         std::lock_guard<std::mutex> guard(Lock);
         return Stopping;
     }
-    bool OpenDevice();
     void Render(const Tone& tone);
 };
 
-TonePlayer::TonePlayer() : State(std::make_shared<Shared>()) {}
+TonePlayer::TonePlayer(SDL_AudioDeviceID device, int sampleRate)
+    : State(std::make_shared<Shared>()) {
+    State->Device = device;
+    State->SampleRate = sampleRate;
+}
 
 TonePlayer::~TonePlayer() {
     Stop();
@@ -106,33 +106,6 @@ bool TonePlayer::Stop() {
     return false;
 }
 
-bool TonePlayer::Shared::OpenDevice() {
-    if (Device != 0)
-        return true;
-    if (DeviceFailed)
-        return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        DeviceFailed = true;
-        return false;
-    }
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = BufferSamples;
-    SDL_AudioSpec have{};
-    // A device of its own, apart from any capture; SDL converts the format.
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (Device == 0) {
-        DeviceFailed = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SampleRate = have.freq;
-    SDL_PauseAudioDevice(Device, 0);
-    return true;
-}
-
 void TonePlayer::Shared::Render(const Tone& tone) {
     const long total = static_cast<long>(tone.DurationMs) * SampleRate / 1000;
     const long fade =
@@ -175,13 +148,8 @@ void TonePlayer::Run(const std::shared_ptr<Shared>& shared) {
             s.Pending.pop_front();
         }
         // Without a sound server the tones are dropped in silence.
-        if (s.OpenDevice() && !s.StopRequested())
+        if (s.Device != 0 && s.SampleRate > 0 && !s.StopRequested())
             s.Render(tone);
-    }
-    if (s.Device != 0) {
-        SDL_CloseAudioDevice(s.Device);
-        s.Device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     {
         std::lock_guard<std::mutex> guard(s.Lock);

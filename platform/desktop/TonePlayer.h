@@ -1,6 +1,10 @@
-// Plays tones one after another through SDL's audio playback, on a thread of
-// its own, so that a caller never waits for a tone or for the sound server.
+// Plays tones one after another through an SDL playback device, on a thread
+// of its own, so that a caller never waits for a tone or for the sound server.
+// The backend opens and closes the device on the UI thread, where SDL's audio
+// subsystem is started; the thread only queues samples to it.
 #pragma once
+
+#include <SDL.h>
 
 #include <memory>
 #include <thread>
@@ -9,7 +13,12 @@ namespace platform::desktop {
 
 class TonePlayer {
   public:
-    TonePlayer();
+    // Smaller buffers make a tone break up on a busy sound server.
+    static constexpr int BufferSamples = 1024;
+
+    // Plays through the open, started device of that sample rate; device 0
+    // drops every tone.
+    TonePlayer(SDL_AudioDeviceID device, int sampleRate);
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
     ~TonePlayer();
@@ -17,10 +26,9 @@ class TonePlayer {
     // Queues a tone; frequency 0 is the default beep. Thread-safe; returns at once.
     void Play(int frequencyHz, int durationMs);
     // Stops the thread; tones still queued are dropped, and so are later ones.
-    // A sound server that takes the connection but never answers holds the
-    // thread inside SDL for half a minute; Stop waits a second at most and
-    // then leaves the thread to end with the process. Answers whether the
-    // thread has ended (only then may SDL be shut down).
+    // Waits a second at most for a thread held inside SDL and then leaves it
+    // to end with the process. Answers whether the thread has ended (only
+    // then may the device be closed and SDL be shut down).
     bool Stop();
 
   private:

@@ -9,6 +9,8 @@
 #include "platform/Bitmap.h"
 #include "platform/Types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,5 +57,33 @@ void SetDisplayRefresh(double hz, bool swapWaits = false);
 
 // The screen's size (default 1920 x 1080).
 void SetScreenSize(int width, int height);
+
+// Virtual sound and MIDI inputs. The names set the machine's inputs, in
+// index order (none by default). An open or start error makes every later
+// open or start of that input fail with it until it is set back (empty text,
+// MMSYSERR_NOERROR). Set them on the UI thread.
+void SetWaveInputs(std::vector<std::string> names);
+void SetWaveInputOpenError(std::size_t index, std::string reason);
+void SetWaveInputStartError(std::size_t index, std::string reason);
+void SetMidiInputs(std::vector<std::string> names);
+void SetMidiInputOpenError(std::size_t index, std::uint32_t error);
+void SetMidiInputStartError(std::size_t index, std::uint32_t error);
+
+// From any thread, as the device's own thread would: hands one block of
+// WaveBlockBytes samples (or one short message) to the open, started input,
+// calling its callback on the calling thread. False, and nothing is called,
+// when the input is not started. Closing the input waits for a call in flight.
+bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples);
+bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage);
+// Thread-safe: whether the input is open and started.
+bool WaveInputStarted(std::size_t index);
+bool MidiInputStarted(std::size_t index);
+// How often the input was opened since the start.
+int WaveInputOpenCount(std::size_t index);
+int MidiInputOpenCount(std::size_t index);
+// The input goes away: delivery stops at once, and the loop's next step tells
+// its owner (the Lost callback) with the reason.
+void LoseWaveInput(std::size_t index, std::string reason);
+void LoseMidiInput(std::size_t index, std::string reason);
 
 } // namespace platform::headless

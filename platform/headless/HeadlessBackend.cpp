@@ -8,6 +8,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/headless/Headless.h"
 #include "platform/headless/OffscreenGl.h"
+#include "platform/headless/VirtualInputs.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -78,6 +79,7 @@ const char* StartError() {
 void Stop() {
     HeadlessState& s = State();
     detail::ShutdownOffscreenGl();
+    detail::ResetVirtualInputs();
     s.Machine = MachineSettings{};
     s.PendingAnswers.clear();
     {
@@ -130,6 +132,8 @@ void Answer(const PendingAnswer& pending) {
 
 // The virtual user answers only the innermost modal, as a person could.
 bool PollInput() {
+    if (detail::ReportLostInputs())
+        return true;
     auto& pending = State().PendingAnswers;
     std::erase_if(pending, [](const PendingAnswer& p) { return !IsWindow(p.Modal); });
     if (pending.empty())
@@ -233,12 +237,14 @@ DisplayPacing PacingOf(WindowHandle window) {
 
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
-ClipboardPicture ReadClipboardBitmap() {
+ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     if (!s.Clipboard)
         return ClipboardPicture{};
-    if (s.Clipboard->Width > MaxBitmapSide || s.Clipboard->Height > MaxBitmapSide)
+    const int width = s.Clipboard->Width;
+    const int height = s.Clipboard->Height;
+    if (width > MaxBitmapSide || height > MaxBitmapSide || (fits && !fits(width, height)))
         return ClipboardPicture{.Error = BitmapError::TooLarge};
     return ClipboardPicture{.Error = BitmapError::None, .Bitmap = *s.Clipboard};
 }
@@ -271,6 +277,16 @@ constexpr Backend HeadlessBackend{
     .PacingOf = PacingOf,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
+    .WaveInputCount = detail::VirtualWaveCount,
+    .WaveInputName = detail::VirtualWaveName,
+    .OpenWaveInput = detail::OpenVirtualWave,
+    .StartWaveInput = detail::StartVirtualWave,
+    .CloseWaveInput = detail::CloseVirtualWave,
+    .MidiInputCount = detail::VirtualMidiCount,
+    .MidiInputName = detail::VirtualMidiName,
+    .OpenMidiInput = detail::OpenVirtualMidi,
+    .StartMidiInput = detail::StartVirtualMidi,
+    .CloseMidiInput = detail::CloseVirtualMidi,
 };
 
 } // namespace

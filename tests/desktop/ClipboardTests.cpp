@@ -262,6 +262,34 @@ TEST_F(ClipboardTest, PictureWiderThanABitmapMayBeIsTooLarge) {
     EXPECT_EQ(error, platform::BitmapError::TooLarge);
 }
 
+// The start of a PNG file whose header says width x height; no pixels follow.
+std::vector<unsigned char> PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (std::uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<unsigned char>(side >> shift));
+    png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return png;
+}
+
+// The caller's rule is asked with the size from the picture's header, before
+// anything is decoded, and its refusal is told as too large.
+TEST_F(ClipboardTest, TheCallersSizeRuleDecidesBeforeDecoding) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ClipboardOwner owner(OwnerMode::Png, PngHeaderOnly(16384, 16384));
+    int askedWidth = 0, askedHeight = 0;
+    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap([&](int w, int h) {
+        askedWidth = w;
+        askedHeight = h;
+        return false;
+    });
+    EXPECT_EQ(picture.Error, platform::BitmapError::TooLarge);
+    EXPECT_EQ(askedWidth, 16384);
+    EXPECT_EQ(askedHeight, 16384);
+}
+
 TEST_F(ClipboardTest, CorruptPictureMeansNoBitmap) {
     if (HasFatalFailure() || IsSkipped())
         return;

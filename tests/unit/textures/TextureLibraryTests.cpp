@@ -14,6 +14,9 @@
 #include <limits>
 #include <utility>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -311,6 +314,107 @@ TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
 
     EXPECT_EQ(ShownTexts(),
               (std::vector<std::string>{"Could not load file", "Memory allocation failed"}));
+}
+
+// The process's peak resident memory so far, in KiB.
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// An RLE4 header claiming a large picture over a stream of a few hundred
+// bytes: deltas of 255 rows each, then the end mark.
+std::vector<std::uint8_t> TinyRleClaiming(int width, int height) {
+    bmptest::BmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitsPerPixel = 4;
+    layout.Compression = 2;
+    layout.Palette.assign(16, {0, 0, 0});
+    for (int row = 0; row < layout.Height; row += 255)
+        layout.Pixels.insert(layout.Pixels.end(), {0, 2, 0, 255});
+    layout.Pixels.insert(layout.Pixels.end(), {0, 1});
+    return bmptest::BuildBmp(layout);
+}
+
+// An honest RLE8 picture of 8192 x 8192: runs of 255, each row ended. It fits
+// the side limit, but its texture (16384 a side) and its pixels pass the
+// budget of one picture.
+std::vector<std::uint8_t> RleOverTheBudget() {
+    bmptest::BmpLayout layout;
+    layout.Width = 8192;
+    layout.Height = 8192;
+    layout.BitsPerPixel = 8;
+    layout.Compression = 1;
+    layout.Palette = {{10, 20, 30}};
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < layout.Width; x += 255)
+        row.insert(row.end(), {static_cast<std::uint8_t>(std::min(255, layout.Width - x)), 0});
+    row.insert(row.end(), {0, 0});
+    for (int y = 0; y < layout.Height; ++y)
+        layout.Pixels.insert(layout.Pixels.end(), row.begin(), row.end());
+    layout.Pixels.insert(layout.Pixels.end(), {0, 1});
+    return bmptest::BuildBmp(layout);
+}
+
+// A small file must never cost a large memory: each is refused before its
+// pixels take any, with its message. Measured in a process of its own, whose
+// peak resident memory may grow by 64 MiB at most while it loads.
+TEST_F(TextureFiles, PicturesBeyondWhatTheirFileOrTheBudgetAllowsTakeNoMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> (*File)();
+        const char* Message;
+    };
+    const Case cases[] = {
+        // 517 bytes claiming 8289 x 14048, as a file found in the field.
+        {"tiny.bmp", [] { return TinyRleClaiming(8289, 14048); }, "Could not load file"},
+        // Within the budget, yet no more a picture for that.
+        {"smaller.bmp", [] { return TinyRleClaiming(6000, 6000); }, "Could not load file"},
+        {"budget.bmp", RleOverTheBudget, "Memory allocation failed"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.Name, c.File());
+        EXPECT_EXIT(
+            {
+                Texture texture;
+                platform::QueueFileChoice(path);
+                const long before = PeakResidentKiB();
+                LoadTextureFromFile(texture);
+                const long grown = PeakResidentKiB() - before;
+                const std::vector<std::string> shown = ShownTexts();
+                std::fprintf(stderr, "peak grew by %ld KiB; shown: %s\n", grown,
+                             shown.empty() ? "nothing" : shown.back().c_str());
+                const bool refused =
+                    shown == std::vector<std::string>{c.Message} && texture.Pixels == nullptr;
+                std::exit(refused && grown < 64 * 1024 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.Name;
+    }
+}
+
+// The budget of one picture: its decoded pixels and its texture together.
+TEST(PictureBudget, CountsThePixelsAndTheTexture) {
+    struct Case {
+        int Width, Height;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {8191, 8191, true},                        // 256 MiB of pixels and 192 MiB of texture
+        {8192, 8192, false},                       // 256 MiB and a 16384-square texture of 768 MiB
+        {16383, 1, true},                          // the widest texture
+        {16384, 1, false},                         // its texture would be 32768 wide
+        {1, 16384, false},    {12000, 2000, true}, // 92 MiB and 16384 x 2048 x 3 = 96 MiB
+        {12000, 5000, false},                      // 229 MiB and 16384 x 8192 x 3 = 384 MiB
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureFitsTexture(c.Width, c.Height), c.Fits) << c.Width << " x " << c.Height;
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+#include "platform/desktop/MidiPorts.h"
+
+#include "platform/Messages.h"
+
+#include <RtMidi.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform::desktop {
+namespace {
+
+constexpr const char* ClientName = "Vondrel";
+// How often the open ports are looked for, so a port that went away is told.
+constexpr Uint32 PresenceCheckMs = 500;
+
+// One open port. The UI thread owns it; RtMidi's thread uses only Started,
+// Callbacks, User and Elapsed (its own) inside the callbacks, between the
+// open and the close, which stops that thread.
+struct Port {
+    std::uint32_t Handle = 0;
+    std::string Name;
+    std::unique_ptr<RtMidiIn> In;
+    MidiInputCallbacks Callbacks;
+    void* User = nullptr;
+    // Set by the UI thread; messages before the start (or after a loss)
+    // are dropped.
+    std::atomic<bool> Started{false};
+    // RtMidi's thread only: seconds since the first message.
+    double Elapsed = 0;
+    // Set by the UI thread while it opens the port; what RtMidi reported
+    // meanwhile fails the open.
+    std::atomic<bool> Opening{false};
+    bool Failed = false;
+    std::string Failure;
+};
+
+// UI thread only.
+struct PortState {
+    bool ApiChosen = false;
+    RtMidi::Api Api = RtMidi::UNSPECIFIED;
+    // Lists the ports; never opens one.
+    std::unique_ptr<RtMidiIn> Lister;
+    // The ports' names when the program counted them.
+    std::vector<std::string> Names;
+    std::vector<std::unique_ptr<Port>> Open;
+    std::uint32_t NextHandle = 1;
+    Uint32 LastCheck = 0;
+};
+
+PortState& State() {
+    static PortState state;
+    return state;
+}
+
+// RtMidi reports through this instead of throwing. During an open it runs
+// on the UI thread, which then fails the open; later it may run on RtMidi's
+// thread and is only written out (RtMidi made the text already).
+void OnRtMidiError(RtMidiError::Type type, const std::string& text, void* user) {
+    if (auto* port = static_cast<Port*>(user); port && port->Opening.load()) {
+        port->Failed = true;
+        port->Failure = text;
+        return;
+    }
+    std::fprintf(stderr, "vondrel: MIDI: %s\n", text.c_str());
+}
+
+// The ALSA sequencer where the machine has one, else JACK; VONDREL_MIDI=jack
+// forces JACK.
+std::unique_ptr<RtMidiIn> NewRtMidiIn(RtMidi::Api api) {
+    try {
+        auto in = std::make_unique<RtMidiIn>(api, ClientName);
+        return in;
+    } catch (const RtMidiError& error) {
+        std::fprintf(stderr, "vondrel: MIDI: %s\n", error.getMessage().c_str());
+        return nullptr;
+    }
+}
+
+RtMidiIn* Lister() {
+    PortState& s = State();
+    if (s.ApiChosen)
+        return s.Lister.get();
+    s.ApiChosen = true;
+    const char* setting = std::getenv("VONDREL_MIDI");
+    const bool forceJack = setting && std::strcmp(setting, "jack") == 0;
+    struct stat sequencer {};
+    if (!forceJack && stat("/dev/snd/seq", &sequencer) == 0) {
+        s.Lister = NewRtMidiIn(RtMidi::LINUX_ALSA);
+        s.Api = RtMidi::LINUX_ALSA;
+    }
+    if (!s.Lister) {
+        s.Lister = NewRtMidiIn(RtMidi::UNIX_JACK);
+        s.Api = RtMidi::UNIX_JACK;
+    }
+    if (s.Lister)
+        s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+    return s.Lister.get();
+}
+
+std::vector<std::string> CurrentNames() {
+    std::vector<std::string> names;
+    RtMidiIn* lister = Lister();
+    if (!lister)
+        return names;
+    const unsigned count = lister->getPortCount();
+    for (unsigned i = 0; i < count; ++i)
+        names.push_back(lister->getPortName(i));
+    return names;
+}
+
+// RtMidi's thread.
+void OnRtMidiMessage(double delta, std::vector<unsigned char>* message, void* user) {
+    auto& port = *static_cast<Port*>(user);
+    port.Elapsed += delta;
+    if (!port.Started.load() || !message || message->empty() || message->size() > 3)
+        return;
+    std::uint32_t packed = 0;
+    for (std::size_t i = 0; i < message->size(); ++i)
+        packed |= static_cast<std::uint32_t>((*message)[i]) << (8 * i);
+    port.Callbacks.Message(port.User, MIM_DATA, packed,
+                           static_cast<std::uint32_t>(port.Elapsed * 1000.0));
+}
+
+Port* Find(std::uint32_t handle) {
+    for (const std::unique_ptr<Port>& port : State().Open)
+        if (port->Handle == handle)
+            return port.get();
+    return nullptr;
+}
+
+} // namespace
+
+std::size_t MidiPortCount() {
+    State().Names = CurrentNames();
+    return State().Names.size();
+}
+
+std::string MidiPortName(std::size_t index) {
+    const std::vector<std::string>& names = State().Names;
+    return index < names.size() ? names[index] : std::string();
+}
+
+MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& callbacks,
+                                 void* user) {
+    PortState& s = State();
+    if (index >= s.Names.size() || !Lister())
+        return {{}, {MMSYSERR_BADDEVICEID, "no such MIDI input"}};
+    const std::string& name = s.Names[index];
+    // The port is found by its name, as it may have moved since the count.
+    const std::vector<std::string> names = CurrentNames();
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end())
+        return {{}, {MMSYSERR_BADDEVICEID, "the MIDI input " + name + " is gone"}};
+    auto port = std::make_unique<Port>();
+    port->Name = name;
+    port->Callbacks = callbacks;
+    port->User = user;
+    port->In = NewRtMidiIn(s.Api);
+    if (!port->In)
+        return {{}, {MMSYSERR_NODRIVER, "the MIDI system does not start"}};
+    port->In->setErrorCallback(OnRtMidiError, port.get());
+    // Short messages only.
+    port->In->ignoreTypes(true, true, true);
+    port->In->setCallback(OnRtMidiMessage, port.get());
+    port->Opening = true;
+    port->In->openPort(static_cast<unsigned>(found - names.begin()), "input");
+    port->Opening = false;
+    if (port->Failed || !port->In->isPortOpen()) {
+        std::string why = port->Failure.empty() ? "the port did not open" : port->Failure;
+        std::fprintf(stderr, "vondrel: MIDI: %s: %s\n", name.c_str(), why.c_str());
+        port->In.reset();
+        return {{}, {MMSYSERR_ERROR, why}};
+    }
+    port->Handle = s.NextHandle++;
+    const MidiInputHandle handle{port->Handle};
+    s.Open.push_back(std::move(port));
+    return {handle, {}};
+}
+
+MidiInputResult StartMidiPort(MidiInputHandle input) {
+    Port* port = Find(input.Id);
+    if (!port)
+        return {MMSYSERR_ERROR, "the port is not open"};
+    port->Started = true;
+    return {};
+}
+
+void CloseMidiPort(MidiInputHandle input) {
+    auto& open = State().Open;
+    auto it = std::find_if(open.begin(), open.end(),
+                           [&](const auto& port) { return port->Handle == input.Id; });
+    if (it == open.end())
+        return;
+    (*it)->Started = false;
+    // Closing stops RtMidi's thread for the port, so no callback follows.
+    (*it)->In.reset();
+    open.erase(it);
+}
+
+bool CheckMidiPortsPresent() {
+    PortState& s = State();
+    if (s.Open.empty())
+        return false;
+    const Uint32 now = SDL_GetTicks();
+    if (now - s.LastCheck < PresenceCheckMs)
+        return false;
+    s.LastCheck = now;
+    const std::vector<std::string> names = CurrentNames();
+    for (const std::unique_ptr<Port>& port : s.Open) {
+        if (!port->Started.load() ||
+            std::find(names.begin(), names.end(), port->Name) != names.end())
+            continue;
+        port->Started = false;
+        // The owner closes the port from inside, which frees it: one at a
+        // time, the rest at the next check.
+        const MidiInputCallbacks callbacks = port->Callbacks;
+        callbacks.Lost(port->User, "the MIDI port went away");
+        return true;
+    }
+    return false;
+}
+
+void CloseAllMidiPorts() {
+    PortState& s = State();
+    for (const std::unique_ptr<Port>& port : s.Open) {
+        port->Started = false;
+        port->In.reset();
+    }
+    s.Open.clear();
+    s.Lister.reset();
+    s.ApiChosen = false;
+    s.Names.clear();
+}
+
+} // namespace platform::desktop

@@ -1,0 +1,23 @@
+// MIDI input ports through RtMidi: the ALSA sequencer, else JACK.
+#pragma once
+
+#include "platform/MidiInput.h"
+
+#include <cstddef>
+#include <string>
+
+namespace platform::desktop {
+
+std::size_t MidiPortCount();
+std::string MidiPortName(std::size_t index);
+MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& callbacks,
+                                 void* user);
+MidiInputResult StartMidiPort(MidiInputHandle input);
+void CloseMidiPort(MidiInputHandle input);
+// UI thread, called from the loop: tells the owners of open ports that went
+// away. True when it told any.
+bool CheckMidiPortsPresent();
+// Closes every port and the port list (the backend stops).
+void CloseAllMidiPorts();
+
+} // namespace platform::desktop

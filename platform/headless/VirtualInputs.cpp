@@ -1,0 +1,330 @@
+#include "platform/headless/VirtualInputs.h"
+
+#include "platform/Backend.h"
+#include "platform/Messages.h"
+#include "platform/headless/Headless.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform::headless {
+namespace {
+
+inline constexpr std::size_t MaxInputs = 16;
+
+// One virtual input of either kind. The UI thread owns the settings and the
+// open handle's callbacks; Lock guards what a feeding thread reads: Open,
+// Started, Handle and the callbacks' copy. A feed holds Lock across its
+// callback, so closing (which takes Lock) waits for a call in flight, as a
+// device's own thread would be waited for.
+struct VirtualInput {
+    std::string Name;
+    std::string WaveOpenError;
+    std::string WaveStartError;
+    std::uint32_t MidiOpenError = MMSYSERR_NOERROR;
+    std::uint32_t MidiStartError = MMSYSERR_NOERROR;
+    int OpenCount = 0;
+
+    std::mutex Lock;
+    std::uint32_t Handle = 0;
+    bool Started = false;
+    WaveInputCallbacks Wave;
+    MidiInputCallbacks Midi;
+    void* User = nullptr;
+    std::chrono::steady_clock::time_point StartTime;
+
+    // UI thread: the reason of a loss not yet told, and whether one waits.
+    bool LostPending = false;
+    std::string LostReason;
+};
+
+struct Inputs {
+    std::array<VirtualInput, MaxInputs> Wave;
+    std::array<VirtualInput, MaxInputs> Midi;
+    std::size_t WaveCount = 0;
+    std::size_t MidiCount = 0;
+    // UI thread only; handles are never reused.
+    std::uint32_t NextHandle = 1;
+};
+
+Inputs& All() {
+    static Inputs inputs;
+    return inputs;
+}
+
+VirtualInput* WaveAt(std::size_t index) {
+    return index < All().WaveCount ? &All().Wave[index] : nullptr;
+}
+VirtualInput* MidiAt(std::size_t index) {
+    return index < All().MidiCount ? &All().Midi[index] : nullptr;
+}
+
+template <std::size_t N>
+VirtualInput* FindByHandle(std::array<VirtualInput, N>& inputs, std::size_t count,
+                           std::uint32_t handle) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::lock_guard lock(inputs[i].Lock);
+        if (handle != 0 && inputs[i].Handle == handle)
+            return &inputs[i];
+    }
+    return nullptr;
+}
+
+void Forget(VirtualInput& input) {
+    std::lock_guard lock(input.Lock);
+    input.Handle = 0;
+    input.Started = false;
+    input.Wave = {};
+    input.Midi = {};
+    input.User = nullptr;
+    input.LostPending = false;
+    input.LostReason.clear();
+}
+
+void SetNames(std::array<VirtualInput, MaxInputs>& inputs, std::size_t& count,
+              std::vector<std::string> names) {
+    for (VirtualInput& input : inputs)
+        Forget(input);
+    count = std::min(names.size(), MaxInputs);
+    for (std::size_t i = 0; i < count; ++i)
+        inputs[i].Name = std::move(names[i]);
+}
+
+void Lose(VirtualInput* input, std::string reason) {
+    if (!input)
+        return;
+    std::lock_guard lock(input->Lock);
+    if (!input->Handle)
+        return;
+    input->Started = false;
+    input->LostPending = true;
+    input->LostReason = std::move(reason);
+}
+
+} // namespace
+
+namespace detail {
+
+std::size_t VirtualWaveCount() {
+    return All().WaveCount;
+}
+
+std::string VirtualWaveName(std::size_t index) {
+    const VirtualInput* input = WaveAt(index);
+    return input ? input->Name : std::string();
+}
+
+WaveInputOpenResult OpenVirtualWave(std::size_t index, const WaveInputCallbacks& callbacks,
+                                    void* user) {
+    VirtualInput* input = WaveAt(index);
+    if (!input)
+        return {{}, "no such capture device"};
+    if (!input->WaveOpenError.empty())
+        return {{}, input->WaveOpenError};
+    std::lock_guard lock(input->Lock);
+    if (input->Handle)
+        return {{}, "the device is already open"};
+    ++input->OpenCount;
+    input->Handle = All().NextHandle++;
+    input->Started = false;
+    input->Wave = callbacks;
+    input->User = user;
+    return {WaveInputHandle{input->Handle}, {}};
+}
+
+std::string StartVirtualWave(WaveInputHandle handle) {
+    VirtualInput* input = FindByHandle(All().Wave, All().WaveCount, handle.Id);
+    if (!input)
+        return "the device is not open";
+    if (!input->WaveStartError.empty())
+        return input->WaveStartError;
+    std::lock_guard lock(input->Lock);
+    input->Started = true;
+    return {};
+}
+
+void CloseVirtualWave(WaveInputHandle handle) {
+    if (VirtualInput* input = FindByHandle(All().Wave, All().WaveCount, handle.Id))
+        Forget(*input);
+}
+
+std::size_t VirtualMidiCount() {
+    return All().MidiCount;
+}
+
+std::string VirtualMidiName(std::size_t index) {
+    const VirtualInput* input = MidiAt(index);
+    return input ? input->Name : std::string();
+}
+
+MidiInputOpenResult OpenVirtualMidi(std::size_t index, const MidiInputCallbacks& callbacks,
+                                    void* user) {
+    VirtualInput* input = MidiAt(index);
+    if (!input)
+        return {{}, {MMSYSERR_BADDEVICEID, "no such MIDI input"}};
+    if (input->MidiOpenError != MMSYSERR_NOERROR)
+        return {{}, {input->MidiOpenError, "the test refused the open"}};
+    std::lock_guard lock(input->Lock);
+    if (input->Handle)
+        return {{}, {MMSYSERR_ALLOCATED, "the port is already open"}};
+    ++input->OpenCount;
+    input->Handle = All().NextHandle++;
+    input->Started = false;
+    input->Midi = callbacks;
+    input->User = user;
+    return {MidiInputHandle{input->Handle}, {}};
+}
+
+MidiInputResult StartVirtualMidi(MidiInputHandle handle) {
+    VirtualInput* input = FindByHandle(All().Midi, All().MidiCount, handle.Id);
+    if (!input)
+        return {MMSYSERR_ERROR, "the port is not open"};
+    if (input->MidiStartError != MMSYSERR_NOERROR)
+        return {input->MidiStartError, "the test refused the start"};
+    std::lock_guard lock(input->Lock);
+    input->Started = true;
+    input->StartTime = std::chrono::steady_clock::now();
+    return {};
+}
+
+void CloseVirtualMidi(MidiInputHandle handle) {
+    if (VirtualInput* input = FindByHandle(All().Midi, All().MidiCount, handle.Id))
+        Forget(*input);
+}
+
+bool ReportLostInputs() {
+    bool told = false;
+    auto tell = [&](VirtualInput& input, bool wave) {
+        void (*lost)(void*, const char*) = nullptr;
+        void* user = nullptr;
+        std::string reason;
+        {
+            std::lock_guard lock(input.Lock);
+            if (!input.LostPending)
+                return;
+            input.LostPending = false;
+            lost = wave ? input.Wave.Lost : input.Midi.Lost;
+            user = input.User;
+            reason = input.LostReason;
+        }
+        told = true;
+        if (lost)
+            lost(user, reason.c_str());
+    };
+    for (std::size_t i = 0; i < All().WaveCount; ++i)
+        tell(All().Wave[i], true);
+    for (std::size_t i = 0; i < All().MidiCount; ++i)
+        tell(All().Midi[i], false);
+    return told;
+}
+
+void ResetVirtualInputs() {
+    Inputs& inputs = All();
+    for (auto* list : {&inputs.Wave, &inputs.Midi}) {
+        for (VirtualInput& input : *list) {
+            Forget(input);
+            input.Name.clear();
+            input.WaveOpenError.clear();
+            input.WaveStartError.clear();
+            input.MidiOpenError = MMSYSERR_NOERROR;
+            input.MidiStartError = MMSYSERR_NOERROR;
+            input.OpenCount = 0;
+        }
+    }
+    inputs.WaveCount = 0;
+    inputs.MidiCount = 0;
+}
+
+} // namespace detail
+
+void SetWaveInputs(std::vector<std::string> names) {
+    SetNames(All().Wave, All().WaveCount, std::move(names));
+}
+
+void SetWaveInputOpenError(std::size_t index, std::string reason) {
+    if (VirtualInput* input = WaveAt(index))
+        input->WaveOpenError = std::move(reason);
+}
+
+void SetWaveInputStartError(std::size_t index, std::string reason) {
+    if (VirtualInput* input = WaveAt(index))
+        input->WaveStartError = std::move(reason);
+}
+
+void SetMidiInputs(std::vector<std::string> names) {
+    SetNames(All().Midi, All().MidiCount, std::move(names));
+}
+
+void SetMidiInputOpenError(std::size_t index, std::uint32_t error) {
+    if (VirtualInput* input = MidiAt(index))
+        input->MidiOpenError = error;
+}
+
+void SetMidiInputStartError(std::size_t index, std::uint32_t error) {
+    if (VirtualInput* input = MidiAt(index))
+        input->MidiStartError = error;
+}
+
+bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
+    if (index >= MaxInputs)
+        return false;
+    VirtualInput& input = All().Wave[index];
+    std::lock_guard lock(input.Lock);
+    if (!input.Started || !input.Wave.Block)
+        return false;
+    input.Wave.Block(input.User, samples, WaveBlockBytes);
+    return true;
+}
+
+bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
+    if (index >= MaxInputs)
+        return false;
+    VirtualInput& input = All().Midi[index];
+    std::lock_guard lock(input.Lock);
+    if (!input.Started || !input.Midi.Message)
+        return false;
+    const auto elapsed = std::chrono::steady_clock::now() - input.StartTime;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    input.Midi.Message(input.User, MIM_DATA, shortMessage, static_cast<std::uint32_t>(ms));
+    return true;
+}
+
+bool WaveInputStarted(std::size_t index) {
+    if (index >= MaxInputs)
+        return false;
+    std::lock_guard lock(All().Wave[index].Lock);
+    return All().Wave[index].Started;
+}
+
+bool MidiInputStarted(std::size_t index) {
+    if (index >= MaxInputs)
+        return false;
+    std::lock_guard lock(All().Midi[index].Lock);
+    return All().Midi[index].Started;
+}
+
+int WaveInputOpenCount(std::size_t index) {
+    const VirtualInput* input = WaveAt(index);
+    return input ? input->OpenCount : 0;
+}
+
+int MidiInputOpenCount(std::size_t index) {
+    const VirtualInput* input = MidiAt(index);
+    return input ? input->OpenCount : 0;
+}
+
+void LoseWaveInput(std::size_t index, std::string reason) {
+    Lose(WaveAt(index), std::move(reason));
+    ActiveBackend().Wake();
+}
+
+void LoseMidiInput(std::size_t index, std::string reason) {
+    Lose(MidiAt(index), std::move(reason));
+    ActiveBackend().Wake();
+}
+
+} // namespace platform::headless

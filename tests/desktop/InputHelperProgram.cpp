@@ -1,0 +1,176 @@
+// A program of the tests' own on the desktop backend with the real input
+// records: "list" prints every capture device and MIDI port; "capture TEXT
+// SECONDS" enables the wave input whose name holds TEXT, with a window whose
+// title the capture sets; "midi TEXT COUNT SECONDS" enables the MIDI input
+// whose name holds TEXT and prints every message that reaches a listener,
+// drained once per loop step as a frame drains it. Each prints its record's
+// state whenever it changes and every message box it shows (answered at
+// once), and "done" when it ends on its own.
+#include "input/MidiInputDevice.h"
+#include "input/MidiListener.h"
+#include "input/WaveInputDevice.h"
+#include "platform/Messages.h"
+#include "platform/MidiInput.h"
+#include "platform/UserInput.h"
+#include "platform/WaveInput.h"
+#include "platform/Window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Every message box is told and answered as it opens.
+void AnswerBoxes() {
+    QueueModalStep([] {
+        const std::vector<WindowHandle> tops = GetTopLevelWindows();
+        std::string text;
+        for (WindowHandle child : GetChildren(tops.front()))
+            if (GetControlId(child) == 0xFFFF)
+                text = GetWindowText(child);
+        Say("box [" + GetWindowText(tops.front()) + "]: " + text);
+        AnswerMessageBox(IDOK);
+        AnswerBoxes();
+    });
+}
+
+LResult PlainWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void CreateRecords() {
+    for (std::uint32_t i = 0; i < MidiInputDeviceCount(); ++i)
+        new MidiInputDevice(i); // owned by MidiInputList
+    for (std::uint32_t i = 0; i < WaveInputDeviceCount(); ++i)
+        new WaveInputDevice(i); // owned by WaveInputList
+}
+
+template <typename Record> Record* FindByName(Record* list, std::string_view text) {
+    for (Record* r = list; r; r = r->Next)
+        if (r->Name.find(text) != std::string::npos)
+            return r;
+    return nullptr;
+}
+
+// Runs the loop until done() or the time is up, telling changes of state.
+template <typename State, typename Done> void RunFor(double seconds, State&& state, Done&& done) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    int last = state();
+    while (Clock::now() < end && !done()) {
+        if (PumpMessage(false) == PumpResult::Idle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (const int now = state(); now != last) {
+            last = now;
+            Say("enabled " + std::to_string(now));
+        }
+    }
+}
+
+int List() {
+    for (std::size_t i = 0; i < WaveInputDeviceCount(); ++i)
+        Say("wave: " + WaveInputDeviceName(i));
+    for (std::size_t i = 0; i < MidiInputDeviceCount(); ++i)
+        Say("midi: " + MidiInputDeviceName(i));
+    return 0;
+}
+
+int Capture(std::string_view text, double seconds) {
+    RegisterWindowClass(WindowClass{.Name = "InputHelper", .Proc = PlainWindowProc});
+    const WindowHandle window = CreateWindowObject(WindowCreateInfo{
+        .ClassName = "InputHelper",
+        .Text = "Input Helper",
+        .Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        .X = 40,
+        .Y = 40,
+        .Width = 300,
+        .Height = 120,
+    });
+    SetCaptureTitleWindow(window);
+    CreateRecords();
+    WaveInputDevice* record = FindByName(WaveInputList, text);
+    if (!record) {
+        Say("no capture device named " + std::string(text));
+        return 3;
+    }
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    RunFor(
+        seconds, [&] { return record->Enabled.load(); }, [] { return false; });
+    SetCaptureTitleWindow(WindowHandle{});
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+class PrintingListener : public MidiListener {
+  public:
+    void OnMidiMessage(MidiInputHandle, Message kind, MidiInputDevice*, std::uint32_t first,
+                       std::uint32_t) override {
+        if (kind != MIM_DATA)
+            return;
+        char line[32];
+        std::snprintf(line, sizeof line, "message %06x", first);
+        Say(line);
+        ++Count;
+    }
+    int Count = 0;
+};
+
+int Midi(std::string_view text, int count, double seconds) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    PrintingListener listener;
+    AttachListener(&listener, record);
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    RunFor(
+        seconds,
+        [&] {
+            listener.DeliverMidiMessages();
+            return record->Enabled;
+        },
+        [&] { return count > 0 && listener.Count >= count; });
+    AttachListener(&listener, nullptr);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (!InitializePlatform()) {
+        std::fprintf(stderr, "%s\n", PlatformStartError().c_str());
+        return 2;
+    }
+    AnswerBoxes();
+    int result = 2;
+    if (command == "list")
+        result = List();
+    else if (command == "capture" && argc > 3)
+        result = Capture(argv[2], std::atof(argv[3]));
+    else if (command == "midi" && argc > 4)
+        result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+    else
+        std::fprintf(stderr, "usage: %s list | capture TEXT SECONDS | midi TEXT COUNT SECONDS\n",
+                     argv[0]);
+    ShutdownPlatform();
+    return result;
+}
