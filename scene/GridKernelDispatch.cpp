@@ -10,14 +10,14 @@ extern const GridKernelSet X86_64V3GridKernels;
 
 namespace {
 
-// The features the compiler may use under x86-64-v3 that this code could
-// need; every processor with AVX2 and FMA has the rest of the level too.
+// The features of x86-64-v3 that this code's arithmetic can use (it converts
+// no half floats); every processor with AVX2 and FMA has the rest of the
+// level too.
 bool ProcessorHasX86_64V3() {
 #if defined(VONDREL_X86_64_V3_KERNELS)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
-           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("f16c");
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 #else
     return false;
 #endif
