@@ -29,6 +29,8 @@ constexpr const char* HelpText =
     "Environment:\n"
     "  VONDREL_DISPLAY=N    open the view on monitor N (0 is the first)\n"
     "  VONDREL_UI_SCALE=S   scale dialogs and text by S, from 1 to 4\n"
+    "  VONDREL_FRAME_RATE=R frames a second, 1 to 1000, or unlimited; by default\n"
+    "                       the display's refresh (60 where it does not say)\n"
     "  VONDREL_MIDI=jack    take MIDI inputs from JACK even where the ALSA\n"
     "                       sequencer runs\n"
     "  XDG_STATE_HOME       the recovery copy is kept in $XDG_STATE_HOME/vondrel\n"

@@ -37,6 +37,10 @@ class SineCurveEffect : public Effect {
     void WriteFields(SceneFieldWriter& fields) const;
     void ReadFields(SceneFieldReader& fields);
 
+  private:
+    void ApplySplitPhase(Surface& surface, const SineCurveWave& wave);
+
+  public:
     // In wave cycles; wraps below 1 but falls without limit for a negative
     // Rate. Not a parameter: presets leave it alone.
     double Phase = 0;

@@ -313,6 +313,7 @@ constexpr Backend DesktopBackend{
     .CreateGlContext = CreateContext,
     .MakeGlContextCurrent = MakeContextCurrent,
     .SwapBuffers = Swap,
+    .PacingOf = PacingOfWindow,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
     .WaveInputCount = CaptureDeviceCount,

@@ -222,8 +222,9 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
     std::remove(err.c_str());
     // The help names the keys and the settings.
     std::string help = RunCommand(VONDREL_BINARY " --help").value_or("");
-    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE", "--version",
-                             "Ctrl+S", "Ctrl+Shift+S", "Ctrl+O", "XDG_STATE_HOME"})
+    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE",
+                             "VONDREL_FRAME_RATE", "--version", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+O",
+                             "XDG_STATE_HOME"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -10,6 +10,8 @@
 
 #include "EffectSurface.h"
 #include "platform/Messages.h"
+#include "scene/DeformationPath.h"
+#include "scene/GridKernels.h"
 #include "textures/Texture.h"
 
 #include <functional>
@@ -161,6 +163,7 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         int Parameter;
         double Value;
     };
+    auto sine = [this]() -> Effect* { return Add<SineCurveEffect>(); };
     auto ripple = [this]() -> Effect* { return Add<RippleEffect>(); };
     auto bulge = [this]() -> Effect* { return Add<BulgeEffect>(); };
     auto sphere = [this]() -> Effect* { return Add<SphereEffect>(); };
@@ -178,6 +181,9 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         return effect;
     };
     const Case cases[] = {
+        {"Sine Curve, huge amplitude", sine, SineCurveY, 1e300},
+        {"Sine Curve, tiny wavelength", sine, SineCurveWavelength, 1e-300},
+        {"Sine Curve, phase falling without limit", sine, SineCurveRate, -1e300},
         {"Ripple, huge amplitude", ripple, RippleY, 1e300},
         {"Ripple, tiny wavelength", ripple, RippleWavelength, 1e-300},
         {"Ripple, huge falloff", ripple, RippleFalloff, -1e300},
@@ -196,17 +202,34 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         {"Midi, huge rate", midi, MidiRate, -1.7e308},
         {"Midi, huge falloff", midi, MidiFalloff, -1.7e308},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RemoveAllEffects();
-        // A hump before, so the incoming heights are not all 0.
-        Add<BulgeEffect>();
-        c.Add()->CurrentValues[c.Parameter] = c.Value;
-        for (int frame = 0; frame < 3; ++frame) {
-            Frame(1.0);
-            ExpectFiniteGrid();
+    // The guards hold on both deformation paths, with every kernel set.
+    struct Path {
+        DeformationPath Deformation;
+        int Kernels;
+    };
+    std::vector<Path> paths = {{DeformationPath::PlainFormulas, 0}};
+    for (int k = 0; k < AvailableGridKernelCount(); ++k)
+        paths.push_back({DeformationPath::Kernels, k});
+    for (const Path& path : paths) {
+        ActiveDeformationPath = path.Deformation;
+        UseGridKernels(AvailableGridKernels(path.Kernels));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) +
+                         (path.Deformation == DeformationPath::Kernels
+                              ? std::string(", kernels ") + AvailableGridKernels(path.Kernels).Name
+                              : ", plain formulas"));
+            RemoveAllEffects();
+            // A hump before, so the incoming heights are not all 0.
+            Add<BulgeEffect>();
+            c.Add()->CurrentValues[c.Parameter] = c.Value;
+            for (int frame = 0; frame < 3; ++frame) {
+                Frame(1.0);
+                ExpectFiniteGrid();
+            }
         }
     }
+    ActiveDeformationPath = DeformationPath::Kernels;
+    UseGridKernels(AvailableGridKernels(AvailableGridKernelCount() - 1));
 }
 
 } // namespace
