@@ -1,6 +1,7 @@
 // The cases of the frame benchmark, each a ratio of two variants measured in
 // alternated pairs within one run.
 #include "BenchScene.h"
+#include "LiveLoad.h"
 
 #include "scene/Surface.h"
 
@@ -106,6 +107,10 @@ const std::vector<Case>& Cases() {
          DesignDeformation},
         {"spread", "worst frame of a minute against the median (not run by default)", 1, false,
          Spread},
+        {"live",
+         "frames with a MIDI flood and two capture streams, against frames without, "
+         "in alternated stretches of 5 s (not run by default)",
+         6, false, LiveLoadSpread},
     };
     return cases;
 }
