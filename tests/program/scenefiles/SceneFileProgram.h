@@ -7,6 +7,7 @@
 
 #include "app/OfflineRender.h"
 #include "app/ProgramState.h"
+#include "platform/Files.h"
 #include "platform/headless/Headless.h"
 #include "resources/SurfacePageTemplate.h"
 #include "resources/TexturePageTemplate.h"
@@ -75,6 +76,12 @@ inline void WriteBitmapFile(const fs::path& path, int width, int height,
 class SceneFileTest : public EditorTest {
   protected:
     void SetUp() override {
+        // Each case starts with no recovery copy left by an earlier case of
+        // the process (the folder is this test process's own).
+        if (const auto state = platform::UserStateDirectory()) {
+            std::error_code ignored;
+            fs::remove_all(*state, ignored);
+        }
         EditorTest::SetUp();
         folder = fs::temp_directory_path() /
                  ("vondrel-scene-files-" + std::to_string(::getpid()) + "-" +
