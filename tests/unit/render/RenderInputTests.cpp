@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -319,6 +321,53 @@ TEST(RenderInputPlanTest, TheFilesFeedTheInputsTheSceneChose) {
     plan = PlanRenderInputs(scene, "", "");
     EXPECT_EQ(plan.WaveNames, std::vector<std::string>{"Mic"});
     EXPECT_EQ(plan.FedWave, "");
+}
+
+fs::path FuzzFolder(const char* name) {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / name;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The fuzzers' seeds read; what they once failed on reads without harm.
+TEST(RenderFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
+    int seeds = 0;
+    for (const auto& [folder, seed] :
+         {std::pair{"sound-seeds", true}, {"sound-regressions", false}}) {
+        for (const auto& entry : fs::directory_iterator(FuzzFolder(folder))) {
+            if (entry.path().filename() == ".gitkeep")
+                continue;
+            const Bytes bytes = ReadBytes(entry.path());
+            std::string problem;
+            const auto sound = platform::SoundFileReader::OpenBytes(bytes, problem);
+            if (seed) {
+                ASSERT_TRUE(sound) << entry.path() << ": " << problem;
+                ++seeds;
+            }
+            std::uint8_t samples[512];
+            for (int i = 0; sound && i < 4096 && sound->Read(samples, sizeof samples) > 0; ++i) {
+            }
+        }
+    }
+    for (const auto& [folder, seed] :
+         {std::pair{"midi-seeds", true}, {"midi-regressions", false}}) {
+        for (const auto& entry : fs::directory_iterator(FuzzFolder(folder))) {
+            if (entry.path().filename() == ".gitkeep")
+                continue;
+            std::vector<MidiFileEvent> events;
+            std::string problem;
+            const bool read = platform::ReadMidiFileBytes(ReadBytes(entry.path()), events, problem);
+            if (seed) {
+                EXPECT_TRUE(read) << entry.path() << ": " << problem;
+                EXPECT_FALSE(events.empty()) << entry.path();
+                ++seeds;
+            }
+        }
+    }
+    EXPECT_GE(seeds, 6);
 }
 
 } // namespace
