@@ -80,10 +80,14 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
     midiIndex = -1;
     WaveInputDevice* wave = plan.FedWave.empty() ? nullptr : Named(WaveInputList, plan.FedWave);
     MidiInputDevice* midi = plan.FedMidi.empty() ? nullptr : Named(MidiInputList, plan.FedMidi);
-    if ((!plan.FedWave.empty() && (!wave || wave->SetEnabled(1) != 1)) ||
-        (!plan.FedMidi.empty() && (!midi || midi->SetEnabled(1) != 1))) {
-        problem = "the input \"" + (wave || plan.FedWave.empty() ? plan.FedMidi : plan.FedWave) +
-                  "\" cannot be opened";
+    // An input fed that does not open (its box has said why) leaves nothing
+    // to feed.
+    if (!plan.FedWave.empty() && (!wave || wave->SetEnabled(1) != 1)) {
+        problem = "the wave input \"" + plan.FedWave + "\" cannot be opened";
+        return false;
+    }
+    if (!plan.FedMidi.empty() && (!midi || midi->SetEnabled(1) != 1)) {
+        problem = "the MIDI input \"" + plan.FedMidi + "\" cannot be opened";
         return false;
     }
     for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
