@@ -2,6 +2,8 @@
 
 #include "app/DrawScene.h"
 #include "app/GlSetup.h"
+#include "app/RenderInputs.h"
+#include "effects/MidiEffect.h"
 #include "platform/Files.h"
 #include "platform/Gl.h"
 #include "platform/Messages.h"
@@ -30,6 +32,7 @@ constexpr const char* RenderWindowClass = "VondrelRender";
 
 const char* const HelpText =
     "Usage: vondrel-render SCENE --frames N --fps F --size WxH --out DIR [--video FILE.mp4]\n"
+    "                      [--audio FILE.wav] [--midi FILE.mid]\n"
     "Renders a scene file saved by Vondrel offline, frame by frame, the same every\n"
     "time: the frame clock advances exactly 1/F seconds a frame.\n"
     "\n"
@@ -38,8 +41,17 @@ const char* const HelpText =
     "  --size WxH        the frame's width and height in pixels, 1 to 8192 each\n"
     "  --out DIR         writes DIR/frame-000001.png, frame-000002.png, ...\n"
     "  --video FILE.mp4  also (or only) makes a video of the frames with ffmpeg\n"
+    "  --audio FILE      plays a sound file (WAV, FLAC, Ogg, ...) into the scene's\n"
+    "                    wave input: the first it enables, else the first one it\n"
+    "                    names; a scene without any gives it to every Frequency\n"
+    "                    modifier that has no input\n"
+    "  --midi FILE.mid   plays a standard MIDI file into the scene's MIDI input,\n"
+    "                    chosen the same way (for Midi modifiers and Midi effects)\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n"
+    "\n"
+    "Frame n shows the moment n/F: the sound up to then and the MIDI messages\n"
+    "timed at or before it have arrived.\n"
     "\n"
     "A problem is said in one line on standard error and the exit code is 2;\n"
     "frames and video appear only once all of them are done.\n";
@@ -228,7 +240,8 @@ RenderCommand ReadRenderCommandLine(int argc, char** argv, RenderRequest& reques
             value = argument.substr(equals + 1);
         }
         const bool known = name == "--frames" || name == "--fps" || name == "--size" ||
-                           name == "--out" || name == "--video";
+                           name == "--out" || name == "--video" || name == "--audio" ||
+                           name == "--midi";
         if (!known) {
             problem = "unknown option " + Quoted(name);
             return RenderCommand::Wrong;
@@ -263,6 +276,10 @@ RenderCommand ReadRenderCommandLine(int argc, char** argv, RenderRequest& reques
             return RenderCommand::Wrong;
         } else if (name == "--out") {
             request.OutputFolder = std::string(*value);
+        } else if (name == "--audio") {
+            request.Audio = std::string(*value);
+        } else if (name == "--midi") {
+            request.Midi = std::string(*value);
         } else {
             request.Video = std::string(*value);
         }
@@ -301,8 +318,7 @@ std::vector<std::uint8_t> ReadFramePixels(int width, int height) {
     return pixels;
 }
 
-int RunOfflineRender(const RenderRequest& request,
-                     std::vector<std::unique_ptr<FrameInput>>& inputs) {
+int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     PartialOutput partial;
     auto fail = [](const std::string& problem) {
         Say(problem);
@@ -317,8 +333,28 @@ int RunOfflineRender(const RenderRequest& request,
                         "ffmpeg)");
     }
 
-    LoadedScene scene;
     std::string problem;
+    std::unique_ptr<platform::SoundFileReader> sound;
+    if (!request.Audio.empty()) {
+        sound = platform::SoundFileReader::Open(request.Audio, problem);
+        if (!sound)
+            return fail("cannot read the sound file \"" + request.Audio + "\": " + problem);
+    }
+    std::vector<platform::MidiFileEvent> notes;
+    if (!request.Midi.empty() && !platform::ReadMidiFile(request.Midi, notes, problem))
+        return fail("cannot read the MIDI file \"" + request.Midi + "\": " + problem);
+
+    // Read once for the inputs it names, which the machine then has, and
+    // again with them there.
+    LoadedScene scene;
+    if (!ReadSceneFile(request.Scene, scene, problem))
+        return fail("could not open \"" + request.Scene + "\": " + problem);
+    const RenderInputPlan plan = PlanRenderInputs(scene, request.Audio, request.Midi);
+    machine.SetInputs(plan.WaveNames, plan.MidiNames);
+    CreateRenderInputDevices();
+    struct InputDevices {
+        ~InputDevices() { DestroyRenderInputDevices(); }
+    } devices;
     if (!ReadSceneFile(request.Scene, scene, problem))
         return fail("could not open \"" + request.Scene + "\": " + problem);
     for (const std::string& note : scene.Notes)
@@ -343,6 +379,18 @@ int RunOfflineRender(const RenderRequest& request,
     if (!window)
         return fail("OpenGL is not available for rendering");
     ShowLoadedScene(scene);
+    int waveInput = -1, midiInput = -1;
+    if (!ConnectRenderInputs(plan, waveInput, midiInput, problem))
+        return fail(problem);
+    std::vector<std::unique_ptr<FrameInput>> inputs;
+    if (sound)
+        inputs.push_back(std::make_unique<SoundFileFeed>(std::move(sound), request.FramesPerSecond,
+                                                         machine, std::size_t(waveInput)));
+    if (!request.Midi.empty())
+        inputs.push_back(std::make_unique<MidiFileFeed>(std::move(notes), request.FramesPerSecond,
+                                                        machine, std::size_t(midiInput)));
+    // Every render draws the Midi effects' points from the generator's start.
+    ResetMidiEffectRandom();
 
     fs::path video;
     if (ffmpeg) {

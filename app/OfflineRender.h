@@ -17,6 +17,10 @@ struct RenderRequest {
     std::string OutputFolder;
     // An MP4 file made by ffmpeg from the frames; empty for none.
     std::string Video;
+    // A sound file fed to the scene's wave input, a standard MIDI file to its
+    // MIDI input (RenderInputs.h); empty for none.
+    std::string Audio;
+    std::string Midi;
 };
 
 inline constexpr int MaxRenderFrames = 999999;
@@ -42,11 +46,13 @@ class FrameInput {
                              std::string& problem) = 0;
 };
 
-// Renders the request on the window system, which must be running. The exit
+class RenderMachine;
+
+// Renders the request on the window system, which must be running, with the
+// machine's inputs named and fed as the scene and the request say. The exit
 // code: 0, or 2 once the problem was said in one line on stderr; nothing is
 // left in the output folder or the video's place that looks complete.
-int RunOfflineRender(const RenderRequest& request,
-                     std::vector<std::unique_ptr<FrameInput>>& inputs);
+int RunOfflineRender(const RenderRequest& request, RenderMachine& machine);
 
 // One frame of the scene as rendered offline: clear, advance the frame clock
 // by exactly `seconds`, deform and draw every surface. The GL context must

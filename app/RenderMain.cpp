@@ -1,8 +1,31 @@
 // vondrel-render: a scene file rendered offline on the headless backend.
 #include "app/OfflineRender.h"
+#include "app/RenderInputs.h"
 #include "platform/Window.h"
+#include "platform/headless/Headless.h"
 
 #include <cstdio>
+
+namespace {
+
+// The headless backend's virtual inputs, fed on the render's own thread
+// between frames, so the render crosses no thread.
+class HeadlessMachine : public RenderMachine {
+  public:
+    void SetInputs(const std::vector<std::string>& wave,
+                   const std::vector<std::string>& midi) override {
+        platform::headless::SetWaveInputs(wave);
+        platform::headless::SetMidiInputs(midi);
+    }
+    bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) override {
+        return platform::headless::FeedWaveBlock(index, samples);
+    }
+    bool FeedMidiMessage(std::size_t index, std::uint32_t message) override {
+        return platform::headless::FeedMidiMessage(index, message);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     RenderRequest request;
@@ -24,9 +47,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vondrel-render: %s\n", platform::PlatformStartError().c_str());
         return 2;
     }
-    // The live inputs of the frames; sound and MIDI files plug in here.
-    std::vector<std::unique_ptr<FrameInput>> inputs;
-    const int exitCode = RunOfflineRender(request, inputs);
+    HeadlessMachine machine;
+    const int exitCode = RunOfflineRender(request, machine);
     platform::ShutdownPlatform();
     return exitCode;
 }

@@ -13,6 +13,7 @@
 
 #include "input/MidiListener.h"
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,10 @@ class MidiEffect : public Effect, public MidiListener {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (MidiEffectFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // Oldest first; owned.
     MidiEvent* EventList = nullptr;

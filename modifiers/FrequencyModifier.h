@@ -6,6 +6,7 @@
 #pragma once
 
 #include "scene/Modifier.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -25,6 +26,10 @@ class FrequencyModifier : public Modifier {
     // What Apply adds for an estimate of f Hz (0 in the gap of a reversed
     // range). An estimate that is not a number counts as at or below LowFreq.
     double ValueAt(double f) const;
+
+    // The scene file's fields of its own (FrequencyFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     std::uint8_t TargetParameter = NoTargetParameter;
     double LowFreq = 100.0;

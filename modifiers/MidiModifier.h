@@ -14,6 +14,7 @@
 
 #include "input/MidiListener.h"
 #include "scene/Modifier.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -39,6 +40,10 @@ class MidiModifier : public MidiListener, public Modifier {
     double NoteValue(std::uint8_t note) const;
     // (1 - GlideMix) * StartValue + GlideMix * TargetValue.
     double Output() const;
+
+    // The scene file's fields of its own (MidiModifierFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // The sum of the values of the notes held.
     double TargetValue = 0.0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/Modifier.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ class MoveModifier : public Modifier {
 
     // The value added at a phase, from the values in CurrentValues.
     double ContributionAt(double phase) const;
+
+    // The scene file's fields of its own (MoveFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // 0: ramp; 1: cosine swing.
     std::int32_t Oscillate = 0;

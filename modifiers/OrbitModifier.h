@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/Modifier.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -34,6 +35,10 @@ class OrbitModifier : public Modifier {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (OrbitFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // Radians, never wrapped. Not a parameter: presets leave it alone.
     double OrbitAngle = 0;

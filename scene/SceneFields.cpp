@@ -1,5 +1,7 @@
 #include "scene/SceneFields.h"
 
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/ParameterSet.h"
@@ -106,6 +108,11 @@ void SceneFieldWriter::AnimationNumber(std::string_view key, double value) {
     AnimationKeys.emplace_back(key);
 }
 
+void SceneFieldWriter::AnimationValue(std::string_view key, JsonValue value) {
+    Value(key, std::move(value));
+    AnimationKeys.emplace_back(key);
+}
+
 void SceneFieldWriter::Whole(std::string_view key, std::int64_t value) {
     Fields.Set(key, JsonValue::Integer(value));
 }
@@ -130,6 +137,16 @@ void SceneFieldWriter::TextureReference(std::string_view key, const Texture* tex
         return;
     }
     Whole(key, found - Textures.begin());
+}
+
+void SceneFieldWriter::WaveInput(std::string_view key, const WaveInputDevice* input) {
+    const WaveInputDevice* record = FindWaveInput(input);
+    Fields.Set(key, record ? JsonValue::String(record->Name) : JsonValue());
+}
+
+void SceneFieldWriter::MidiInput(std::string_view key, const MidiInputDevice* input) {
+    const MidiInputDevice* record = FindMidiInput(input);
+    Fields.Set(key, record ? JsonValue::String(record->Name) : JsonValue());
 }
 
 void SceneFieldWriter::Value(std::string_view key, JsonValue value) {
@@ -273,6 +290,61 @@ bool SceneFieldReader::TextureReference(std::string_view key, Texture*& texture)
     }
     texture = Context.Textures[static_cast<std::size_t>(index)];
     return true;
+}
+
+namespace {
+
+// The record of that name in a device list, or none; the name is kept among
+// those the file gives, and an absent one is told.
+template <typename Record>
+Record* RecordNamed(Record* list, const std::string& name, std::vector<std::string>& names,
+                    SceneReadLog& log, const char* kind) {
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+    for (Record* record = list; record; record = record->Next)
+        if (record->Name == name)
+            return record;
+    log.Note(std::string("The ") + kind + " input \"" + name +
+             "\" is not there; it is left unset.");
+    return nullptr;
+}
+
+// A member that names an input: its name, or null for none.
+template <typename Record>
+bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& input,
+                     Record* (SceneFieldReader::*named)(const std::string&)) {
+    const JsonValue* member = reader.Value(key);
+    if (!member)
+        return false;
+    if (member->IsNull()) {
+        input = nullptr;
+        return true;
+    }
+    if (!member->IsString()) {
+        reader.Fail(key,
+                    std::string("should be an input's name or null, not ") + KindName(*member));
+        return false;
+    }
+    input = (reader.*named)(member->AsString());
+    return true;
+}
+
+} // namespace
+
+WaveInputDevice* SceneFieldReader::WaveInputNamed(const std::string& name) {
+    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.Log, "wave");
+}
+
+MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name) {
+    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI");
+}
+
+bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input) {
+    return ReadInputMember(*this, key, input, &SceneFieldReader::WaveInputNamed);
+}
+
+bool SceneFieldReader::MidiInput(std::string_view key, MidiInputDevice*& input) {
+    return ReadInputMember(*this, key, input, &SceneFieldReader::MidiInputNamed);
 }
 
 bool SceneFieldReader::ParameterIndex(std::string_view key, std::uint8_t& index) {

@@ -1,6 +1,6 @@
 // Scene objects in a scene file: the writer and reader of one object's fields
 // that every kind of effect and modifier uses for the fields of its own (its
-// Method, Phase, texture, later its input device), and the reading of the
+// Method, Phase, texture, its input device), and the reading of the
 // parameter block every object shares (values, presets, a running
 // transition's ends).
 //
@@ -21,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+class MidiInputDevice;
 class ParameterSet;
+class WaveInputDevice;
 struct Texture;
 
 // A number as the file holds it: a JSON number with every bit of the double,
@@ -43,6 +45,8 @@ class SceneFieldWriter {
     // A value the object moves by itself every frame (a wave's phase): it is
     // saved, but changing it is no change the user made.
     void AnimationNumber(std::string_view key, double value);
+    // Any other value that moves by itself (a Midi effect's rings).
+    void AnimationValue(std::string_view key, platform::JsonValue value);
     void Whole(std::string_view key, std::int64_t value);
     void Method(std::string_view key, std::uint8_t method);
     void Flag(std::string_view key, bool value);
@@ -50,6 +54,10 @@ class SceneFieldWriter {
     // The texture's index among the scene's textures, or null for none (and
     // for a texture no longer loaded).
     void TextureReference(std::string_view key, const Texture* texture);
+    // The input's name, or null for none (and for a record no longer in its
+    // list).
+    void WaveInput(std::string_view key, const WaveInputDevice* input);
+    void MidiInput(std::string_view key, const MidiInputDevice* input);
     // Any value, as the caller built it.
     void Value(std::string_view key, platform::JsonValue value);
 
@@ -78,6 +86,10 @@ struct SceneReadContext {
     std::vector<Texture*> Textures;
     int OwnerParameterCount = 0;
     SceneReadLog Log;
+    // Every input name the file gives, found on this machine or not, each
+    // once, in the order the file first names it.
+    std::vector<std::string> WaveInputNames;
+    std::vector<std::string> MidiInputNames;
 };
 
 class SceneFieldReader {
@@ -98,6 +110,14 @@ class SceneFieldReader {
     bool Flag(std::string_view key, bool& value);
     bool Text(std::string_view key, std::string& value);
     bool TextureReference(std::string_view key, Texture*& texture);
+    // An input by its name, or null for none. A name that no input of the
+    // machine has is told once (a note) and read as none; the read goes on.
+    bool WaveInput(std::string_view key, WaveInputDevice*& input);
+    bool MidiInput(std::string_view key, MidiInputDevice*& input);
+    // The machine's input of that name (the first in its list), or none,
+    // told once. UI thread, like the lists.
+    WaveInputDevice* WaveInputNamed(const std::string& name);
+    MidiInputDevice* MidiInputNamed(const std::string& name);
     // A modifier's parameter of its effect: 0 to the effect's last, or
     // NoTargetParameter (255) for none.
     bool ParameterIndex(std::string_view key, std::uint8_t& index);

@@ -8,7 +8,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Seconds each server gets to come up, each test to finish, and the fuzzers
-# (the bitmap decoder's and the scene reader's, side by side) to run.
+# (the bitmap decoder's, the scene reader's and the render's sound and MIDI
+# file readers', side by side) to run.
 SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
 FUZZ_SECONDS=60
@@ -114,25 +115,32 @@ start_jack() {
     log "JACK server $JACK_DEFAULT_SERVER"
 }
 
-# The bitmap decoder and the scene reader under libFuzzer with the
-# sanitizers, side by side, each from its seeds and every input that ever
-# failed it, for a bounded time. A new failing input is left in
-# build-fuzz/artifacts/ and named in the log; keep it in
-# tests/fuzz/regressions/ (bitmaps) or tests/fuzz/scene-regressions/
-# (scenes), which the unit tests replay.
+# The bitmap decoder, the scene reader and the sound and MIDI file readers
+# under libFuzzer with the sanitizers, side by side, each from its seeds and
+# every input that ever failed it, for a bounded time. A new failing input is
+# left in build-fuzz/artifacts/ and named in the log; keep it in
+# tests/fuzz/regressions/ (bitmaps), tests/fuzz/scene-regressions/ (scenes),
+# tests/fuzz/sound-regressions/ or tests/fuzz/midi-regressions/, which the
+# unit tests replay.
 run_fuzzer() {
     local fuzz_build="$REPO_DIR/build-fuzz"
-    log "fuzzing the bitmap decoder and the scene reader for ${FUZZ_SECONDS}s"
+    log "fuzzing the bitmap decoder, the scene reader and the sound and MIDI file readers for ${FUZZ_SECONDS}s"
     cmake -S "$REPO_DIR" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder fuzz_scene_reader
-    mkdir -p "$WORK_DIR/bitmap-corpus" "$WORK_DIR/scene-corpus" "$fuzz_build/artifacts"
+    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder fuzz_scene_reader \
+        fuzz_sound_file fuzz_midi_file
+    mkdir -p "$WORK_DIR/bitmap-corpus" "$WORK_DIR/scene-corpus" "$WORK_DIR/sound-corpus" \
+        "$WORK_DIR/midi-corpus" "$fuzz_build/artifacts"
     # Every file kept, but the placeholders that keep empty folders in git.
     find "$REPO_DIR"/tests/fuzz/seeds "$REPO_DIR"/tests/fuzz/regressions -maxdepth 1 -type f \
         ! -name .gitkeep -exec cp -t "$WORK_DIR/bitmap-corpus" {} +
     find "$REPO_DIR"/tests/fuzz/scene-seeds "$REPO_DIR"/tests/fuzz/scene-regressions -maxdepth 1 \
         -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/scene-corpus" {} +
+    find "$REPO_DIR"/tests/fuzz/sound-seeds "$REPO_DIR"/tests/fuzz/sound-regressions -maxdepth 1 \
+        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/sound-corpus" {} +
+    find "$REPO_DIR"/tests/fuzz/midi-seeds "$REPO_DIR"/tests/fuzz/midi-regressions -maxdepth 1 \
+        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/midi-corpus" {} +
     "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
         -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
         -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/bitmap-corpus" \
@@ -144,15 +152,29 @@ run_fuzzer() {
         -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/scene-corpus" \
         2>"$WORK_DIR/fuzz-scene.log" &
     local scene_pid=$!
+    "$fuzz_build/tests/fuzz/fuzz_sound_file" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
+        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
+        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/sound-corpus" \
+        2>"$WORK_DIR/fuzz-sound.log" &
+    local sound_pid=$!
+    "$fuzz_build/tests/fuzz/fuzz_midi_file" -max_total_time="$FUZZ_SECONDS" -max_len=4096 \
+        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
+        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/midi-corpus" \
+        2>"$WORK_DIR/fuzz-midi.log" &
+    local midi_pid=$!
     local failed=0 name
     wait "$bitmap_pid" || failed=1
     wait "$scene_pid" || failed=$((failed + 2))
-    for name in bitmap scene; do
+    wait "$sound_pid" || failed=$((failed + 4))
+    wait "$midi_pid" || failed=$((failed + 8))
+    for name in bitmap scene sound midi; do
         tail -n 6 "$WORK_DIR/fuzz-$name.log" >&2
     done
     if [ $failed -ne 0 ]; then
         [ $((failed & 1)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-bitmap.log" >&2
         [ $((failed & 2)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-scene.log" >&2
+        [ $((failed & 4)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-sound.log" >&2
+        [ $((failed & 8)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-midi.log" >&2
         log "a fuzzer found a failing input:" "$fuzz_build"/artifacts/*
         return 1
     fi

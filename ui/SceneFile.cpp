@@ -1,5 +1,7 @@
 #include "ui/SceneFile.h"
 
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Files.h"
 #include "platform/Png.h"
 #include "scene/Effect.h"
@@ -170,6 +172,12 @@ struct Capturer {
             Out->Surfaces.push_back(SurfaceOf(*surface));
         for (const PresetEntry* preset = PresetList; preset; preset = preset->Next)
             Out->PresetList.emplace_back(preset->Id, preset->Name);
+        for (const WaveInputDevice* input = WaveInputList; input; input = input->Next)
+            if (input->Enabled.load() == 1)
+                Out->EnabledWaveInputs.push_back(input->Name);
+        for (const MidiInputDevice* input = MidiInputList; input; input = input->Next)
+            if (input->Enabled == 1)
+                Out->EnabledMidiInputs.push_back(input->Name);
     }
 };
 
@@ -310,11 +318,20 @@ JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
         state.Set("progress", SceneNumber(capture.TransitionProgress));
         document.Set("transition", std::move(state));
     }
-    // The wave and MIDI inputs the scene uses, by device name; the program
-    // has no inputs yet.
+    // The wave and MIDI inputs enabled, by device name; which input each
+    // object listens to is the object's own field.
+    auto inputList = [](const std::vector<std::string>& names) {
+        JsonValue list = JsonValue::Array();
+        for (const std::string& name : names) {
+            JsonValue entry = JsonValue::Object();
+            entry.Set("name", JsonValue::String(name));
+            list.Append(std::move(entry));
+        }
+        return list;
+    };
     JsonValue inputs = JsonValue::Object();
-    inputs.Set("wave", JsonValue::Array());
-    inputs.Set("midi", JsonValue::Array());
+    inputs.Set("wave", inputList(capture.EnabledWaveInputs));
+    inputs.Set("midi", inputList(capture.EnabledMidiInputs));
     document.Set("inputs", std::move(inputs));
     if (capture.RecoveryOf && !contentOnly) {
         document.Set("recoveryOf", capture.RecoveryOf->empty()
@@ -372,6 +389,8 @@ SceneCapture CaptureScene(const std::string& scenePath) {
 
 bool SameContent(const SceneCapture& first, const SceneCapture& second) {
     if (first.CurrentPresetId != second.CurrentPresetId || first.PresetList != second.PresetList ||
+        first.EnabledWaveInputs != second.EnabledWaveInputs ||
+        first.EnabledMidiInputs != second.EnabledMidiInputs ||
         first.Textures.size() != second.Textures.size() ||
         first.Surfaces.size() != second.Surfaces.size())
         return false;

@@ -75,6 +75,9 @@ struct SceneCapture {
     std::int32_t CurrentPresetId = 1;
     bool TransitionActive = false;
     double TransitionProgress = 1.0;
+    // The names of the inputs enabled, each list in its device list's order.
+    std::vector<std::string> EnabledWaveInputs;
+    std::vector<std::string> EnabledMidiInputs;
     // A recovery copy's: the scene it is a copy of ("" for one never saved),
     // and when it was made.
     std::optional<std::string> RecoveryOf;
@@ -90,7 +93,8 @@ struct SceneCapture {
 // yet. Without a path, pictures are not placed (for comparing only).
 SceneCapture CaptureScene(const std::string& scenePath = std::string());
 // Whether the user changed anything between the two: their parameters,
-// fields, textures, presets and the current preset; what moves by itself
+// fields, textures, presets, the current preset and the inputs enabled; what
+// moves by itself
 // (phases, a running transition) does not count. Bit by bit.
 bool SameContent(const SceneCapture& first, const SceneCapture& second);
 // The capture as the file's document.

@@ -1,5 +1,7 @@
 #include "ui/SceneLoading.h"
 
+#include "input/MidiInputDevice.h"
+#include "input/WaveInputDevice.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -146,18 +148,29 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
     return true;
 }
 
-// The inputs the scene names. The program has none yet, so every one is
-// absent: it is told and left unset.
-void ReadInputs(SceneFieldReader& reader) {
+// The inputs the scene enables, by name; one this machine does not have is
+// told and left unset.
+void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
-    for (const char* kind : {"wave", "midi"}) {
-        for (SceneFieldReader& entry : inputs.Objects(kind)) {
-            std::string name;
-            if (!entry.Text("name", name))
-                return;
-            entry.Note(std::string("The ") + (kind[0] == 'w' ? "wave" : "MIDI") + " input " +
-                       Quoted(name) + " is not there; it is left unset.");
-        }
+    for (SceneFieldReader& entry : inputs.Objects("wave")) {
+        std::string name;
+        if (!entry.Text("name", name))
+            return;
+        scene.EnabledWaveInputNames.push_back(name);
+        WaveInputDevice* record = entry.WaveInputNamed(name);
+        if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
+                                record) == scene.WaveInputsToEnable.end())
+            scene.WaveInputsToEnable.push_back(record);
+    }
+    for (SceneFieldReader& entry : inputs.Objects("midi")) {
+        std::string name;
+        if (!entry.Text("name", name))
+            return;
+        scene.EnabledMidiInputNames.push_back(name);
+        MidiInputDevice* record = entry.MidiInputNamed(name);
+        if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
+                                record) == scene.MidiInputsToEnable.end())
+            scene.MidiInputsToEnable.push_back(record);
     }
 }
 
@@ -269,7 +282,7 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
     if (root.Whole("currentPresetId", current, Int32Min, Int32Max))
         scene.CurrentPresetId = static_cast<std::int32_t>(current);
     if (!context.Log.Failed())
-        ReadInputs(root);
+        ReadInputs(root, scene);
     if (const JsonValue* recovery = document->Find("recoveryOf")) {
         if (recovery->IsNull())
             scene.RecoveryOf = std::string();
@@ -285,6 +298,8 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
         return false;
     }
     scene.Notes = std::move(context.Log.Notes);
+    scene.WaveInputNames = std::move(context.WaveInputNames);
+    scene.MidiInputNames = std::move(context.MidiInputNames);
     return true;
 }
 
@@ -389,6 +404,8 @@ void ShowLoadedScene(LoadedScene& scene) {
     // goes on from where it was.
     FrameSeconds = 0;
     LastClock = platform::ClockMilliseconds();
+    const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);
+    const std::vector<MidiInputDevice*> midiInputs = std::move(scene.MidiInputsToEnable);
     scene = LoadedScene{};
 
     if (tree) {
@@ -398,4 +415,13 @@ void ShowLoadedScene(LoadedScene& scene) {
         FillPresetList(HierarchyWindowHandle);
         EnablePresetList(HierarchyWindowHandle);
     }
+
+    // Last: a failure's message box runs frames of the scene now shown. MIDI
+    // inputs first, as the program makes them.
+    for (MidiInputDevice* input : midiInputs)
+        if (FindMidiInput(input))
+            input->SetEnabled(1);
+    for (WaveInputDevice* input : waveInputs)
+        if (FindWaveInput(input))
+            input->SetEnabled(1);
 }

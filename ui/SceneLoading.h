@@ -14,6 +14,8 @@
 #include <vector>
 
 class Effect;
+class MidiInputDevice;
+class WaveInputDevice;
 struct Texture;
 
 // A surface's parameters before the surface exists.
@@ -60,6 +62,16 @@ struct LoadedScene {
     std::optional<std::string> RecoveryOf;
     // Told once after the scene is shown: what is left unset.
     std::vector<std::string> Notes;
+    // The inputs the file enables, by name in the file's order, and those of
+    // them this machine has, which showing the scene enables.
+    std::vector<std::string> EnabledWaveInputNames;
+    std::vector<std::string> EnabledMidiInputNames;
+    std::vector<WaveInputDevice*> WaveInputsToEnable;
+    std::vector<MidiInputDevice*> MidiInputsToEnable;
+    // Every input name the file gives, found here or not, each once, in the
+    // order the file first names it: the objects' inputs, then those enabled.
+    std::vector<std::string> WaveInputNames;
+    std::vector<std::string> MidiInputNames;
 };
 
 // Reads a scene's text; folder is the scene's folder, against which relative
@@ -79,5 +91,7 @@ std::string NotesText(const std::string& path, const std::vector<std::string>& n
 // Replaces the scene shown by the loaded one: the open page closes, the
 // selection goes, every surface, texture and preset is replaced, the tree and
 // the preset list are built afresh, and the frame clock measures the next
-// frame from now. The loaded scene is empty afterwards.
+// frame from now. Then the inputs the file enables are enabled, each as its
+// "Enabled" box would (a failure says so in its message box); inputs enabled
+// already stay so. The loaded scene is empty afterwards.
 void ShowLoadedScene(LoadedScene& scene);

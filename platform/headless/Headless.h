@@ -2,8 +2,8 @@
 // program runs on (what a user's machine would offer) and to see what it shows
 // (frames, tones, message boxes). A setting may be made before the window
 // system starts; ShutdownPlatform returns every setting and record to its
-// default, so each test starts from the same machine. Only test code includes
-// this header.
+// default, so each test starts from the same machine. Only test code and the
+// offline render (whose inputs are these virtual ones) include this header.
 #pragma once
 
 #include "platform/Bitmap.h"

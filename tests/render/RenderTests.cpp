@@ -1,9 +1,13 @@
 // vondrel-render as a user runs it: the same frames every time, the frame
-// clock stepping exactly 1/F a frame, one line and exit code 2 for anything
-// wrong, and no output that looks complete unless it is.
+// clock stepping exactly 1/F a frame, sound and MIDI files heard at their own
+// pace, one line and exit code 2 for anything wrong, and no output that looks
+// complete unless it is.
+#include "support/MediaFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -240,8 +244,22 @@ TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
         {{}, "no scene file given (try 'vondrel-render --help')"},
         {{scene, "--fps", "25", "--size", "8x8", "--out", out},
          "--frames is missing (try 'vondrel-render --help')"},
-        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio", "a.wav"},
-         "unknown option '--audio' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--sound", "a.wav"},
+         "unknown option '--sound' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio",
+          (folder / "a.wav").string()},
+         "cannot read the sound file \"" + (folder / "a.wav").string() +
+             "\": No such file or directory"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio",
+          (folder / "not-a-scene.vondrel").string()},
+         "cannot read the sound file \"" + (folder / "not-a-scene.vondrel").string() +
+             "\": it is not a sound file that can be read (Format not recognised)"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--midi",
+          (folder / "not-a-scene.vondrel").string()},
+         "cannot read the MIDI file \"" + (folder / "not-a-scene.vondrel").string() +
+             "\": it is not a standard MIDI file"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--midi"},
+         "--midi needs a value (try 'vondrel-render --help')"},
         {{scene, "--frames", "two", "--fps", "25", "--size", "8x8", "--out", out},
          "--frames wants a whole number from 1 to 999999, not 'two' (try 'vondrel-render --help')"},
         {{scene, "--frames", "2", "--fps", "0", "--size", "8x8", "--out", out},
@@ -349,6 +367,145 @@ TEST_F(RenderTest, AVideoGoesThroughFfmpegOrSaysItIsMissing) {
     EXPECT_EQ(Names(folder / "frames"), std::vector<std::string>{});
     for (const std::string& name : Names(folder))
         EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+}
+
+// A Bulge whose height a Frequency modifier drives from the sound, and a
+// Midi effect's rings, each on the input the scene enables.
+const std::string LiveScene = R"({
+  "format": "Vondrel scene",
+  "version": 1,
+  "textures": [],
+  "surfaces": [{
+    "values": [0, 0, 0, 35, 10, 0, 0], "presets": [], "detailLevel": 32,
+    "frontTexture": null, "backTexture": null,
+    "effects": [
+      {"type": "Bulge", "values": [0, 0.2, 0, 0.5], "presets": [], "method": 1,
+       "modifiers": [{"type": "Frequency", "values": [], "presets": [], "parameter": 1,
+         "lowFreq": 1, "highFreq": 2000, "lowParam": -0.2, "highParam": 0.6,
+         "input": WAVE_INPUT}]},
+      {"type": "Midi", "values": [0.5, 0.4, 1, 1], "presets": [], "midiEffectType": 0,
+       "input": MIDI_INPUT, "events": [], "modifiers": []}
+    ]
+  }],
+  "presetList": [],
+  "currentPresetId": 1,
+  "transition": {"active": false, "progress": 1},
+  "inputs": {"wave": [ENABLED_WAVE], "midi": [ENABLED_MIDI]}
+}
+)";
+
+std::string LiveSceneWith(const std::string& wave, const std::string& midi, bool enabled) {
+    std::string text = LiveScene;
+    auto put = [&](const std::string& mark, const std::string& value) {
+        text.replace(text.find(mark), mark.size(), value);
+    };
+    put("WAVE_INPUT", wave.empty() ? "null" : "\"" + wave + "\"");
+    put("MIDI_INPUT", midi.empty() ? "null" : "\"" + midi + "\"");
+    put("ENABLED_WAVE", enabled ? "{\"name\": \"" + wave + "\"}" : "");
+    put("ENABLED_MIDI", enabled ? "{\"name\": \"" + midi + "\"}" : "");
+    return text;
+}
+
+class LiveRenderTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        // Half a second of silence, then half a second of a 100 Hz square
+        // wave, in the capture format itself, so nothing is converted.
+        std::vector<int> tone(8192, 128);
+        for (int i = 0; i < 8192; ++i)
+            tone.push_back((i / 82) % 2 ? 112 : 144);
+        testmedia::WriteBytes(folder / "tone.wav", testmedia::WavFile(16384, 1, 8, tone));
+        testmedia::WriteBytes(folder / "silence.wav",
+                              testmedia::WavFile(16384, 1, 8, std::vector<int>(16384, 128)));
+        // 480 ticks a quarter of half a second: a note from tick 400
+        // (0.417 s, in frame 11 at 25 frames a second) to tick 800.
+        using testmedia::Track;
+        testmedia::WriteBytes(folder / "notes.mid",
+                              testmedia::MidiFile(0, 480,
+                                                  {Track({{400, {0x90, 60, 100}},
+                                                          {400, {0x80, 60, 0}},
+                                                          {0, testmedia::EndOfTrack}})}));
+    }
+    // 25 frames of a second of the scene, fed the files.
+    RunResult RenderLive(const std::string& out, const std::string& sound,
+                         const std::string& notes) {
+        std::vector<std::string> arguments = {(folder / "live.vondrel").string(),
+                                              "--frames",
+                                              "25",
+                                              "--fps",
+                                              "25",
+                                              "--size",
+                                              "64x64",
+                                              "--out",
+                                              (folder / out).string()};
+        if (!sound.empty())
+            arguments.insert(arguments.end(), {"--audio", (folder / sound).string()});
+        if (!notes.empty())
+            arguments.insert(arguments.end(), {"--midi", (folder / notes).string()});
+        return Render(arguments);
+    }
+    // The frames in which two renders differ.
+    std::vector<int> Differing(const std::string& first, const std::string& second) {
+        std::vector<int> frames;
+        for (int frame = 1; frame <= 25; ++frame)
+            if (Frame(first, frame) != Frame(second, frame))
+                frames.push_back(frame);
+        return frames;
+    }
+    static std::vector<int> From(int first) {
+        std::vector<int> frames;
+        for (int frame = first; frame <= 25; ++frame)
+            frames.push_back(frame);
+        return frames;
+    }
+};
+
+TEST_F(LiveRenderTest, SoundAndNotesAreHeardAtTheirOwnPaceTheSameEveryTime) {
+    WriteText(folder / "live.vondrel", LiveSceneWith("Line In", "Keys", true));
+    for (const auto& [out, sound, notes] : {std::tuple{"both", "tone.wav", "notes.mid"},
+                                            {"again", "tone.wav", "notes.mid"},
+                                            {"no-notes", "tone.wav", ""},
+                                            {"quiet", "silence.wav", "notes.mid"}}) {
+        const RunResult run = RenderLive(out, sound, notes);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "") << out;
+    }
+    EXPECT_EQ(Differing("both", "again"), std::vector<int>{}) << "byte-identical frames";
+    // The note starts at 0.417 s: its ring shows from frame 11 (0.44 s) on.
+    EXPECT_EQ(Differing("both", "no-notes"), From(11));
+    // The tone starts at 0.5 s: its first block is complete at 0.504 s, so
+    // frame 13 (0.52 s) is the first to hear it.
+    EXPECT_EQ(Differing("both", "quiet"), From(13));
+}
+
+// A scene that names no input hears the files through its objects that
+// have none; a sound at another rate and with two channels is converted the
+// same every time.
+TEST_F(LiveRenderTest, ASceneWithoutInputsHearsTheFilesThroughItsObjects) {
+    WriteText(folder / "live.vondrel", LiveSceneWith("", "", false));
+    // A quarter of a second of silence, then a tone, at 22050 Hz in stereo.
+    std::vector<int> stereo(2 * 5513, 0);
+    for (int i = 0; i < 16538; ++i) {
+        const int level = static_cast<int>(9000 * std::sin(i * 0.05)) & 0xFFFF;
+        stereo.insert(stereo.end(), {level, level});
+    }
+    testmedia::WriteBytes(folder / "stereo.wav", testmedia::WavFile(22050, 2, 16, stereo));
+    for (const auto& [out, sound, notes] : {std::tuple{"both", "stereo.wav", "notes.mid"},
+                                            {"again", "stereo.wav", "notes.mid"},
+                                            {"no-notes", "stereo.wav", ""},
+                                            {"quiet", "silence.wav", "notes.mid"}}) {
+        const RunResult run = RenderLive(out, sound, notes);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "") << out;
+    }
+    EXPECT_EQ(Differing("both", "again"), std::vector<int>{}) << "converted alike every time";
+    EXPECT_EQ(Differing("both", "no-notes"), From(11)) << "the Midi effect hears the notes";
+    // Frame 6 shows 0.24 s; the converter smears the tone's start by a few
+    // samples at most.
+    const std::vector<int> heard = Differing("both", "quiet");
+    ASSERT_FALSE(heard.empty()) << "the Frequency modifier hears the sound";
+    EXPECT_EQ(heard.front(), 7);
 }
 
 } // namespace

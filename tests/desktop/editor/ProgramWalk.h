@@ -61,16 +61,19 @@ class ProgramWalk : public ::testing::Test {
         usleep(300 * 1000);
     }
 
-    // Closes the view as a person does, and waits for the program to end: a
-    // program ended so leaves the sound and MIDI servers cleanly, and the
-    // next client need not wait for the servers to give up on it.
+    // Closes the view as a person does, answers "No" to saving the scene the
+    // walk built (Tab from "Yes", then Return), and waits for the program to
+    // end: a program ended so leaves the sound and MIDI servers cleanly, and
+    // the next client need not wait for the servers to give up on it.
     void CloseProgram() {
         ASSERT_TRUE(CloseByWindowManager(MainWindow));
         // A scene with changes asks first whether to save them; the walk's
         // scene is not kept: Tab from "Yes" to "No", and press it.
-        if (WaitUntil([&] { return !Windows("^Vondrel$").empty(); }, 3000))
-            ASSERT_TRUE(RunCommand("xdotool windowactivate --sync " +
-                                   Windows("^Vondrel$").front() + " key Tab Return"));
+        if (WaitUntil([&] { return !Windows("^Vondrel$").empty(); }, ChangeTimeoutMs)) {
+            usleep(300 * 1000);
+            RunCommand("xdotool windowfocus --sync " + Windows("^Vondrel$").front() +
+                       " key Tab key Return");
+        }
         EXPECT_EQ(Program.WaitForExit(10000), std::optional<int>(0));
     }
 

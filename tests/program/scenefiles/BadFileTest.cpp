@@ -3,6 +3,9 @@
 // input that is missing is said once; the rest of the scene opens.
 #include "SceneFileProgram.h"
 
+#include "effects/MidiEffect.h"
+#include "input/MidiInputDevice.h"
+#include "modifiers/FrequencyModifier.h"
 #include "ui/SceneFile.h"
 
 namespace scenefiletest {
@@ -34,6 +37,35 @@ const std::string Good = R"({
   "inputs": {"wave": [], "midi": []}
 }
 )";
+
+// Where the Ripple, the last effect of Good, ends.
+const std::string LastEffectEnd = "\"modifiers\": []\n    }";
+
+// A Frequency modifier whose input is given as `input` (JSON).
+std::string FrequencyWith(const std::string& input) {
+    return "{\"type\": \"Frequency\", \"values\": [], \"presets\": [], \"parameter\": 1, "
+           "\"lowFreq\": 100, \"highFreq\": 1000, \"lowParam\": -1, \"highParam\": 1, "
+           "\"input\": " +
+           input + "}";
+}
+// A Midi modifier, listening to no input, at that point of its glide.
+std::string MidiModifierWith(const std::string& glidePhase) {
+    return "{\"type\": \"Midi\", \"values\": [], \"presets\": [], \"parameter\": 255, "
+           "\"lowNote\": 36, \"highNote\": 84, \"lowParam\": -1, \"highParam\": 1, "
+           "\"input\": null, \"targetValue\": 0, \"startValue\": 0, \"glidePhase\": " +
+           glidePhase + ", \"glideMix\": 0}";
+}
+// A Midi effect with that many rings of that amplitude, and `input` (JSON).
+std::string MidiEffectWith(double amplitude, int rings, const std::string& input = "null") {
+    std::string events;
+    for (int i = 0; i < rings; ++i)
+        events += std::string(i ? ", " : "") + "{\"note\": 60, \"x\": 0, \"z\": 0, " +
+                  "\"radius\": 0.1, \"amplitude\": " + std::to_string(amplitude) +
+                  ", \"held\": true}";
+    return "{\"type\": \"Midi\", \"values\": [0.5, 0.25, 1, 1], \"presets\": [], "
+           "\"midiEffectType\": 0, \"input\": " +
+           input + ", \"events\": [" + events + "], \"modifiers\": []}";
+}
 
 std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -124,6 +156,25 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
          Replaced(Good, "\"modifiers\": []",
                   "\"modifiers\": [{\"type\": \"Move\", \"values\": [], \"presets\": []}]"),
          "surfaces[0].effects[0].modifiers[0].values should be a list of 3 numbers"},
+        {"a Move driving a parameter its Ripple does not have",
+         Replaced(Good, "\"modifiers\": []",
+                  "\"modifiers\": [{\"type\": \"Move\", \"values\": [1, 0, 0.5], \"presets\": [], "
+                  "\"parameter\": 6, \"oscillate\": false, \"phase\": 0}]"),
+         "surfaces[0].effects[0].modifiers[0].parameter is 6, but its effect has 6 parameters "
+         "(255 for none)"},
+        {"an input named by a number",
+         Replaced(Good, "\"modifiers\": []", "\"modifiers\": [" + FrequencyWith("7") + "]"),
+         "surfaces[0].effects[0].modifiers[0].input should be an input's name or null, not a "
+         "number"},
+        {"a glide past its end",
+         Replaced(Good, "\"modifiers\": []", "\"modifiers\": [" + MidiModifierWith("3.2") + "]"),
+         "surfaces[0].effects[0].modifiers[0].glidePhase should be a number from 0 to 3.141592"},
+        {"a ring stronger than a new one",
+         Replaced(Good, LastEffectEnd, LastEffectEnd + ", " + MidiEffectWith(1.5, 1)),
+         "surfaces[0].effects[1].events[0].amplitude should be a number from 0 to 1"},
+        {"more rings than a Midi effect keeps",
+         Replaced(Good, LastEffectEnd, LastEffectEnd + ", " + MidiEffectWith(0.5, 257)),
+         "surfaces[0].effects[1].events holds 257 rings; a Midi effect keeps at most 256"},
         {"a field missing", Replaced(Good, "\"phase\": 0,", ""),
          "surfaces[0].effects[0].phase is missing"},
         {"a progress past the end", Replaced(Good, "\"progress\": 1", "\"progress\": 1.5"),
@@ -173,6 +224,11 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
                                 "{\"name\": \"Cloud\", \"picture\": \"none.pictures/p.png\"}]");
     text = Replaced(text, "\"backTexture\": null", "\"backTexture\": 1");
     text = Replaced(text, "\"wave\": []", "\"wave\": [{\"name\": \"Line In\"}]");
+    // The same wave input named by a Frequency modifier is told once; a MIDI
+    // input named by a Midi effect alone is told too.
+    text = Replaced(text, LastEffectEnd,
+                    "\"modifiers\": [" + FrequencyWith("\"Line In\"") + "]\n    }, " +
+                        MidiEffectWith(1, 1, "\"Keys:0\""));
     const fs::path path = folder / "partly.vondrel";
     WriteText(path, text);
     const std::size_t boxes = Boxes().size();
@@ -185,7 +241,8 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
                   "The texture file \"" + (folder / "not-a-picture.bmp").string() +
                   "\" could not be loaded.\n" + "The texture file \"" +
                   (folder / "none.pictures/p.png").string() + "\" is missing.\n" +
-                  "The wave input \"Line In\" is not there; it is left unset.");
+                  "The wave input \"Line In\" is not there; it is left unset.\n" +
+                  "The MIDI input \"Keys:0\" is not there; it is left unset.");
     ASSERT_TRUE(TextureList && TextureList->Next && TextureList->Next->Next);
     EXPECT_EQ(TextureList->Name, "Sky");
     EXPECT_FALSE(TextureList->Pixels);
@@ -194,6 +251,15 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
     EXPECT_EQ(SurfaceList->FrontTexture, TextureList);
     EXPECT_EQ(SurfaceList->BackTexture, TextureList->Next);
     EXPECT_EQ(SurfaceList->Effects->CurrentValues[5], 0.25);
+    // Unset, and all else of them there.
+    const auto* frequency = dynamic_cast<const FrequencyModifier*>(SurfaceList->Effects->Modifiers);
+    ASSERT_TRUE(frequency);
+    EXPECT_EQ(frequency->Input, nullptr);
+    EXPECT_EQ(frequency->TargetParameter, 1);
+    const auto* rings = dynamic_cast<const MidiEffect*>(SurfaceList->Effects->Next);
+    ASSERT_TRUE(rings);
+    EXPECT_EQ(InputOfListener(rings), nullptr);
+    EXPECT_EQ(rings->EventCount, 1u);
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - partly.vondrel");
     // Saved again, the textures keep their files, for when they come back.
     PressSave();

@@ -128,6 +128,10 @@ TEST_F(RecoveryTest, ACopyDeclinedGoesAndTheCopyOfARunningProgramIsLeftAlone) {
     EXPECT_FALSE(fs::exists(crashed));
     EXPECT_TRUE(fs::exists(running));
     EXPECT_EQ(SurfaceList, nullptr);
+    // The other program's copy goes with the test: the cases share the
+    // state folder when they run in one process.
+    fs::remove(running);
+    fs::remove(StateFolder() / "recovery-2.lock");
 }
 
 } // namespace

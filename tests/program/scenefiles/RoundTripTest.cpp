@@ -4,16 +4,56 @@
 #include "SceneFileProgram.h"
 
 #include "resources/BulgePageTemplate.h"
+#include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/MidiEffectPageTemplate.h"
+#include "resources/MidiModifierPageTemplate.h"
+#include "resources/MovePageTemplate.h"
+#include "resources/OrbitPageTemplate.h"
 #include "resources/RipplePageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
 #include "resources/SpherePageTemplate.h"
 #include "resources/TwirlPageTemplate.h"
 
+#include "effects/MidiEffect.h"
+#include "modifiers/MidiModifier.h"
+
+#include <thread>
+
 namespace scenefiletest {
 namespace {
 
+using pagecontrols::InputPicker;
 using pagecontrols::MethodList;
+using pagecontrols::ParameterList;
+
+constexpr std::uint32_t NoteOn(int note) {
+    return static_cast<std::uint32_t>(0x90 | note << 8 | 100 << 16);
+}
+constexpr std::uint32_t NoteOff(int note) {
+    return static_cast<std::uint32_t>(0x80 | note << 8);
+}
+
+// 32 bytes of 144 then 32 of 112: about 100.5 Hz once 16 blocks fill the
+// pitch tracker's history, whatever it held before.
+void FeedSquares() {
+    std::array<std::uint8_t, WaveBlockBytes> block{};
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = i < 32 ? 144 : 112;
+    std::thread device([&] {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_TRUE(headless::FeedWaveBlock(0, block.data()));
+    });
+    device.join();
+}
+
+void SendNotes(std::size_t input, const std::vector<std::uint32_t>& messages) {
+    std::thread device([&] {
+        for (std::uint32_t message : messages)
+            EXPECT_TRUE(headless::FeedMidiMessage(input, message));
+    });
+    device.join();
+}
 
 std::array<std::uint8_t, 3> Stripes(int column, int row) {
     return {static_cast<std::uint8_t>(40 * column), static_cast<std::uint8_t>(60 * row),
@@ -57,6 +97,82 @@ std::vector<TexturePixels> EveryTexture() {
 
 class RoundTripTest : public SceneFileTest {
   protected:
+    void SetUpInputs() override {
+        headless::SetWaveInputs({"Line In"});
+        headless::SetMidiInputs({"USB Keys", "Drum Pads"});
+    }
+
+    // The entry with that text in the page's list.
+    static int EntryOf(WindowHandle page, int list, std::string_view text) {
+        const std::vector<std::string> texts = ComboTexts(GetDialogItem(page, list));
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        EXPECT_NE(found, texts.end()) << text;
+        return static_cast<int>(found - texts.begin());
+    }
+    void ChooseText(WindowHandle page, int list, std::string_view text) {
+        Choose(page, list, EntryOf(page, list, text));
+    }
+    // Ticks "Enabled" for the input on its Sources page.
+    void EnableInput(const std::string& sources, const std::string& name) {
+        const WindowHandle page = PageOf(RootItem(sources), sources);
+        const WindowHandle list = GetDialogItem(page, SourceList);
+        const std::vector<std::string> names = ListTexts(list);
+        const auto found = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(found, names.end()) << name;
+        SelectListEntry(list, static_cast<int>(found - names.begin()));
+        ClickButton(GetDialogItem(page, EnabledBox));
+        Settle();
+        ASSERT_TRUE(ButtonIsChecked(GetDialogItem(page, EnabledBox))) << name;
+    }
+    // A modifier from the menu under the effect; answers its item (the
+    // newest, which the tree lists first).
+    TreeItem NewModifier(TreeItem effect, std::string_view kind) {
+        Select(effect);
+        NewFromMenu(kind);
+        return Children(effect).front();
+    }
+
+    // Every kind of modifier under the Sine Curve, each set on its page, and
+    // a Midi effect with an input of its own; the inputs enabled.
+    void BuildLiveParts(TreeItem surface, TreeItem sine) {
+        WindowHandle page = PageOf(NewModifier(sine, "Move"), "Move Properties");
+        ChooseText(page, ParameterList, "Y Position");
+        ClickButton(GetDialogItem(page, movepage::OscillateCheckBox));
+        Type(page, movepage::MinimumField, "-0.3");
+        Type(page, movepage::RateField, "0.9");
+        page = PageOf(NewModifier(sine, "Orbit"), "Orbit Properties");
+        Type(page, pagecontrols::XField, "0.2");
+        Type(page, orbitpage::SpeedField, "0.35");
+        page = PageOf(NewModifier(sine, "Frequency"), "Midi Properties");
+        ChooseText(page, InputPicker, "Line In");
+        ChooseText(page, ParameterList, "Wavelength");
+        Type(page, frequencypage::HighFreqField, "400");
+        Type(page, frequencypage::LowParamField, "-0.2");
+        page = PageOf(NewModifier(sine, "Midi"), "Midi Properties");
+        ChooseText(page, InputPicker, "USB Keys");
+        ChooseText(page, ParameterList, "Angle");
+        Type(page, midimodifierpage::LowNoteField, "40");
+        Type(page, midimodifierpage::HighParamField, "30");
+
+        Select(surface);
+        NewFromMenu("Midi");
+        page = PageOf(Children(surface).back(), "Midi Properties");
+        ChooseText(page, midieffectpage::TypeList, "Pluck");
+        ChooseText(page, InputPicker, "Drum Pads");
+        Type(page, midieffectpage::RateField, "0.6");
+
+        EnableInput("Midi Sources", "USB Keys");
+        EnableInput("Midi Sources", "Drum Pads");
+        EnableInput("Wave Sources", "Line In");
+    }
+    // Just before the save, so the rings are still on the surface.
+    static void PlayLive() {
+        FeedSquares();
+        SendNotes(0, {NoteOn(60), NoteOn(72)});
+        SendNotes(1, {NoteOn(38), NoteOn(42), NoteOff(38)});
+        ASSERT_TRUE(testsupport::PumpFrames(2));
+    }
+
     void Type(WindowHandle page, int field, std::string_view text) {
         ReplaceText(GetDialogItem(page, field), text);
     }
@@ -138,6 +254,8 @@ class RoundTripTest : public SceneFileTest {
         // The Twirl goes before the Sphere.
         Select(effects[4]);
         Click(hw::UpButton);
+        BuildLiveParts(first, effects[0]);
+        ASSERT_FALSE(HasFatalFailure());
         // The waves' phases move on.
         ASSERT_TRUE(testsupport::PumpFrames(5));
 
@@ -167,6 +285,7 @@ TEST_F(RoundTripTest, ASavedSceneOpensAsTheSameSceneInAFreshRun) {
     LoadTextures();
     BuildSurfaces();
     StorePresets();
+    PlayLive();
     ASSERT_FALSE(HasFatalFailure());
 
     const fs::path scene = folder / "show.vondrel";
@@ -179,6 +298,17 @@ TEST_F(RoundTripTest, ASavedSceneOpensAsTheSameSceneInAFreshRun) {
     const std::vector<std::string> tree = TreeTexts();
     const std::map<std::string, std::string> pages = EveryPage();
     const std::int32_t currentPreset = CurrentPresetId;
+    // The live parts are saved live: rings spreading, a glide under way.
+    const Effect* midiEffect = SurfaceList->Effects;
+    while (midiEffect && !dynamic_cast<const MidiEffect*>(midiEffect))
+        midiEffect = midiEffect->Next;
+    ASSERT_TRUE(midiEffect);
+    ASSERT_EQ(static_cast<const MidiEffect*>(midiEffect)->EventCount, 2u);
+    const std::string text = ReadText(scene);
+    for (const char* field :
+         {"\"events\"", "\"held\": false", "\"glidePhase\"", "\"input\": \"USB Keys\"",
+          "\"input\": \"Drum Pads\"", "\"input\": \"Line In\"", "\"oscillate\": true", "\"angle\""})
+        EXPECT_NE(text.find(field), std::string::npos) << field;
     // The clipboard's picture lies beside the scene; the bitmap stays where it was.
     ASSERT_EQ(std::distance(fs::directory_iterator(folder / "show.vondrel.pictures"),
                             fs::directory_iterator()),
@@ -189,6 +319,11 @@ TEST_F(RoundTripTest, ASavedSceneOpensAsTheSameSceneInAFreshRun) {
     ASSERT_EQ(SurfaceList, nullptr);
     Open(scene);
     EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "the scene opens without a word";
+    EXPECT_TRUE(headless::WaveInputStarted(0) && headless::MidiInputStarted(0) &&
+                headless::MidiInputStarted(1))
+        << "the inputs enabled again";
+    // The same sound gives the same estimate, as before the save.
+    FeedSquares();
     // Saved again at once (no dialog: the scene has its name), it is the
     // same file to the byte: values, presets, phases, detail levels.
     PressSave();
@@ -201,7 +336,7 @@ TEST_F(RoundTripTest, ASavedSceneOpensAsTheSameSceneInAFreshRun) {
     EXPECT_EQ(ComboTexts(Control(hw::PresetCombo)),
               (std::vector<std::string>{"Position 1", "Position 2", "Position 3"}));
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - show.vondrel");
-    EXPECT_EQ(GetWindowText(MainWindow).rfind("Vondrel (", 0), 0u) << "the view's title stays";
+    EXPECT_EQ(GetWindowText(MainWindow), "100") << "the view's title: the pitch, no scene name";
     EXPECT_EQ(SurfaceList->Next->RequestedDetailLevel, 70) << "as typed";
     EXPECT_FALSE(IsSceneChanged());
 }

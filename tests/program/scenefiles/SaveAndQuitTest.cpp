@@ -4,7 +4,11 @@
 // before they would be lost.
 #include "SceneFileProgram.h"
 
+#include "resources/MidiEffectPageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
+#include "ui/SceneFile.h"
+
+#include <thread>
 
 namespace scenefiletest {
 namespace {
@@ -153,6 +157,59 @@ TEST_F(SaveAndQuitTest, OpeningAnotherSceneAsksAboutChangesFirst) {
     EXPECT_EQ(QuestionShown(), "Save the changes to the new scene before opening another scene?");
     EXPECT_FALSE(HasQueuedModalSteps());
     ASSERT_TRUE(SurfaceList);
+}
+
+class LiveChangesTest : public SceneFileTest {
+  protected:
+    void SetUpInputs() override { headless::SetMidiInputs({"USB Keys"}); }
+    // Picks the entry with that text in the open Midi page's input list.
+    static void ChooseInput(std::string_view name) {
+        const WindowHandle picker =
+            GetDialogItem(Page("Midi Properties"), pagecontrols::InputPicker);
+        const std::vector<std::string> texts = ComboTexts(picker);
+        const auto found = std::find(texts.begin(), texts.end(), name);
+        ASSERT_NE(found, texts.end()) << name;
+        ChooseComboEntry(picker, static_cast<int>(found - texts.begin()));
+    }
+};
+
+// Notes played and rings spreading are no change the user made; choosing an
+// input on a page or ticking "Enabled" is.
+TEST_F(LiveChangesTest, NotesChangeNothingButTheInputsChosenAndEnabledDo) {
+    const TreeItem surface = NewSurface();
+    Select(surface);
+    NewFromMenu("Midi");
+    Select(Children(surface).back());
+    ChooseInput("USB Keys");
+    Select(RootItem("Midi Sources"));
+    SelectListEntry(GetDialogItem(OpenPage, SourceList), 0);
+    ClickButton(GetDialogItem(OpenPage, EnabledBox));
+    Settle();
+    SaveAs(folder / "live.vondrel");
+    ASSERT_FALSE(IsSceneChanged());
+
+    std::thread keyboard([] {
+        EXPECT_TRUE(headless::FeedMidiMessage(0, 0x90 | 60 << 8 | 100 << 16));
+        EXPECT_TRUE(headless::FeedMidiMessage(0, 0x80 | 60 << 8));
+    });
+    keyboard.join();
+    ASSERT_TRUE(testsupport::PumpFrames(3));
+    EXPECT_NE(platform::WriteJson(SceneDocument(CaptureScene())).find("\"note\": 60"),
+              std::string::npos)
+        << "a ring spreads";
+    EXPECT_FALSE(IsSceneChanged()) << "a note played";
+
+    // Unticked: a change; ticked again: the scene as saved.
+    ClickButton(GetDialogItem(OpenPage, EnabledBox));
+    Settle();
+    EXPECT_TRUE(IsSceneChanged()) << "an input no longer enabled";
+    ClickButton(GetDialogItem(OpenPage, EnabledBox));
+    Settle();
+    EXPECT_FALSE(IsSceneChanged());
+
+    Select(Children(surface).back());
+    ChooseInput("< none >");
+    EXPECT_TRUE(IsSceneChanged()) << "the effect's input";
 }
 
 } // namespace

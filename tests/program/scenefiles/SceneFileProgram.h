@@ -27,6 +27,10 @@
 namespace scenefiletest {
 
 using namespace editortest;
+
+// A Sources page's list of inputs and its "Enabled" box.
+inline constexpr int SourceList = 1042;
+inline constexpr int EnabledBox = 1063;
 namespace fs = std::filesystem;
 
 inline std::string ReadText(const fs::path& path) {
@@ -75,6 +79,10 @@ inline void WriteBitmapFile(const fs::path& path, int width, int height,
 
 class SceneFileTest : public EditorTest {
   protected:
+    // The machine's sound and MIDI inputs, set before the program starts and
+    // again for each fresh run.
+    virtual void SetUpInputs() {}
+
     void SetUp() override {
         // Each case starts with no recovery copy left by an earlier case of
         // the process (the folder is this test process's own).
@@ -82,6 +90,7 @@ class SceneFileTest : public EditorTest {
             std::error_code ignored;
             fs::remove_all(*state, ignored);
         }
+        SetUpInputs();
         EditorTest::SetUp();
         folder = fs::temp_directory_path() /
                  ("vondrel-scene-files-" + std::to_string(::getpid()) + "-" +
@@ -114,9 +123,10 @@ class SceneFileTest : public EditorTest {
 
     // A new run of the program in this process: everything of the old one
     // gone, as when it ended and was started again.
-    static void StartAfresh() {
+    void StartAfresh() {
         ResetProgramState();
         ShutdownPlatform();
+        SetUpInputs();
         ASSERT_TRUE(testsupport::StartProgram());
         ASSERT_TRUE(FindHierarchyWindow());
         ASSERT_TRUE(testsupport::PumpFrames(1));
@@ -158,12 +168,27 @@ class SceneFileTest : public EditorTest {
             Select(item);
             pages[path] = PageText(OpenPage);
         }
-        // The texture page too: its list and names.
-        for (TreeItem fixed : Children(0))
-            if (TreeGetItemData(Tree(), fixed) == 0) {
+        // The texture page too: its list and names; and each input's box on
+        // its Sources page.
+        for (TreeItem fixed : Children(0)) {
+            const LParam datum = TreeGetItemData(Tree(), fixed);
+            if (datum == 0) {
                 Select(fixed);
                 pages["textures"] = PageText(OpenPage);
             }
+            if (datum == 1 || datum == 2) {
+                Select(fixed);
+                const WindowHandle list = GetDialogItem(OpenPage, SourceList);
+                std::string text;
+                for (int i = 0; i < ListGetCount(list); ++i) {
+                    SelectListEntry(list, i);
+                    text += ListGetText(list, i) + ": " +
+                            (ButtonIsChecked(GetDialogItem(OpenPage, EnabledBox)) ? "on" : "off") +
+                            "\n";
+                }
+                pages[TreeGetItemText(Tree(), fixed)] = text;
+            }
+        }
         return pages;
     }
 
