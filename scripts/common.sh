@@ -42,6 +42,6 @@ install_missing_packages() {
 # Builds everything (program, tests, benchmarks) with all cores.
 build_tree() {
     log "building in $BUILD_DIR"
-    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 }

@@ -1,17 +1,55 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vondrel and runs the whole test suite:
-# headless unit and program tests, and the desktop tests under Xvfb with the
-# openbox window manager, a PulseAudio server that has a null sink and a JACK
-# server with the dummy driver, then the device-thread tests again built with
-# ThreadSanitizer. Exits non-zero when anything fails.
+#   fuzz      every file reader under libFuzzer with ASan and UBSan, a bounded
+#             time each, from the seeds and every input that ever failed
+#   tests     the headless unit and program tests, and the desktop tests under
+#             Xvfb with the openbox window manager, a PulseAudio server with a
+#             null sink and a JACK server with the dummy driver; then each
+#             unit and program binary again as one shuffled process
+#   asan      all of those tests again built with AddressSanitizer,
+#             UndefinedBehaviorSanitizer and leak checking
+#   tsan      every test that crosses threads built with ThreadSanitizer
+# "bash scripts/test.sh tsan" runs only the steps named; without any, all of
+# them. Exits non-zero when anything fails: a failed test, a sanitizer report
+# of ours, a fuzzer's failing input, or a step that does not end in time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# Seconds each server gets to come up, each test to finish, and the bitmap
-# decoder's fuzzer to run.
+ALL_STEPS=(fuzz tests asan tsan)
+
+# Seconds each server gets to come up, each test (ctest's and a binary run
+# as one process) to finish, and each fuzz target to run.
 SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
-FUZZ_SECONDS=60
+FUZZ_SECONDS=30
+
+# The fuzz targets, one line each: the target, its folder under tests/fuzz/
+# (with seeds/ and regressions/) and the longest input it is given. A new
+# file reader's fuzz target is one more line.
+FUZZ_TARGETS=(
+    "fuzz_bitmap_decoder bitmap 8192"
+    "fuzz_clipboard_picture clipboard 65536"
+    "fuzz_parse_number number 256"
+)
+
+# The tests that cross threads, run under ThreadSanitizer: a test binary
+# (from build-tsan) and its gtest filter, one line each. The render binary's
+# tests belong here too once they exist.
+TSAN_TESTS=(
+    "tests/unit_windows_tests *"
+    "tests/unit_headless_tests *"
+    "tests/unit_input_tests *"
+    "tests/program_input_tests *"
+    "tests/desktop/desktop_input_tests *"
+    "tests/desktop/desktop_process_tests ToneTest.*"
+    "tests/desktop/desktop_backend_tests Clipboard*"
+)
+# What those binaries need built, helpers included.
+TSAN_TARGETS=(
+    unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
+    desktop_input_tests desktop_input_program desktop_jack_sender
+    desktop_process_tests desktop_helper_program desktop_backend_tests
+)
 
 WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
 XVFB_PID=""
@@ -114,57 +152,67 @@ start_jack() {
     log "JACK server $JACK_DEFAULT_SERVER"
 }
 
-# The bitmap decoder under libFuzzer with the sanitizers, from the seeds and
-# every input that ever failed, for a bounded time. A new failing input is
-# left in build-fuzz/artifacts/ and named in the log; keep it in
-# tests/fuzz/regressions/, which the unit tests replay.
-run_fuzzer() {
-    local fuzz_build="$REPO_DIR/build-fuzz"
-    log "fuzzing the bitmap decoder for ${FUZZ_SECONDS}s"
-    cmake -S "$REPO_DIR" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder
-    local corpus="$WORK_DIR/corpus"
-    mkdir -p "$corpus" "$fuzz_build/artifacts"
-    cp "$REPO_DIR"/tests/fuzz/seeds/* "$REPO_DIR"/tests/fuzz/regressions/* "$corpus"/
-    "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
-        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$fuzz_build/artifacts/" "$corpus" 2>"$WORK_DIR/fuzz.log" || {
-        tail -n 40 "$WORK_DIR/fuzz.log" >&2
-        log "the fuzzer found a failing input:" "$fuzz_build"/artifacts/*
-        return 1
-    }
-    tail -n 12 "$WORK_DIR/fuzz.log" >&2
+start_servers() {
+    start_xvfb
+    start_openbox
+    start_pulseaudio
+    start_jack
+    # Tests compare rendered pixels; the same software renderer everywhere.
+    export LIBGL_ALWAYS_SOFTWARE=1
 }
 
-# The tests of the device threads (sound capture, MIDI, tones), built with
-# ThreadSanitizer in a folder of their own and run against the same servers;
-# any report fails them. tests/tsan.supp names what is suppressed, all of it
-# inside Mesa, SDL and the sound servers' client libraries.
-run_thread_sanitizer() {
-    local tsan_build="$REPO_DIR/build-tsan"
-    log "building the device-thread tests with ThreadSanitizer"
-    cmake -S "$REPO_DIR" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVONDREL_SANITIZE=thread -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$tsan_build" -j"$(nproc)" --target unit_input_tests program_input_tests \
-        desktop_input_tests desktop_input_program desktop_jack_sender \
-        desktop_process_tests desktop_helper_program
-    log "running the device-thread tests under ThreadSanitizer"
-    local failed=0 run
-    export TSAN_OPTIONS="suppressions=$REPO_DIR/tests/tsan.supp halt_on_error=1 exitcode=66"
-    for run in "tests/unit_input_tests" "tests/program_input_tests" \
-        "tests/desktop/desktop_input_tests" \
-        "tests/desktop/desktop_process_tests --gtest_filter=ToneTest.*"; do
-        # shellcheck disable=SC2086
-        if ! timeout "$TEST_TIMEOUT" "$tsan_build"/$run --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
-            grep -E "FAILED|Failure|WARNING: ThreadSanitizer" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
-            log "ThreadSanitizer run failed: $run"
-            failed=1
-        fi
+# Configures a build folder with clang and the given options, and builds the
+# targets named (everything without any).
+build_with_clang() {
+    local folder="$1" targets=()
+    shift
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        targets+=(--target "$1")
+        shift
     done
-    unset TSAN_OPTIONS
+    [ $# -gt 0 ] && shift
+    cmake -S "$REPO_DIR" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONDREL_BENCH=OFF "$@" \
+        >/dev/null || return 1
+    cmake --build "$folder" -j"$(nproc)" "${targets[@]}"
+}
+
+# Each fuzz target under libFuzzer with ASan and UBSan, from its seeds and
+# every input that ever failed, for FUZZ_SECONDS. A new failing input is left
+# in build-fuzz/artifacts/ and named in the log; keep it in the target's
+# tests/fuzz/<folder>/regressions/, which every later run starts from.
+run_fuzzers() {
+    local fuzz_build="$REPO_DIR/build-fuzz" line target folder max_len targets=() failed=0
+    for line in "${FUZZ_TARGETS[@]}"; do
+        read -r target _ <<<"$line"
+        targets+=("$target")
+    done
+    log "building the fuzz targets"
+    build_with_clang "$fuzz_build" "${targets[@]}" -- -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF ||
+        return 1
+    mkdir -p "$fuzz_build/artifacts"
+    for line in "${FUZZ_TARGETS[@]}"; do
+        read -r target folder max_len <<<"$line"
+        local corpus="$WORK_DIR/corpus-$folder" source="$REPO_DIR/tests/fuzz/$folder"
+        mkdir -p "$corpus"
+        cp "$source"/seeds/* "$corpus"/
+        if compgen -G "$source/regressions/*" >/dev/null; then
+            cp "$source"/regressions/* "$corpus"/
+        fi
+        log "fuzzing $target for ${FUZZ_SECONDS}s"
+        # The time-out ends a fuzzer that stops answering (its own
+        # -max_total_time is only checked between inputs).
+        if ! timeout $((FUZZ_SECONDS + 60)) "$fuzz_build/tests/fuzz/$target" \
+            -max_total_time="$FUZZ_SECONDS" -max_len="$max_len" -rss_limit_mb=2560 -timeout=30 \
+            -print_final_stats=1 -artifact_prefix="$fuzz_build/artifacts/$target-" "$corpus" \
+            2>"$WORK_DIR/fuzz-$target.log"; then
+            tail -n 40 "$WORK_DIR/fuzz-$target.log" >&2
+            log "$target failed; its input:" "$fuzz_build/artifacts/$target-"*
+            failed=1
+            continue
+        fi
+        grep -E "stat::number_of_executed_units|cov: " "$WORK_DIR/fuzz-$target.log" | tail -n 2 >&2
+    done
     return $failed
 }
 
@@ -172,13 +220,14 @@ run_thread_sanitizer() {
 # binary must also pass with all its cases in one process, in a random order,
 # so no case depends on state another left behind. The seed is printed.
 run_in_one_process() {
-    log "running each unit and program test binary as one process, shuffled"
-    local binary seed failed=0
-    for binary in "$BUILD_DIR"/tests/unit_*_tests "$BUILD_DIR"/tests/program_*_tests; do
+    local build="$1" binary seed failed=0
+    log "running each unit and program test binary in $build as one process, shuffled"
+    for binary in "$build"/tests/unit_*_tests "$build"/tests/program_*_tests; do
         seed=$((RANDOM % 99999 + 1))
         if ! timeout "$TEST_TIMEOUT" "$binary" --gtest_shuffle --gtest_random_seed="$seed" \
             --gtest_brief=1 >"$WORK_DIR/one-process.log" 2>&1; then
-            grep -E "FAILED|Failure" -A3 "$WORK_DIR/one-process.log" | head -n 40 >&2
+            grep -E "FAILED|Failure|ERROR: |runtime error" -A3 "$WORK_DIR/one-process.log" |
+                head -n 40 >&2
             log "$(basename "$binary") failed as one process with --gtest_random_seed=$seed"
             failed=1
         fi
@@ -186,17 +235,110 @@ run_in_one_process() {
     return $failed
 }
 
-install_missing_packages
-build_tree
-start_xvfb
-start_openbox
-start_pulseaudio
-start_jack
+run_ctest() {
+    local build="$1"
+    log "running the tests in $build"
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT" \
+        --progress
+}
 
-# Tests compare rendered pixels; the same software renderer everywhere.
-export LIBGL_ALWAYS_SOFTWARE=1
-run_fuzzer
-log "running the tests"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
-run_in_one_process
-run_thread_sanitizer
+run_tests() {
+    build_tree || return 1
+    local failed=0
+    run_ctest "$BUILD_DIR" || failed=1
+    run_in_one_process "$BUILD_DIR" || failed=1
+    return $failed
+}
+
+# Every process the sanitizers watch writes its reports into a file of its
+# own under the folder (the desktop tests' programs too, whose output no test
+# reads); any file there fails the step.
+sanitizer_reports_fail() {
+    local folder="$1" what="$2" report
+    compgen -G "$folder/*" >/dev/null || return 0
+    for report in "$folder"/*; do
+        log "$what report: $report"
+        head -n 60 "$report" >&2
+    done
+    return 1
+}
+
+# Every unit, program and desktop test again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, leak checking on. tests/lsan.supp names the
+# one leak that is suppressed, inside Mesa.
+run_address_sanitizer() {
+    local asan_build="$REPO_DIR/build-asan" reports="$WORK_DIR/asan-reports" failed=0
+    log "building everything with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_with_clang "$asan_build" -- -DVONDREL_SANITIZE=address || return 1
+    mkdir -p "$reports"
+    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
+    export LSAN_OPTIONS="suppressions=$REPO_DIR/tests/lsan.supp print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 log_path=$reports/ubsan"
+    run_ctest "$asan_build" || failed=1
+    run_in_one_process "$asan_build" || failed=1
+    unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+    sanitizer_reports_fail "$reports" "AddressSanitizer" || failed=1
+    return $failed
+}
+
+# The tests that cross threads (TSAN_TESTS) built with ThreadSanitizer and run
+# against the same servers. The reports go to files, and scripts/tsan-reports.awk
+# sorts them: a report with a frame of our sources in any of its accesses
+# fails the run; one wholly inside a library that tests/tsan.supp names (each
+# with its reason) is counted and let pass; any other fails too.
+run_thread_sanitizer() {
+    local tsan_build="$REPO_DIR/build-tsan" reports="$WORK_DIR/tsan-reports" failed=0 line
+    log "building the tests that cross threads with ThreadSanitizer"
+    build_with_clang "$tsan_build" "${TSAN_TARGETS[@]}" -- -DVONDREL_SANITIZE=thread || return 1
+    mkdir -p "$reports"
+    # halt_on_error=0: every report is written, so each is sorted; the
+    # longest history, so a previous access's stack is found.
+    export TSAN_OPTIONS="halt_on_error=0 history_size=7 second_deadlock_stack=1 log_path=$reports/tsan"
+    for line in "${TSAN_TESTS[@]}"; do
+        local binary filter
+        read -r binary filter <<<"$line"
+        log "ThreadSanitizer: $binary $filter"
+        if ! timeout "$TEST_TIMEOUT" "$tsan_build/$binary" --gtest_filter="$filter" \
+            --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
+            grep -E "FAILED|Failure" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
+            log "failed under ThreadSanitizer: $binary $filter"
+            failed=1
+        fi
+    done
+    unset TSAN_OPTIONS
+    if compgen -G "$reports/*" >/dev/null; then
+        awk -v repo="$REPO_DIR/" -v libraries="$REPO_DIR/tests/tsan.supp" \
+            -f "$REPO_DIR/scripts/tsan-reports.awk" "$reports"/* >&2 || failed=1
+    fi
+    return $failed
+}
+
+main() {
+    local steps=("$@") step failed=0
+    [ ${#steps[@]} -gt 0 ] || steps=("${ALL_STEPS[@]}")
+    for step in "${steps[@]}"; do
+        case " ${ALL_STEPS[*]} " in
+        *" $step "*) ;;
+        *)
+            log "unknown step $step; the steps are: ${ALL_STEPS[*]}"
+            return 2
+            ;;
+        esac
+    done
+    install_missing_packages
+    start_servers
+    for step in "${steps[@]}"; do
+        local started=$SECONDS
+        case "$step" in
+        fuzz) run_fuzzers || failed=1 ;;
+        tests) run_tests || failed=1 ;;
+        asan) run_address_sanitizer || failed=1 ;;
+        tsan) run_thread_sanitizer || failed=1 ;;
+        esac
+        log "step $step took $((SECONDS - started))s"
+    done
+    [ $failed -eq 0 ] && log "all steps passed" || log "some step failed"
+    return $failed
+}
+
+main "$@"
