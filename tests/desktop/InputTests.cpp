@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -252,6 +254,57 @@ TEST(InputTest, AMidiPortThatGoesAwayLeavesTheRecordOff) {
         << Joined(lines);
     EXPECT_TRUE(HasLine(log, "enabled 0")) << Joined(lines);
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "done");
+}
+
+// The figures of the helper's "flood" line, by name.
+std::map<std::string, double> FloodFigures(const std::string& path) {
+    std::map<std::string, double> figures;
+    for (const std::string& line : LinesOf(path)) {
+        if (line.rfind("flood ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(6));
+        std::string name;
+        double value = 0;
+        while (words >> name >> value)
+            figures[name] = value;
+    }
+    return figures;
+}
+
+// 10,000 notes a second for 30 seconds from a JACK sender through a real port
+// into a listener drained by frames at 60 a second: every one arrives, in
+// order, none is dropped from the listener's queue, and the frames keep
+// coming meanwhile.
+TEST(InputTest, AFloodOfJackNotesArrivesWholeAndInOrderWhileFramesGoOn) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    constexpr int Rate = 10000;
+    constexpr int Seconds = 30;
+    constexpr int Total = Rate * Seconds;
+    const std::string client = "vondrel-flood-" + std::to_string(getpid());
+    ChildProcess sender;
+    const std::string senderLog = TempPath("flood-sender.log");
+    ASSERT_TRUE(sender.Start(
+        {VONDREL_JACK_SENDER, "--flood", client, std::to_string(Rate), std::to_string(Seconds)},
+        senderLog));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath("flood.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start(
+        {VONDREL_INPUT_HELPER, "flood", client + ":out", std::to_string(Total), "50"}, log));
+    EXPECT_EQ(helper.WaitForExit(70000), std::optional<int>(0)) << Joined(LinesOf(log));
+    EXPECT_EQ(sender.WaitForExit(10000), std::optional<int>(0));
+    EXPECT_TRUE(HasLine(senderLog, "sent " + std::to_string(Total) + " overflows 0"))
+        << Joined(LinesOf(senderLog));
+    std::map<std::string, double> figures = FloodFigures(log);
+    std::printf("%s", Joined(LinesOf(log)).c_str());
+    EXPECT_EQ(figures["received"], Total) << Joined(LinesOf(log));
+    EXPECT_EQ(figures["out-of-order"], 0);
+    EXPECT_EQ(figures["dropped"], 0);
+    // Frames at 60 a second over the flood, a tenth of them allowed to slip.
+    EXPECT_GE(figures["frames"], 0.9 * 60 * Seconds);
+    EXPECT_LT(figures["longest-gap-ms"], 500);
 }
 
 } // namespace
