@@ -1,6 +1,7 @@
 #include "platform/desktop/NativeWindows.h"
 
 #include "platform/Dialog.h"
+#include "platform/GlDriverPin.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -432,6 +433,7 @@ GlContextHandle CreateContext(WindowHandle window) {
     SDL_GLContext context = SDL_GL_CreateContext(native->Sdl);
     if (!context)
         return 0;
+    KeepGlDriverLoaded();
     // The frame loop runs flat out: no waiting for the display's refresh.
     SDL_GL_SetSwapInterval(0);
     GlContextHandle handle = gl.NextContext++;
@@ -480,6 +482,7 @@ bool MakeUiContextCurrent(NativeWindow& native) {
             gl.UiContextFailed = true;
             return false;
         }
+        KeepGlDriverLoaded();
         SDL_GL_SetSwapInterval(0);
         return true;
     }
