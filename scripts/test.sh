@@ -185,9 +185,10 @@ run_thread_sanitizer() {
     log "building the tests that cross threads with ThreadSanitizer"
     build_with_clang "$tsan_build" "${TSAN_TARGETS[@]}" -- -DVONDREL_SANITIZE=thread || return 1
     mkdir -p "$reports"
-    # halt_on_error=0: every report is written, so each is sorted; the
-    # longest history, so a previous access's stack is found.
-    export TSAN_OPTIONS="halt_on_error=0 history_size=7 second_deadlock_stack=1 log_path=$reports/tsan"
+    # Every report is written and sorted afterwards, so none stops a program
+    # or changes its exit code; the longest history, so a previous access's
+    # stack is found.
+    export TSAN_OPTIONS="halt_on_error=0 exitcode=0 history_size=7 second_deadlock_stack=1 log_path=$reports/tsan"
     for line in "${TSAN_TESTS[@]}"; do
         local binary filter
         read -r binary filter <<<"$line"
@@ -200,7 +201,10 @@ run_thread_sanitizer() {
         fi
     done
     unset TSAN_OPTIONS
+    # The reports are kept in build-tsan/reports/ for a closer look.
+    rm -rf "$tsan_build/reports"
     if compgen -G "$reports/*" >/dev/null; then
+        cp -r "$reports" "$tsan_build/reports"
         awk -v repo="$REPO_DIR/" -v libraries="$REPO_DIR/tests/tsan.supp" \
             -f "$REPO_DIR/scripts/tsan-reports.awk" "$reports"/* >&2 || failed=1
     fi

@@ -2,14 +2,19 @@
 #
 # ThreadSanitizer's own suppressions drop a report when any frame of it
 # matches, so suppressing a library would also hide a race of ours that runs
-# on that library's thread (a sound or MIDI callback). Here a report fails
-# when any frame of its accesses lies in our sources (repo, with the build
-# folders' mirrors of them); the stacks that only say where a thread was
-# started or a block allocated do not count. A report none of whose accesses
-# is ours passes only when one of them lies in a library that the file
-# `libraries` names (tests/tsan.supp, each with its reason). Anything else
-# fails: a report of neither kind, a stack that could not be restored, or a
-# sanitizer that stopped.
+# on that library's thread (a sound or MIDI callback). Here each access of a
+# report belongs to the innermost frame of its stack that lies either in our
+# sources (repo, with the build folders' mirrors of them) or in a library
+# that the file `libraries` names (tests/tsan.supp, each with its reason);
+# the sanitizer's interceptors, the C and C++ runtime and the standard
+# headers in between belong to neither and are passed over. The stacks that
+# only say where a thread was started, a block allocated or a mutex made do
+# not count (but a leaked thread's report is where it was started).
+#
+# A report fails when any of its accesses is ours, or when one belongs to
+# neither (a stack that could not be restored, a library not named); it
+# passes when every access belongs to a named library. A sanitizer that
+# stopped outside a report fails too.
 #
 #   awk -v repo=/path/to/repo/ -v libraries=tests/tsan.supp -f tsan-reports.awk FILE...
 
@@ -31,19 +36,25 @@ function start_report(line) {
     Ours = 0
     Unknown = 0
     Hit = ""
-    Section = "access"
+    Section = "none"
     # A leaked thread's report is the stack that started it.
     Leak = line ~ /thread leak/
 }
 
+# The stack that just ended: an access none of whose frames was placed.
+function end_stack() {
+    if (Section == "access" && !Placed)
+        Unknown = 1
+    Section = "none"
+}
+
 function end_report(   verdict) {
+    end_stack()
     InReport = 0
     if (Ours)
-        verdict = "a frame of ours"
+        verdict = "an access of ours"
     else if (Unknown)
-        verdict = "an access whose stack could not be restored"
-    else if (Hit == "")
-        verdict = "no frame in a library that tests/tsan.supp names"
+        verdict = "an access in none of the libraries that tests/tsan.supp names"
     if (verdict != "") {
         printf "== ThreadSanitizer report with %s (%s):\n%s\n", verdict, FILENAME, Text
         Failed++
@@ -67,23 +78,29 @@ InReport {
     }
     if ($0 ~ /^  [A-Z]/) {
         # A stack's heading.
+        end_stack()
         if (!Leak && ($0 ~ /^  Thread T[0-9]+.*created by/ || $0 ~ /^  Location is/ ||
                       $0 ~ /^  Mutex M[0-9]+ .*created at:/))
             Section = "context"
         else
             Section = "access"
+        Placed = 0
         next
     }
-    if (Section != "access")
+    if (Section != "access" || Placed || $0 !~ /^    #[0-9]+ /)
         next
-    if ($0 ~ /failed to restore the stack/)
-        Unknown = 1
-    if ($0 ~ /^    #[0-9]+ /) {
-        if (index($0, " " repo) > 0)
-            Ours = 1
-        for (i = 1; i <= LibraryCount; i++)
-            if (Hit == "" && index($0, Library[i]) > 0)
+    if (index($0, " " repo) > 0) {
+        Ours = 1
+        Placed = 1
+        next
+    }
+    for (i = 1; i <= LibraryCount; i++) {
+        if (index($0, Library[i]) > 0) {
+            Placed = 1
+            if (Hit == "")
                 Hit = Library[i]
+            break
+        }
     }
     next
 }
@@ -98,7 +115,7 @@ END {
     if (InReport)
         end_report()
     for (library in Passed)
-        printf "== ThreadSanitizer: %d report(s) wholly inside %s, let pass\n", Passed[library], library
+        printf "== ThreadSanitizer: %d report(s) wholly inside %s and the like, let pass\n", Passed[library], library
     if (Failed > 0) {
         printf "== ThreadSanitizer: %d report(s) fail the run\n", Failed
         exit 1
