@@ -29,7 +29,7 @@ FUZZ_SECONDS=30
 FUZZ_TARGETS=(
     "fuzz_bitmap_decoder bitmap 8192"
     "fuzz_clipboard_picture clipboard 65536"
-    "fuzz_parse_number number 256"
+    "fuzz_parse_number number 512"
 )
 
 # The tests that cross threads, run under ThreadSanitizer: a test binary

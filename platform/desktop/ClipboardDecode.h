@@ -10,7 +10,7 @@
 
 namespace platform::desktop {
 
-// A PNG, BMP or JPEG picture. Its size is read from its header first: larger
+// A PNG or BMP picture (through stb_image) or a JPEG (through libjpeg-turbo). Its size is read from its header first: larger
 // than MaxBitmapSide on a side, or refused by fits, it is TooLarge and never
 // decoded. Anything undecodable is CouldNotLoad.
 ClipboardPicture DecodeClipboardPicture(std::span<const std::uint8_t> bytes,
