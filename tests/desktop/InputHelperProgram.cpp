@@ -1,14 +1,23 @@
 // A program of the tests' own on the desktop backend with the real input
-// records: "list" prints every capture device and MIDI port; "capture TEXT
-// SECONDS" enables the wave input whose name holds TEXT, with a window whose
-// title the capture sets; "midi TEXT COUNT SECONDS" enables the MIDI input
-// whose name holds TEXT and prints every message that reaches a listener,
-// drained once per loop step as a frame drains it; "flood TEXT COUNT
-// SECONDS" enables that MIDI input too and runs frames at 60 a second, each
-// draining a listener that checks the flood sender's numbered notes, until
-// COUNT arrived or the time is up, then prints one line of figures. Each
-// prints its record's state whenever it changes and every message box it
-// shows (answered at once), and "done" when it ends on its own.
+// records:
+//   list                       prints every capture device and MIDI port;
+//   capture TEXT SECONDS [AGAIN-FILE]
+//                              enables the wave input whose name holds TEXT,
+//                              with a window whose title the capture sets;
+//   midi TEXT COUNT SECONDS [AGAIN-FILE]
+//                              enables the MIDI input whose name holds TEXT
+//                              and prints every message that reaches a
+//                              listener, drained once per loop step as a
+//                              frame drains it, until COUNT arrived;
+//   flood TEXT COUNT SECONDS   enables that MIDI input too and runs frames at
+//                              60 a second, each draining a listener that
+//                              checks the flood sender's numbered notes,
+//                              until COUNT arrived or the time is up, then
+//                              prints one line of figures.
+// Each prints its record's state whenever it changes and every message box
+// it shows (answered at once), and "done" when it ends on its own. With
+// AGAIN-FILE, a record that went off is ticked again once that file exists,
+// as a user does after restarting a server.
 #include "input/MidiInputDevice.h"
 #include "input/MidiListener.h"
 #include "input/WaveInputDevice.h"
@@ -68,13 +77,33 @@ template <typename Record> Record* FindByName(Record* list, std::string_view tex
     return nullptr;
 }
 
+// Where the test tells the helper to tick "Enabled" again once its record
+// went off (a file that appears there), or empty.
+std::string AgainFile;
+
+bool Exists(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
 // Runs the loop until done() or the time is up, telling changes of state.
-template <typename State, typename Done> void RunFor(double seconds, State&& state, Done&& done) {
+// With AgainFile, a record that went off is ticked again (enable()) once that
+// file appears, one time.
+template <typename State, typename Done, typename Enable>
+void RunFor(double seconds, State&& state, Done&& done, Enable&& enable) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     int last = state();
+    bool again = !AgainFile.empty();
     while (Clock::now() < end && !done()) {
         if (PumpMessage(false) == PumpResult::Idle)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (again && last == 0 && Exists(AgainFile)) {
+            again = false;
+            Say("ticking again");
+            Say("ticked " + std::to_string(enable()));
+        }
         if (const int now = state(); now != last) {
             last = now;
             Say("enabled " + std::to_string(now));
@@ -110,7 +139,8 @@ int Capture(std::string_view text, double seconds) {
     }
     Say("enabled " + std::to_string(record->SetEnabled(1)));
     RunFor(
-        seconds, [&] { return record->Enabled.load(); }, [] { return false; });
+        seconds, [&] { return record->Enabled.load(); }, [] { return false; },
+        [&] { return record->SetEnabled(1); });
     SetCaptureTitleWindow(WindowHandle{});
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
@@ -148,7 +178,8 @@ int Midi(std::string_view text, int count, double seconds) {
             listener.DeliverMidiMessages();
             return record->Enabled;
         },
-        [&] { return count > 0 && listener.Count >= count; });
+        [&] { return count > 0 && listener.Count >= count; },
+        [&] { return record->SetEnabled(1); });
     AttachListener(&listener, nullptr);
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
@@ -236,6 +267,10 @@ int main(int argc, char** argv) {
     }
     AnswerBoxes();
     int result = 2;
+    // A last argument names the file that asks for "Enabled" to be ticked
+    // again.
+    if ((command == "capture" && argc > 4) || (command == "midi" && argc > 5))
+        AgainFile = argv[argc - 1];
     if (command == "list")
         result = List();
     else if (command == "capture" && argc > 3)
