@@ -3,3 +3,5 @@
 
 // Advances the frame clock, then deforms and draws every surface in list order.
 void DrawScene();
+// Deforms and draws every surface in list order, the clock already advanced.
+void DrawSceneSurfaces();

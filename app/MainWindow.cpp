@@ -4,10 +4,13 @@
 #include "app/GlSetup.h"
 #include "app/MouseEditing.h"
 #include "input/WaveInputDevice.h"
+#include "platform/Accelerators.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/RecoveryCopy.h"
+#include "ui/SceneCommands.h"
 
 #include <GL/gl.h>
 
@@ -29,6 +32,8 @@ LResult OnCreate(WindowHandle window) {
     GlContext = CreateGlContext(window);
     MakeGlContextCurrent(window, GlContext);
     InitGlState();
+    // Saving and opening work from the view and the editor alike.
+    SetAccelerators(window, SceneFileAccelerators());
     return 0;
 }
 
@@ -53,6 +58,7 @@ LResult OnPaint(WindowHandle window) {
     SwapWindowBuffers(window);
     EndPaint(window, paint);
     InvalidateWindow(window, false);
+    RecoveryCopyTick();
     return 0;
 }
 
@@ -70,6 +76,15 @@ LResult OnRightButtonDown() {
         HierarchyWindowHandle = CreateHierarchyWindow();
     SetWindowPos(HierarchyWindowHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return 0;
+}
+
+// Quitting with changes not saved asks first; a run that ends properly
+// leaves no recovery copy behind.
+LResult OnClose(WindowHandle window) {
+    if (!QuerySaveChanges("quitting"))
+        return 0;
+    EndRecoveryCopies();
+    return DefaultWindowProc(window, WM_CLOSE, 0, 0);
 }
 
 // The loop ends once the quit message is reached; surfaces, MIDI inputs and
@@ -103,6 +118,12 @@ LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LPar
         return 0;
     case WM_RBUTTONDOWN:
         return OnRightButtonDown();
+    case WM_COMMAND:
+        if (HandleSceneFileCommand(window, LowWord(wParam)))
+            return 0;
+        return DefaultWindowProc(window, message, wParam, lParam);
+    case WM_CLOSE:
+        return OnClose(window);
     case WM_DESTROY:
         return OnDestroy();
     default:

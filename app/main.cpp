@@ -1,54 +1,81 @@
 #include "app/Entry.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "ui/RecoveryCopy.h"
+#include "ui/SceneCommands.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
 
 constexpr const char* HelpText =
-    "Usage: vondrel [OPTION]\n"
+    "Usage: vondrel [OPTION] [SCENE]\n"
     "A real-time 3D visualiser: textured surfaces deformed by effects whose\n"
     "parameters follow time, live sound and MIDI notes, built and edited in the\n"
-    "editor window (\"Hierachy\").\n"
+    "editor window (\"Hierachy\"). SCENE, a scene file saved before, is opened at\n"
+    "start.\n"
     "\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
+    "In the view and the editor: Ctrl+S saves the scene (asking for a name the\n"
+    "first time), Ctrl+Shift+S saves it under a new name, Ctrl+O opens one.\n"
     "In the view: F11 fills the monitor the window is on with the view, and F11\n"
     "again or Escape gives the window back; a right click brings the editor back.\n"
     "\n"
     "Environment:\n"
     "  VONDREL_DISPLAY=N    open the view on monitor N (0 is the first)\n"
     "  VONDREL_UI_SCALE=S   scale dialogs and text by S, from 1 to 4\n"
+    "  VONDREL_FRAME_RATE=R frames a second, 1 to 1000, or unlimited; by default\n"
+    "                       the display's refresh (60 where it does not say)\n"
     "  VONDREL_MIDI=jack    take MIDI inputs from JACK even where the ALSA\n"
-    "                       sequencer runs\n";
+    "                       sequencer runs\n"
+    "  XDG_STATE_HOME       the recovery copy is kept in $XDG_STATE_HOME/vondrel\n"
+    "                       (else ~/.local/state/vondrel)\n";
 
 enum class Request { Run, Help, Version, Wrong };
 
+struct CommandLine {
+    Request What = Request::Run;
+    std::optional<std::string> Scene;
+};
+
 // The command line's request; a wrong one is reported in one line.
-Request ReadCommandLine(int argc, char** argv) {
+CommandLine ReadCommandLine(int argc, char** argv) {
+    CommandLine line;
     if (argc <= 1)
-        return Request::Run;
+        return line;
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help")
-        return Request::Help;
+        return CommandLine{Request::Help};
     if (argc == 2 && option == "--version")
-        return Request::Version;
-    if (option == "--help" || option == "--version")
+        return CommandLine{Request::Version};
+    // "--" ends the options, so a scene whose name starts with a dash opens.
+    const int first = option == "--" ? 2 : 1;
+    const bool isOption = first == 1 && option.size() > 1 && option[0] == '-';
+    if (option == "--help" || option == "--version") {
         std::fprintf(stderr, "vondrel: %s takes no arguments (try 'vondrel --help')\n", argv[1]);
-    else if (option.size() > 1 && option[0] == '-')
+    } else if (isOption) {
         std::fprintf(stderr, "vondrel: unknown option '%s' (try 'vondrel --help')\n", argv[1]);
-    else
-        std::fprintf(stderr, "vondrel: unexpected argument '%s' (try 'vondrel --help')\n", argv[1]);
-    return Request::Wrong;
+    } else if (argc > first + 1) {
+        std::fprintf(stderr, "vondrel: unexpected argument '%s' (try 'vondrel --help')\n",
+                     argv[first + 1]);
+    } else {
+        if (first < argc)
+            line.Scene = argv[first];
+        return line;
+    }
+    return CommandLine{Request::Wrong};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    switch (ReadCommandLine(argc, argv)) {
+    const CommandLine line = ReadCommandLine(argc, argv);
+    switch (line.What) {
     case Request::Help:
         std::fputs(HelpText, stdout);
         return 0;
@@ -64,7 +91,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vondrel: %s\n", platform::PlatformStartError().c_str());
         return 1;
     }
-    const int exitCode = VondrelMain(platform::SW_SHOWDEFAULT);
+    int exitCode = 1;
+    if (StartVondrel(platform::SW_SHOWDEFAULT)) {
+        // A copy that a run which did not end properly left comes first; the
+        // scene asked for opens unless that copy was reopened.
+        if (!OfferRecoveryCopy() && line.Scene)
+            OpenSceneFile(*line.Scene);
+        exitCode = platform::RunMessageLoop();
+        EndRecoveryCopies();
+    }
     platform::ShutdownPlatform();
     return exitCode;
 }

@@ -1,118 +1,105 @@
-// Frames per second of the scene part of one frame (every surface deformed,
-// its normals computed and drawn), on the headless backend's offscreen
-// context, for both drawing paths in the same run.
-#include "app/GlSetup.h"
-#include "platform/Gl.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
-#include "scene/Effect.h"
-#include "scene/Surface.h"
-#include "scene/SurfaceDrawing.h"
+// Frames of the benchmark scene (16 surfaces at detail 64, each with a Sine
+// Curve, a Ripple and a Twirl) on the headless backend's offscreen OpenGL,
+// the program's design against the plain design: immediate mode with a
+// finish after every pass and the plain scalar formulas, built from the same
+// sources. The two variants run alternately, A B A B, inside one process, and
+// every figure is the median of many pairs, so the machine's drift between
+// runs does not decide a ratio.
+//
+//   bench_surface_frame [--cores N] [--pairs P] [CASE...]
+//
+// --cores pins the process to the first N processors it may use and sets
+// LP_NUM_THREADS to match (0 for one core: the rasteriser then runs on the
+// drawing thread, as llvmpipe itself chooses on one core); without it the
+// process keeps every processor it was given. bench/run-frame-bench.sh runs
+// the cases for 1, 2 and all cores.
+#include "BenchScene.h"
 
-#include <GL/gl.h>
-#include <benchmark/benchmark.h>
+#include <sched.h>
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Gentle waves, so every normal differs as it would under a real effect.
-class WaveEffect : public Effect {
-  public:
-    WaveEffect() {
-        CreateValueArrays(1);
-        CurrentValues[0] = 0.1;
+int PinToCores(int cores) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 0;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
     }
-    int Apply(Surface& surface) override {
-        Effect::Apply(surface);
-        const float height = static_cast<float>(WorkingValues[0]);
-        CombineWithVertices(surface, MethodAddition, [&](float x, float z) {
-            return height * std::sin(6.0f * x + 4.0f * z);
-        });
-        return 1;
-    }
-};
-
-platform::LResult BenchWindowProc(platform::WindowHandle window, platform::Message message,
-                                  platform::WParam wParam, platform::LParam lParam) {
-    return platform::DefaultWindowProc(window, message, wParam, lParam);
+    if (taken == 0 || sched_setaffinity(0, sizeof chosen, &chosen) != 0)
+        return 0;
+    return taken;
 }
 
-// A 300 x 300 window like the program's, with its GL state.
-bool StartGl() {
-    static bool started = false;
-    if (started)
-        return true;
-    if (!platform::InitializePlatform())
-        return false;
-    platform::RegisterWindowClass({.Name = "BenchGL", .Proc = BenchWindowProc});
-    platform::WindowCreateInfo info;
-    info.ClassName = "BenchGL";
-    info.Style = platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE;
-    info.Width = 300;
-    info.Height = 300;
-    const platform::WindowHandle window = platform::CreateWindowObject(info);
-    SetupPixelFormat(window);
-    const platform::GlContextHandle context = platform::CreateGlContext(window);
-    if (!context || !platform::MakeGlContextCurrent(window, context))
-        return false;
-    InitGlState();
-    const platform::Rect client = platform::GetClientRect(window);
-    glViewport(0, 0, client.Right, client.Bottom);
-    started = true;
-    return true;
+void PrintUsage() {
+    std::fprintf(stderr, "usage: bench_surface_frame [--cores N] [--pairs P] [CASE...]\ncases:\n");
+    for (const bench::Case& c : bench::Cases())
+        std::fprintf(stderr, "  %-12s %s\n", c.Name, c.About);
 }
-
-void BuildScene(int surfaces, std::uint16_t detail) {
-    DeleteAllSurfaces();
-    for (int s = 0; s < surfaces; ++s) {
-        auto* surface = new Surface;
-        surface->RequestedDetailLevel = detail;
-        // Spread over the view, overlapping, some of them see-through.
-        surface->CurrentValues[SurfaceX] = 0.3 * (s % 4) - 0.45;
-        surface->CurrentValues[SurfaceY] = 0.3 * (s / 4) - 0.45;
-        surface->CurrentValues[SurfaceZ] = -0.1 * s;
-        surface->CurrentValues[SurfaceAngleB] = 15.0 * s;
-        surface->CurrentValues[SurfaceTransparency] = s % 3 == 2 ? 0.4 : 0.0;
-        surface->AddEffect(new WaveEffect);
-    }
-}
-
-void Frame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
-        surface->DeformSurface();
-        surface->DrawSurface();
-    }
-    // The buffer swap would wait for the frame too.
-    glFinish();
-}
-
-void SurfaceFrame(benchmark::State& state) {
-    if (!StartGl()) {
-        state.SkipWithError("no offscreen OpenGL");
-        return;
-    }
-    ActiveSurfaceDrawPath =
-        state.range(2) == 0 ? SurfaceDrawPath::ImmediateMode : SurfaceDrawPath::VertexArrays;
-    BuildScene(static_cast<int>(state.range(0)), static_cast<std::uint16_t>(state.range(1)));
-    Frame(); // builds the grids
-    for (auto _ : state)
-        Frame();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(state.range(2) == 0 ? "immediate mode" : "vertex arrays");
-    DeleteAllSurfaces();
-}
-
-// Arguments: surfaces, detail level, path (0 immediate mode, 1 vertex arrays).
-BENCHMARK(SurfaceFrame)
-    ->ArgNames({"surfaces", "detail", "arrays"})
-    ->ArgsProduct({{1, 4, 16}, {16, 64}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int cores = 0;
+    int pairs = 0;
+    std::vector<std::string> wanted;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--cores") && i + 1 < argc) {
+            cores = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) {
+            pairs = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--help") || argv[i][0] == '-') {
+            PrintUsage();
+            return argv[i][1] == '-' && argv[i][2] == 'h' ? 0 : 2;
+        } else {
+            wanted.emplace_back(argv[i]);
+        }
+    }
+    // Both must be settled before the first OpenGL context: llvmpipe reads
+    // LP_NUM_THREADS once and its threads inherit the affinity.
+    if (cores > 0) {
+        const int pinned = PinToCores(cores);
+        if (pinned != cores) {
+            std::fprintf(stderr, "cannot pin to %d processors\n", cores);
+            return 1;
+        }
+        const std::string threads = std::to_string(cores == 1 ? 0 : cores);
+        setenv("LP_NUM_THREADS", threads.c_str(), 1);
+    }
+    // Frames are never held for the display here; say so all the same.
+    setenv("VONDREL_FRAME_RATE", "unlimited", 1);
+    std::printf("processors %d, LP_NUM_THREADS %s\n", bench::AllowedProcessors(),
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(llvmpipe's own)");
+    if (!bench::StartGl()) {
+        std::fprintf(stderr, "no offscreen OpenGL\n");
+        return 1;
+    }
+    bool ran = false;
+    for (const bench::Case& c : bench::Cases()) {
+        bool chosen = wanted.empty() && c.RunsByDefault;
+        for (const std::string& name : wanted)
+            chosen = chosen || name == c.Name;
+        if (!chosen)
+            continue;
+        ran = true;
+        c.Run(pairs > 0 ? pairs : c.DefaultPairs);
+    }
+    if (!ran) {
+        PrintUsage();
+        return 2;
+    }
+    return 0;
+}

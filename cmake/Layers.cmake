@@ -53,3 +53,34 @@ function(vondrel_layer folder)
   endforeach()
   target_link_libraries(${target} ${scope} OpenGL::OpenGL PkgConfig::GLU)
 endfunction()
+
+# vondrel_kernel_sets(<folder> <source>)
+#
+# Compiles one source of the folder twice into the folder's library: for the
+# baseline instruction set, defining the kernel set BaselineGridKernels, and
+# on x86-64 also for x86-64-v3 (AVX2, FMA), defining X86_64V3GridKernels and
+# VONDREL_X86_64_V3_KERNELS for the whole library. The loops are vectorised at
+# -O3; errno and floating-point traps are not kept, which changes no value.
+function(vondrel_kernel_sets folder source)
+  set(library vondrel_${folder})
+  set(sets baseline)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    list(APPEND sets x86_64_v3)
+  endif()
+  foreach(set IN LISTS sets)
+    set(target ${library}_${set}_kernels)
+    add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/${folder}/${source})
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+    target_compile_options(${target} PRIVATE -O3 -fno-math-errno -fno-trapping-math)
+    if(set STREQUAL "x86_64_v3")
+      target_compile_options(${target} PRIVATE -march=x86-64-v3)
+      target_compile_definitions(${target} PRIVATE GRID_KERNEL_SET=X86_64V3GridKernels
+                                 GRID_KERNEL_SET_NAME="x86-64-v3")
+      target_compile_definitions(${library} PRIVATE VONDREL_X86_64_V3_KERNELS)
+    else()
+      target_compile_definitions(${target} PRIVATE GRID_KERNEL_SET=BaselineGridKernels
+                                 GRID_KERNEL_SET_NAME="baseline")
+    endif()
+    target_sources(${library} PRIVATE $<TARGET_OBJECTS:${target}>)
+  endforeach()
+endfunction()

@@ -1,6 +1,7 @@
 #include "effects/BulgeEffect.h"
 
 #include "resources/BulgePageTemplate.h"
+#include "scene/DeformationPath.h"
 #include "scene/Presets.h"
 
 BulgeEffect::BulgeEffect() {
@@ -34,16 +35,20 @@ int BulgeEffect::Apply(Surface& surface) {
         return 0;
 
     const std::vector<double>& values = WorkingValues;
-    const double x0 = values[BulgeX];
-    const double height = values[BulgeY];
-    const double z0 = values[BulgeZ];
-    const double r2 = values[BulgeRadius] * values[BulgeRadius];
-    CombineWithVertices(surface, Method, [&](float x, float z) {
-        const double dx = x - x0;
-        const double dz = z - z0;
-        const double d = dx * dx + dz * dz + r2;
-        // Only a vertex on the centre of a hump of Radius 0 makes d 0.
-        return d == 0 ? 0.0 : (height / d) * r2;
-    });
+    const BulgeHump hump{values[BulgeX], values[BulgeY], values[BulgeZ],
+                         values[BulgeRadius] * values[BulgeRadius]};
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas) {
+        CombineWithVertices(surface, Method,
+                            [&](float x, float z) { return BulgeHeightAt(hump, x, z); });
+        return 1;
+    }
+    const GridKernelSet& kernels = ActiveGridKernels();
+    CombineKernelHeights(
+        surface, Method,
+        [&](const GridVector* vertices, std::size_t count, double* heights) {
+            kernels.BulgeHeights(vertices, count, hump, heights);
+            return true;
+        },
+        [&](float x, float z) { return BulgeHeightAt(hump, x, z); });
     return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -29,6 +30,10 @@ class BulgeEffect : public Effect {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (BulgeFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // Not a parameter: presets leave it alone.
     std::uint8_t Method = MethodAddition;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ class HeightMapEffect : public Effect {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (HeightMapFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // Not owned; checked against TextureList before each use and dropped once
     // unloaded. Not a parameter, nor is Method: presets leave them alone.

@@ -1,12 +1,9 @@
 #include "effects/RippleEffect.h"
 
 #include "resources/RipplePageTemplate.h"
-#include "scene/Angles.h"
+#include "scene/DeformationPath.h"
 #include "scene/FrameClock.h"
 #include "scene/Presets.h"
-
-#include <cmath>
-#include <limits>
 
 RippleEffect::RippleEffect() {
     PageTemplateId = ripplepage::TemplateId;
@@ -52,11 +49,7 @@ int RippleEffect::Apply(Surface& surface) {
         return 0;
 
     const std::vector<double>& values = WorkingValues;
-    const double x0 = values[RippleX];
-    const double amplitude = values[RippleY];
-    const double z0 = values[RippleZ];
     const double wavelength = values[RippleWavelength];
-    const double falloff = values[RippleFalloff];
     // A wavelength of 0 (the trackbar's left end), or one below the smallest
     // normal double, whose division overflows, makes no rings at all that
     // frame.
@@ -64,14 +57,21 @@ int RippleEffect::Apply(Surface& surface) {
         CombineWithVertices(surface, Method, [](float, float) { return 0.0; });
         return 1;
     }
-    const double phase = Phase;
-    CombineWithVertices(surface, Method, [&](float x, float z) {
-        const double dx = x - x0;
-        const double dz = z - z0;
-        const double d = std::sqrt(dx * dx + dz * dz);
-        // Where d * Falloff is -1 this divides by zero; the combination then
-        // counts the vertex's value as 0.
-        return amplitude * std::sin((d / wavelength - phase) * RadiansPerCycle) / (d * falloff + 1);
-    });
+    const RippleRings rings{values[RippleX], values[RippleY],       values[RippleZ],
+                            wavelength,      values[RippleFalloff], Phase};
+    // Where d * Falloff is -1 the height divides by zero; the combination
+    // then counts the vertex's value as 0.
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas) {
+        CombineWithVertices(surface, Method,
+                            [&](float x, float z) { return RippleHeightAt(rings, x, z); });
+        return 1;
+    }
+    const GridKernelSet& kernels = ActiveGridKernels();
+    CombineKernelHeights(
+        surface, Method,
+        [&](const GridVector* vertices, std::size_t count, double* heights) {
+            return kernels.RippleHeights(vertices, count, rings, heights);
+        },
+        [&](float x, float z) { return RippleHeightAt(rings, x, z); });
     return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ class RippleEffect : public Effect {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+
+    // The scene file's fields of its own (RippleFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
 
     // In wave cycles, never wrapped. It follows the Rate in CurrentValues, so
     // a modifier on Rate leaves the speed alone. Not a parameter: presets

@@ -2,10 +2,13 @@
 
 #include "resources/SineCurvePageTemplate.h"
 #include "scene/Angles.h"
+#include "scene/DeformationPath.h"
 #include "scene/FrameClock.h"
 #include "scene/Presets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 SineCurveEffect::SineCurveEffect() {
     PageTemplateId = sinecurvepage::TemplateId;
@@ -54,23 +57,107 @@ int SineCurveEffect::Apply(Surface& surface) {
     if (Method == MethodDisabled)
         return 0;
 
-    const double x0 = values[SineCurveX];
-    const double amplitude = values[SineCurveY];
-    const double z0 = values[SineCurveZ];
-    const double wavelength = values[SineCurveWavelength];
     const double angle = values[SineCurveAngle] * DegreesToRadians;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const SineCurveWave wave{values[SineCurveX],
+                             values[SineCurveY],
+                             values[SineCurveZ],
+                             values[SineCurveWavelength],
+                             std::cos(angle),
+                             std::sin(angle),
+                             Phase};
     // A wavelength of 0 (the trackbar's left end), or one too short to divide
     // by, makes no wave at all rather than heights that are not numbers.
-    const bool flat = TooSmallToDivideBy(wavelength);
-    for (GridVector& vertex : surface.Vertices) {
-        // The signed distance from the crest line through (X, Z).
-        const double d = (vertex.z - z0) * c - (vertex.x - x0) * s;
-        const double h =
-            flat ? 0.0 : amplitude * std::sin((d / wavelength - Phase) * RadiansPerCycle);
-        // Far-out positions over a short wavelength can still overflow.
-        vertex.y = CombineFiniteHeight(Method, vertex.y, h);
+    // Far-out positions over a short wavelength can still overflow, which
+    // the combination catches.
+    if (TooSmallToDivideBy(wave.Wavelength)) {
+        CombineWithVertices(surface, Method, [](float, float) { return 0.0; });
+        return 1;
     }
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas) {
+        CombineWithVertices(surface, Method,
+                            [&](float x, float z) { return SineCurveHeightAt(wave, x, z); });
+        return 1;
+    }
+    ApplySplitPhase(surface, wave);
     return 1;
+}
+
+namespace {
+
+// Whether every vertex of the row still lies where the flat grid put it in
+// x and z.
+bool RowIsFlat(const GridVector* vertices, const GridCoord* coords, std::size_t count) {
+    bool flat = true;
+    for (std::size_t i = 0; i < count; ++i)
+        flat &= vertices[i].x == coords[i].x && vertices[i].z == coords[i].z;
+    return flat;
+}
+
+} // namespace
+
+// While x and z are the flat grid's, only y has changed, and the wave's phase
+// at vertex (i, j) is a part of row j's z plus a part of column i's x:
+// sin(row + column) comes from the sines and cosines of the 2(N + 1) parts.
+// A row that an earlier effect moved takes the general kernel.
+void SineCurveEffect::ApplySplitPhase(Surface& surface, const SineCurveWave& wave) {
+    const GridKernelSet& kernels = ActiveGridKernels();
+    const std::size_t side = static_cast<std::size_t>(surface.DetailLevel) + 1;
+    if (surface.Vertices.size() != side * side || Method == MethodDisabled)
+        return;
+    constexpr std::size_t MaxSide = MaxGridDetailLevel + 1;
+    double columnParts[MaxSide];
+    double rowParts[MaxSide];
+    const GridCoord* coords = surface.GridCoords.data();
+    bool split = true;
+    for (std::size_t i = 0; i < side; ++i) {
+        const double x = coords[i].x;
+        columnParts[i] = -((x - wave.X) * wave.Sin) / wave.Wavelength * RadiansPerCycle;
+        const double z = coords[i * side].z;
+        const double along = ((z - wave.Z) * wave.Cos) / wave.Wavelength;
+        rowParts[i] = (along - wave.Phase) * RadiansPerCycle;
+        // Each part is rounded on its own, which costs the sum about an ulp of
+        // its largest term; past the limit that would exceed the kernels'
+        // bound.
+        split &=
+            std::abs(columnParts[i]) <= GridKernelArgumentLimit &&
+            (std::abs(along) + std::abs(wave.Phase)) * RadiansPerCycle <= GridKernelArgumentLimit;
+    }
+    GridVector* vertices = surface.Vertices.data();
+    auto plain = [&](float x, float z) { return SineCurveHeightAt(wave, x, z); };
+    if (!split) {
+        CombineKernelHeights(
+            surface, Method,
+            [&](const GridVector* run, std::size_t count, double* heights) {
+                return kernels.SineCurveHeights(run, count, wave, heights);
+            },
+            plain);
+        return;
+    }
+    double sinColumns[MaxSide];
+    double cosColumns[MaxSide];
+    double sinRows[MaxSide];
+    double cosRows[MaxSide];
+    for (auto [parts, sines, cosines] : {std::tuple{columnParts, sinColumns, cosColumns},
+                                         std::tuple{rowParts, sinRows, cosRows}}) {
+        if (kernels.SinCos(parts, side, sines, cosines))
+            continue;
+        for (std::size_t i = 0; i < side; ++i) {
+            sines[i] = std::sin(parts[i]);
+            cosines[i] = std::cos(parts[i]);
+        }
+    }
+
+    double heights[MaxSide];
+    for (std::size_t j = 0; j < side; ++j) {
+        GridVector* row = vertices + j * side;
+        if (RowIsFlat(row, coords + j * side, side)) {
+            kernels.SineCurveRowHeights(wave.Amplitude, sinRows[j], cosRows[j], sinColumns,
+                                        cosColumns, side, heights);
+        } else {
+            for (std::size_t start = 0; start < side; start += GridKernelChunk)
+                kernels.SineCurveHeights(row + start, std::min(GridKernelChunk, side - start), wave,
+                                         heights + start);
+        }
+        CombineFiniteHeights(Method, row, side, heights);
+    }
 }

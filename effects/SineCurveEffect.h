@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/Effect.h"
+#include "scene/SceneFields.h"
 
 #include <cstdint>
 
@@ -32,6 +33,14 @@ class SineCurveEffect : public Effect {
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
 
+    // The scene file's fields of its own (SineCurveFields.cpp).
+    void WriteFields(SceneFieldWriter& fields) const;
+    void ReadFields(SceneFieldReader& fields);
+
+  private:
+    void ApplySplitPhase(Surface& surface, const SineCurveWave& wave);
+
+  public:
     // In wave cycles; wraps below 1 but falls without limit for a negative
     // Rate. Not a parameter: presets leave it alone.
     double Phase = 0;

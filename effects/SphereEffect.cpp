@@ -1,15 +1,10 @@
 #include "effects/SphereEffect.h"
 
 #include "resources/SpherePageTemplate.h"
-#include "scene/Angles.h"
+#include "scene/DeformationPath.h"
 #include "scene/Presets.h"
 
-#include <cmath>
-
 namespace {
-
-// 1 / 1.414592: the wrap angle is about the angle reached at a corner.
-constexpr double PerCornerDistance = 0.7069176129937113;
 
 bool AllFinite(const GridVector& v) {
     return IsFiniteValue(v.x) && IsFiniteValue(v.y) && IsFiniteValue(v.z);
@@ -51,34 +46,44 @@ const char* SphereEffect::ParameterName(std::uint8_t index) const {
 int SphereEffect::Apply(Surface& surface) {
     Effect::Apply(surface);
     const std::vector<double>& values = WorkingValues;
-    const double x0 = values[SphereX];
-    const double scale = values[SphereY];
-    const double z0 = values[SphereZ];
-    const double radius = values[SphereRadius];
-    const double angle = values[SphereAngle];
-    const double e = values[SphereEnablement];
+    const SphereWrap wrap{values[SphereX],      values[SphereY],     values[SphereZ],
+                          values[SphereRadius], values[SphereAngle], values[SphereEnablement]};
     // Y Position 0 (the middle of its trackbar) would divide every height by
     // zero: the surface stays as it came, as for Angle or Radius 0.
-    if (angle == 0 || radius == 0 || scale == 0)
+    if (wrap.Angle == 0 || wrap.Radius == 0 || wrap.Scale == 0)
         return 0;
 
-    for (GridVector& vertex : surface.Vertices) {
-        const double dx = vertex.x - x0;
-        const double dz = vertex.z - z0;
-        const double d = std::sqrt(dz * dz + dx * dx);
-        const double theta = d * angle * DegreesToRadians * PerCornerDistance;
-        const double f = 1 - vertex.y / scale;
-        const double across = std::sin(theta) * radius * f;
-        const double height = -(std::cos(theta) * radius * f);
-        GridVector moved = vertex;
-        if (d != 0) {
-            moved.x = static_cast<float>(dx / d * across * e + (1 - e) * vertex.x);
-            moved.z = static_cast<float>(dz / d * across * e + (1 - e) * vertex.z);
-        }
-        moved.y = static_cast<float>((1 - e) * vertex.y + e * height);
-        // A place beyond the range of a float leaves the vertex where it was.
+    // A place beyond the range of a float leaves the vertex where it was.
+    auto place = [](GridVector& vertex, double x, double y, double z) {
+        const GridVector moved{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
         if (AllFinite(moved))
             vertex = moved;
+    };
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas) {
+        for (GridVector& vertex : surface.Vertices) {
+            const GridPlace moved = SpherePlaceOf(wrap, vertex.x, vertex.y, vertex.z);
+            place(vertex, moved.x, moved.y, moved.z);
+        }
+        return 1;
+    }
+    const GridKernelSet& kernels = ActiveGridKernels();
+    double xs[GridKernelChunk];
+    double ys[GridKernelChunk];
+    double zs[GridKernelChunk];
+    GridVector* vertices = surface.Vertices.data();
+    const std::size_t total = surface.Vertices.size();
+    for (std::size_t start = 0; start < total; start += GridKernelChunk) {
+        const std::size_t count = std::min(GridKernelChunk, total - start);
+        GridVector* run = vertices + start;
+        if (kernels.SpherePlaces(run, count, wrap, xs, ys, zs)) {
+            for (std::size_t i = 0; i < count; ++i)
+                place(run[i], xs[i], ys[i], zs[i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const GridPlace moved = SpherePlaceOf(wrap, run[i].x, run[i].y, run[i].z);
+            place(run[i], moved.x, moved.y, moved.z);
+        }
     }
     return 1;
 }

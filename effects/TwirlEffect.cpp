@@ -1,10 +1,8 @@
 #include "effects/TwirlEffect.h"
 
 #include "resources/TwirlPageTemplate.h"
-#include "scene/Angles.h"
+#include "scene/DeformationPath.h"
 #include "scene/Presets.h"
-
-#include <cmath>
 
 TwirlEffect::TwirlEffect() {
     PageTemplateId = twirlpage::TemplateId;
@@ -37,25 +35,41 @@ const char* TwirlEffect::ParameterName(std::uint8_t index) const {
 int TwirlEffect::Apply(Surface& surface) {
     Effect::Apply(surface);
     const std::vector<double>& values = WorkingValues;
-    const double x0 = values[TwirlX];
-    const double z0 = values[TwirlZ];
-    const double falloff = values[TwirlFalloff];
-    const double angle = values[TwirlAngle];
-    for (GridVector& vertex : surface.Vertices) {
-        const double dz = vertex.z - z0;
-        const double dx = vertex.x - x0;
-        const double d = std::sqrt(dz * dz + dx * dx);
-        const double a = std::pow(0.5, falloff * d) * angle * DegreesToRadians;
-        const double c = std::cos(a);
-        const double s = std::sin(a);
-        const auto x = static_cast<float>(dx * c - dz * s + x0);
-        const auto z = static_cast<float>(dx * s + dz * c + z0);
-        // Far out under a strongly negative Rate of Falloff the turn angle
-        // overflows and its sine is not a number: such a vertex, and one
-        // turned beyond the range of a float, stays where it was.
-        if (IsFiniteValue(x) && IsFiniteValue(z)) {
-            vertex.x = x;
-            vertex.z = z;
+    const TwirlTurn turn{values[TwirlX], values[TwirlZ], values[TwirlFalloff], values[TwirlAngle]};
+    // Far out under a strongly negative Rate of Falloff the turn angle
+    // overflows and its sine is not a number: such a vertex, and one turned
+    // beyond the range of a float, stays where it was.
+    auto place = [](GridVector& vertex, double x, double z) {
+        const auto turnedX = static_cast<float>(x);
+        const auto turnedZ = static_cast<float>(z);
+        if (IsFiniteValue(turnedX) && IsFiniteValue(turnedZ)) {
+            vertex.x = turnedX;
+            vertex.z = turnedZ;
+        }
+    };
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas) {
+        for (GridVector& vertex : surface.Vertices) {
+            const GridPlace turned = TwirlPlaceOf(turn, vertex.x, vertex.y, vertex.z);
+            place(vertex, turned.x, turned.z);
+        }
+        return 1;
+    }
+    const GridKernelSet& kernels = ActiveGridKernels();
+    double xs[GridKernelChunk];
+    double zs[GridKernelChunk];
+    GridVector* vertices = surface.Vertices.data();
+    const std::size_t total = surface.Vertices.size();
+    for (std::size_t start = 0; start < total; start += GridKernelChunk) {
+        const std::size_t count = std::min(GridKernelChunk, total - start);
+        GridVector* run = vertices + start;
+        if (kernels.TwirlPlaces(run, count, turn, xs, zs)) {
+            for (std::size_t i = 0; i < count; ++i)
+                place(run[i], xs[i], zs[i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const GridPlace turned = TwirlPlaceOf(turn, run[i].x, run[i].y, run[i].z);
+            place(run[i], turned.x, turned.z);
         }
     }
     return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/FramePacing.h"
 #include "platform/Gl.h"
 #include "platform/MidiInput.h"
 #include "platform/Types.h"
@@ -80,6 +81,8 @@ struct Backend {
     BackendFunction<GlContextHandle(WindowHandle window)> CreateGlContext;
     BackendFunction<bool(WindowHandle window, GlContextHandle context)> MakeGlContextCurrent;
     BackendFunction<bool(WindowHandle window)> SwapBuffers;
+    // The display the window is on: its refresh, and whether its swap waits.
+    BackendFunction<DisplayPacing(WindowHandle window)> PacingOf;
 
     // fits (possibly empty) is asked with the picture's size before it is decoded.
     BackendFunction<ClipboardPicture(const BitmapSizeCheck& fits)> ReadClipboardBitmap;

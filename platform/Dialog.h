@@ -80,7 +80,8 @@ LResult SendDialogItemMessage(WindowHandle dialog, int controlId, std::uint32_t 
                               WParam wParam, LParam lParam);
 bool IsModalOpen();
 
-// A modal message box (MB_OK, MB_OKCANCEL, MB_YESNO with an icon flag), built
+// A modal message box (MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL with an
+// icon flag), built
 // from a dialog of the layer's own controls; its buttons carry the IDOK,
 // IDCANCEL, IDYES and IDNO ids. Returns the id of the button pressed.
 int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,

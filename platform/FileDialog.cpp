@@ -1,5 +1,6 @@
-// The open-file dialog: a modal dialog of the layer's own controls that
-// browses folders. What the user types is only ever used as a path.
+// The file dialog: a modal dialog of the layer's own controls that browses
+// folders, to open a file or to choose a name to save under. What the user
+// types is only ever used as a path.
 #include "platform/FileDialog.h"
 
 #include "platform/Dialog.h"
@@ -27,13 +28,14 @@ constexpr int FileNameId = 1122;
 constexpr int FilterListId = 1123;
 // Room for the path and its terminator in the caller's 4096-byte buffer.
 constexpr std::size_t MaxPathBytes = 4095;
-constexpr std::string_view Caption = "Open";
+constexpr std::string_view OpenCaption = "Open";
+constexpr std::string_view SaveCaption = "Save As";
 
 const DialogTemplate& FileDialogTemplate() {
     constexpr std::uint32_t Tab = WS_TABSTOP;
     static const DialogTemplate dialogTemplate{
         .Id = 0,
-        .Caption = Caption,
+        .Caption = OpenCaption,
         .Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
         .Width = 260,
         .Height = 176,
@@ -134,8 +136,32 @@ bool MatchesFilter(const Session& session, std::string_view name) {
     return false;
 }
 
+bool Saving(const Session& session) {
+    return session.Request->Mode == FileDialogMode::Save;
+}
+
+std::string_view CaptionOf(WindowHandle dialog) {
+    Session* session = SessionOf(dialog);
+    return session && Saving(*session) ? SaveCaption : OpenCaption;
+}
+
 void Warn(WindowHandle dialog, const std::string& text) {
-    ShowMessageBox(dialog, text, Caption, MB_OK | MB_ICONWARNING);
+    ShowMessageBox(dialog, text, CaptionOf(dialog), MB_OK | MB_ICONWARNING);
+}
+
+// The name with the default extension, unless it ends in it already.
+fs::path WithDefaultExtension(const Session& session, fs::path path) {
+    const std::string& extension = session.Request->DefaultExtension;
+    if (extension.empty() || !path.has_filename())
+        return path;
+    const std::string name = path.filename().string();
+    const std::string suffix = "." + extension;
+    if (name.size() > suffix.size() &&
+        detail::CompareNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix) ==
+            0)
+        return path;
+    path.replace_filename(name + suffix);
+    return path;
 }
 
 bool ByName(const ListedEntry& a, const ListedEntry& b) {
@@ -251,12 +277,26 @@ void Accept(WindowHandle dialog) {
             SetDialogItemText(dialog, FileNameId, "");
         return;
     }
-    if (fs::exists(status)) {
-        // A device or a pipe would never finish loading.
-        if (!fs::is_regular_file(status)) {
-            Warn(dialog, "\"" + path.string() + "\" is not a file that can be opened.");
+    if (Saving(*session)) {
+        path = WithDefaultExtension(*session, path);
+        status = fs::status(path, error);
+        if (fs::is_directory(status)) {
+            Warn(dialog, "\"" + path.string() + "\" is a folder.");
             return;
         }
+    }
+    if (fs::exists(status)) {
+        // A device or a pipe would never finish loading, nor take a save.
+        if (!fs::is_regular_file(status)) {
+            Warn(dialog, "\"" + path.string() + "\" is not a file that can be " +
+                             (Saving(*session) ? "written." : "opened."));
+            return;
+        }
+        if (Saving(*session) && session->Request->OverwritePrompt &&
+            ShowMessageBox(dialog,
+                           "\"" + path.string() + "\" already exists.\nDo you want to replace it?",
+                           SaveCaption, MB_YESNO | MB_ICONWARNING) != IDYES)
+            return;
         Choose(dialog, path);
         return;
     }
@@ -294,6 +334,10 @@ void Initialise(WindowHandle dialog, Session* session) {
             std::clamp(session->Request->FilterIndex - 1, 0, static_cast<int>(list.size()) - 1);
         ComboSetCurSel(filters, session->Filter);
     }
+    if (Saving(*session)) {
+        SetWindowText(dialog, SaveCaption);
+        SetDialogItemText(dialog, IDOK, "Save");
+    }
     std::string start = session->Request->InitialDirectory;
     if (start.empty())
         start = LastChosenFolder();
@@ -301,6 +345,8 @@ void Initialise(WindowHandle dialog, Session* session) {
     if (start.empty() || !EnterFolder(dialog, start, true))
         if (!EnterFolder(dialog, DefaultStartDirectory(), true))
             EnterFolder(dialog, "/", true);
+    if (!session->Request->InitialFileName.empty())
+        SetDialogItemText(dialog, FileNameId, session->Request->InitialFileName);
     SetFocus(GetDialogItem(dialog, FileNameId));
 }
 
@@ -364,6 +410,11 @@ std::optional<std::string> ShowOpenFileDialog(const OpenFileRequest& request) {
     if (result != IDOK || !session.Result)
         return std::nullopt;
     return session.Result;
+}
+
+std::optional<std::string> ShowSaveFileDialog(OpenFileRequest request) {
+    request.Mode = FileDialogMode::Save;
+    return ShowOpenFileDialog(request);
 }
 
 std::string FileTitle(std::string_view path) {

@@ -2,6 +2,9 @@
 
 #include "platform/Backend.h"
 #include "platform/Window.h"
+#include "platform/WindowSystem.h"
+
+#include <chrono>
 
 namespace platform {
 
@@ -30,7 +33,13 @@ bool MakeGlContextCurrent(WindowHandle window, GlContextHandle context) {
 bool SwapWindowBuffers(WindowHandle window) {
     if (!IsWindow(window))
         return false;
-    return ActiveBackend().SwapBuffers(window);
+    // How long the swap takes tells the loop whether it waits for the
+    // display's refresh.
+    const auto start = std::chrono::steady_clock::now();
+    const bool swapped = ActiveBackend().SwapBuffers(window);
+    detail::NoteBufferSwap(
+        window, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return swapped;
 }
 
 } // namespace platform

@@ -30,6 +30,8 @@ std::vector<BoxButton> ButtonsFor(std::uint32_t flags) {
         return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO:
         return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     default:
         return {{IDOK, "OK"}};
     }
@@ -39,6 +41,7 @@ std::vector<BoxButton> ButtonsFor(std::uint32_t flags) {
 int CloseAnswer(std::uint32_t flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
         return IDCANCEL;
     case MB_YESNO:
         return 0;
@@ -63,7 +66,8 @@ LResult MessageBoxProc(WindowHandle box, Message message, WParam wParam, LParam 
         if (id == IDOK || id == IDYES || id == IDNO || id == IDCANCEL) {
             auto it = OpenBoxes().find(box.Id);
             std::uint32_t flags = it == OpenBoxes().end() ? MB_OK : it->second.Flags;
-            if (id == IDCANCEL && (flags & MB_TYPEMASK) != MB_OKCANCEL) {
+            const std::uint32_t type = flags & MB_TYPEMASK;
+            if (id == IDCANCEL && type != MB_OKCANCEL && type != MB_YESNOCANCEL) {
                 int answer = CloseAnswer(flags);
                 if (answer)
                     EndDialog(box, answer);

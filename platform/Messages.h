@@ -137,6 +137,8 @@ inline constexpr std::uint32_t BS_CHECKBOX = 0x0002;
 inline constexpr std::uint32_t BS_AUTOCHECKBOX = 0x0003;
 inline constexpr std::uint32_t BS_GROUPBOX = 0x0007;
 inline constexpr std::uint32_t BS_TYPEMASK = 0x000F;
+// A check box with its text on the left of the box.
+inline constexpr std::uint32_t BS_LEFTTEXT = 0x0020;
 inline constexpr std::uint32_t BS_BITMAP = 0x0080;
 inline constexpr Message BM_GETCHECK = 0x00F0;
 inline constexpr Message BM_SETCHECK = 0x00F1;
@@ -308,6 +310,7 @@ inline constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 // Message boxes.
 inline constexpr std::uint32_t MB_OK = 0x00000000;
 inline constexpr std::uint32_t MB_OKCANCEL = 0x00000001;
+inline constexpr std::uint32_t MB_YESNOCANCEL = 0x00000003;
 inline constexpr std::uint32_t MB_YESNO = 0x00000004;
 inline constexpr std::uint32_t MB_TYPEMASK = 0x0000000F;
 inline constexpr std::uint32_t MB_ICONERROR = 0x00000010;

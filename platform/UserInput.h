@@ -39,7 +39,10 @@ void TypeText(WindowHandle edit, std::string_view text);
 // EN_CHANGE when there was text), then each character one more.
 void ReplaceText(WindowHandle edit, std::string_view text);
 // VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_HOME, VK_END in the focused edit;
-// VK_TAB moves the focus as PressTab does.
+// VK_TAB moves the focus as PressTab does. A key of the program's shortcut
+// table (Accelerators.h) held with its modifiers (MK_CONTROL, MK_SHIFT) goes
+// to the table's window as its command instead, whatever has the focus; a
+// letter key is its capital letter ('S').
 void PressKey(WParam virtualKey, WParam keys = 0);
 
 // Trackbars: the thumb moves to position in `steps` equal moves, each one

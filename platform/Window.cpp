@@ -2,8 +2,10 @@
 // painting, messages and the loop.
 #include "platform/Window.h"
 
+#include "platform/Accelerators.h"
 #include "platform/Backend.h"
 #include "platform/Check.h"
+#include "platform/FramePacing.h"
 #include "platform/Messages.h"
 #include "platform/WindowSystem.h"
 
@@ -11,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -409,6 +412,7 @@ bool InitializePlatform() {
         return true;
     ShuttingDown = false;
     ClearPendingTexts();
+    ReadFrameRateSetting();
     RegisterBuiltinControls();
     WindowClass dialogClass;
     dialogClass.Name = std::string(DialogClass);
@@ -454,6 +458,7 @@ void ShutdownPlatform() {
     ResetMenus();
     ResetMouseButtons();
     ResetFileDialogs();
+    ResetAccelerators();
     // Back to the state before the first start, but for the handle counter
     // and the revision, which only ever grow.
     s.Windows.clear();
@@ -1131,22 +1136,86 @@ void PostQuitMessage(int exitCode) {
 
 namespace {
 
-// The next invalid, visible window to paint, round robin by handle.
-WindowHandle NextWindowToPaint() {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The refresh interval of the display the window is on, and whether the
+// backend shows it at all.
+struct RefreshOf {
+    bool Shown = false;
+    double Interval = 0;
+    bool SwapWaits = false;
+};
+RefreshOf DisplayRefreshOf(const Window& w) {
+    const DisplayPacing pacing = ActiveBackend().PacingOf(w.Handle);
+    const double hz = pacing.RefreshHz > 0 ? pacing.RefreshHz : DefaultRefreshHz;
+    return {pacing.Shown, 1.0 / hz, pacing.SwapWaits};
+}
+
+// Seconds between the paints of a window that draws with OpenGL; 0 for no
+// holding. Other windows are painted whenever they are invalid.
+double PaintInterval(const Window& w) {
+    const FrameRateSetting setting = CurrentFrameRateSetting();
+    if (!w.SwapsBuffers || setting.Mode == FrameRateSetting::Kind::Unlimited)
+        return 0;
+    const RefreshOf refresh = DisplayRefreshOf(w);
+    if (!refresh.Shown)
+        return 0;
+    if (setting.Mode == FrameRateSetting::Kind::Fixed)
+        return 1.0 / setting.FramesPerSecond;
+    // A swap that waits for the refresh paces the window by itself.
+    if (refresh.SwapWaits && w.Pacer.DisplayPaces())
+        return 0;
+    return refresh.Interval;
+}
+
+struct PaintChoice {
+    WindowHandle Window{};
+    // Until the earliest held window may be painted; negative when none is
+    // held.
+    double HeldFor = -1;
+};
+
+// The next invalid, visible window to paint, round robin by handle; a window
+// whose frame is not yet due is passed over.
+PaintChoice NextWindowToPaint(double now) {
     State& s = S();
-    auto paintable = [](const Window& w) {
-        return w.Invalid && !w.Minimized && IsWindowVisible(w.Handle);
+    PaintChoice choice;
+    auto paintable = [&](Window& w) {
+        if (!w.Invalid || w.Minimized || !IsWindowVisible(w.Handle))
+            return false;
+        const double wait = w.Pacer.WaitBeforePaint(now, PaintInterval(w));
+        if (wait <= 0)
+            return true;
+        if (choice.HeldFor < 0 || wait < choice.HeldFor)
+            choice.HeldFor = wait;
+        return false;
     };
     for (auto it = s.Windows.upper_bound(s.LastPainted); it != s.Windows.end(); ++it)
-        if (paintable(*it->second))
-            return it->second->Handle;
+        if (paintable(*it->second)) {
+            choice.Window = it->second->Handle;
+            return choice;
+        }
     for (auto it = s.Windows.begin(); it != s.Windows.end() && it->first <= s.LastPainted; ++it)
-        if (paintable(*it->second))
-            return it->second->Handle;
-    return WindowHandle{};
+        if (paintable(*it->second)) {
+            choice.Window = it->second->Handle;
+            return choice;
+        }
+    return choice;
 }
 
 } // namespace
+
+void detail::NoteBufferSwap(WindowHandle window, double seconds) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return;
+    w->SwapsBuffers = true;
+    const RefreshOf refresh = DisplayRefreshOf(*w);
+    w->Pacer.Swapped(seconds, refresh.Shown ? refresh.Interval : 0);
+}
 
 PumpResult PumpMessage(bool wait) {
     AssertUiThread("the message loop");
@@ -1195,13 +1264,22 @@ PumpResult PumpMessage(bool wait) {
     if (backend.PollInput())
         return PumpResult::Handled;
     backend.Idle();
-    if (WindowHandle h = NextWindowToPaint()) {
+    const double now = SteadySeconds();
+    const PaintChoice choice = NextWindowToPaint(now);
+    if (WindowHandle h = choice.Window) {
         S().LastPainted = h.Id;
+        if (Window* w = FindWindow(h))
+            w->Pacer.PaintStarted(now, PaintInterval(*w), DisplayRefreshOf(*w).Interval);
         SendMessage(h, WM_PAINT, 0, 0);
         return PumpResult::Handled;
     }
-    if (wait)
-        backend.WaitForInput(100);
+    if (wait) {
+        // A held frame ends the wait when it is due; input ends it sooner.
+        int timeoutMs = 100;
+        if (choice.HeldFor >= 0)
+            timeoutMs = std::min(timeoutMs, static_cast<int>(std::ceil(choice.HeldFor * 1000)));
+        backend.WaitForInput(timeoutMs);
+    }
     return PumpResult::Idle;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Backend.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/FramePacer.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -61,6 +62,10 @@ struct Window {
     std::vector<WindowHandle> Children;
     std::unique_ptr<ControlState> Control;
     std::unique_ptr<DialogState> Dialog;
+    // Set by the first buffer swap: the window draws with OpenGL, and the
+    // loop paces its paints.
+    bool SwapsBuffers = false;
+    FramePacer Pacer;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Visible() const { return (Style & WS_VISIBLE) != 0; }
@@ -73,6 +78,11 @@ template <typename T> T* ControlStateOf(WindowHandle window) {
     Window* w = FindWindow(window);
     return w ? dynamic_cast<T*>(w->Control.get()) : nullptr;
 }
+
+// A buffer swap of the window took seconds (SwapWindowBuffers tells).
+void NoteBufferSwap(WindowHandle window, double seconds);
+// Reads VONDREL_FRAME_RATE (InitializePlatform does).
+void ReadFrameRateSetting();
 
 // Tells the backend and advances the UI revision.
 void NotifyChange(WindowHandle window, WindowChange change);

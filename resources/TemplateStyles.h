@@ -23,7 +23,13 @@ inline constexpr std::uint32_t Pad = SS_BLACKFRAME | SS_SUNKEN;
 inline constexpr std::uint32_t Divider = SS_BLACKFRAME | SS_SUNKEN;
 inline constexpr std::uint32_t Label = SS_CENTER;
 inline constexpr std::uint32_t DropDownList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+inline constexpr std::uint32_t SortedDropDownList = DropDownList | CBS_SORT;
+// A modifier's Parameter list.
+inline constexpr std::uint32_t ParameterDropDownList =
+    WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL;
 inline constexpr std::uint32_t PushButton = WS_TABSTOP | BS_PUSHBUTTON;
 inline constexpr std::uint32_t CheckBox = WS_TABSTOP | BS_AUTOCHECKBOX;
+// The text on the left of the box.
+inline constexpr std::uint32_t LeftTextCheckBox = CheckBox | BS_LEFTTEXT;
 
 } // namespace templatestyles

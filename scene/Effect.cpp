@@ -8,22 +8,6 @@ const char* const SurfaceMethodNames[SurfaceMethodCount] = {
     "Disabled", "Addition", "Multiplication", "Maximum", "Minimum",
 };
 
-float CombineHeight(std::uint8_t method, float y, double v) {
-    const double height = y;
-    switch (method) {
-    case MethodAddition:
-        return static_cast<float>(height + v);
-    case MethodMultiplication:
-        return static_cast<float>(height * v);
-    case MethodMaximum:
-        return height >= v ? y : static_cast<float>(v);
-    case MethodMinimum:
-        return height > v ? static_cast<float>(v) : y;
-    default:
-        return y;
-    }
-}
-
 Effect::~Effect() {
     while (Modifiers) {
         Modifier* next = Modifiers->Next;

@@ -2,10 +2,12 @@
 // per frame and owns the modifiers that animate its parameters.
 #pragma once
 
+#include "scene/GridKernels.h"
 #include "scene/ParameterSet.h"
 #include "scene/SceneObject.h"
 #include "scene/Surface.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +29,23 @@ extern const char* const SurfaceMethodNames[SurfaceMethodCount];
 
 // The new height of a vertex at height y given the effect's value v, worked
 // out in double precision and rounded once. Disabled (and any unknown method)
-// leaves y.
-float CombineHeight(std::uint8_t method, float y, double v);
+// leaves y. Inline, so that a loop over vertices with a known method keeps
+// only its own case.
+inline float CombineHeight(std::uint8_t method, float y, double v) {
+    const double height = y;
+    switch (method) {
+    case MethodAddition:
+        return static_cast<float>(height + v);
+    case MethodMultiplication:
+        return static_cast<float>(height * v);
+    case MethodMaximum:
+        return height >= v ? y : static_cast<float>(v);
+    case MethodMinimum:
+        return height > v ? static_cast<float>(v) : y;
+    default:
+        return y;
+    }
+}
 
 // False for a NaN or an infinity. The exponent bits are compared rather than
 // asking std::isfinite, which the compiler may fold to true under fast-math
@@ -56,6 +73,29 @@ inline float CombineFiniteHeight(std::uint8_t method, float y, double v) {
         v = 0;
     const float combined = CombineHeight(method, y, v);
     return IsFiniteValue(combined) ? combined : CombineHeight(method, y, 0.0);
+}
+
+// Joins count values with the heights of as many vertices by
+// CombineFiniteHeight, one loop per method.
+template <std::uint8_t Method>
+void CombineFiniteHeightsBy(GridVector* vertices, std::size_t count, const double* values) {
+    for (std::size_t i = 0; i < count; ++i)
+        vertices[i].y = CombineFiniteHeight(Method, vertices[i].y, values[i]);
+}
+inline void CombineFiniteHeights(std::uint8_t method, GridVector* vertices, std::size_t count,
+                                 const double* values) {
+    switch (method) {
+    case MethodAddition:
+        return CombineFiniteHeightsBy<MethodAddition>(vertices, count, values);
+    case MethodMultiplication:
+        return CombineFiniteHeightsBy<MethodMultiplication>(vertices, count, values);
+    case MethodMaximum:
+        return CombineFiniteHeightsBy<MethodMaximum>(vertices, count, values);
+    case MethodMinimum:
+        return CombineFiniteHeightsBy<MethodMinimum>(vertices, count, values);
+    default:
+        return;
+    }
 }
 
 class Effect : public SceneObject, public ParameterSet {
@@ -100,5 +140,27 @@ class Effect : public SceneObject, public ParameterSet {
             return;
         for (GridVector& vertex : surface.Vertices)
             vertex.y = CombineFiniteHeight(method, vertex.y, valueAt(vertex.x, vertex.z));
+    }
+
+    // The same with a kernel: kernelRun(vertices, count, values) fills the
+    // values of a run of at most GridKernelChunk vertices, or answers false
+    // when the run needs valueAt(x, z), the plain formula.
+    template <typename KernelRun, typename ValueAt>
+    void CombineKernelHeights(Surface& surface, std::uint8_t method, KernelRun&& kernelRun,
+                              ValueAt&& valueAt) {
+        if (method == MethodDisabled)
+            return;
+        double values[GridKernelChunk];
+        GridVector* vertices = surface.Vertices.data();
+        const std::size_t total = surface.Vertices.size();
+        for (std::size_t start = 0; start < total; start += GridKernelChunk) {
+            const std::size_t count = std::min(GridKernelChunk, total - start);
+            GridVector* run = vertices + start;
+            if (!kernelRun(run, count, values)) {
+                for (std::size_t i = 0; i < count; ++i)
+                    values[i] = valueAt(run[i].x, run[i].z);
+            }
+            CombineFiniteHeights(method, run, count, values);
+        }
     }
 };

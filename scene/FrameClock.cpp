@@ -13,6 +13,11 @@ void AdvanceFrameClock() {
     FrameSeconds = static_cast<double>(now - LastClock) * 0.001;
     // A second reading, not now: the time spent here belongs to the next frame.
     LastClock = platform::ClockMilliseconds();
+    AdvanceFrameClockBy(FrameSeconds);
+}
+
+void AdvanceFrameClockBy(double seconds) {
+    FrameSeconds = seconds;
     // The frame that brought the progress to 1 has already stepped every object
     // with it; only the next frame ends the transition.
     if (TransitionProgress == 1.0)

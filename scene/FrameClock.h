@@ -17,3 +17,6 @@ extern bool TransitionActive;
 // Measures the frame, then advances and ends a running transition. Runs once
 // at the start of every frame.
 void AdvanceFrameClock();
+// The same step for a frame of exactly that many seconds, whatever the clock
+// says: frames rendered offline, one after another at a fixed rate.
+void AdvanceFrameClockBy(double seconds);

@@ -4,7 +4,9 @@
 #include "platform/Controls.h"
 #include "platform/Window.h"
 #include "resources/SurfacePageTemplate.h"
+#include "scene/DeformationPath.h"
 #include "scene/Effect.h"
+#include "scene/GridKernels.h"
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/SurfaceDrawing.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 
 Surface* SurfaceList = nullptr;
+DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
 
 Surface::Surface() {
     platform::AssertUiThread("creating a surface");
@@ -158,12 +161,37 @@ void Surface::DeformSurface() {
     ComputeNormals();
 }
 
+namespace {
+
+// The neighbour directions (c, d) of the normal sum, in the order they add.
+constexpr int NormalDirections[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+
+// Adds the term of direction (c, d) at vertex V, with M its neighbour
+// (u + c, v) and L its neighbour (u, v + d): c d (A x B), A = V - L,
+// B = V - M, in float as the grid is.
+void AddNormalTerm(GridVector& normal, const GridVector& V, const GridVector& M,
+                   const GridVector& L, float sign) {
+    const GridVector A{V.x - L.x, V.y - L.y, V.z - L.z};
+    const GridVector B{V.x - M.x, V.y - M.y, V.z - M.z};
+    normal.x += sign * (A.y * B.z - A.z * B.y);
+    normal.y += sign * (A.z * B.x - A.x * B.z);
+    normal.z += sign * (A.x * B.y - A.y * B.x);
+}
+
+} // namespace
+
 void Surface::ComputeNormals() {
+    if (ActiveDeformationPath == DeformationPath::PlainFormulas)
+        ComputeNormalsTermByTerm();
+    else
+        ComputeNormalsInOnePass();
+}
+
+void Surface::ComputeNormalsTermByTerm() {
     const int n = DetailLevel;
     std::fill(Normals.begin(), Normals.end(), GridVector{});
-    static constexpr int Directions[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     const int stride = n + 1;
-    for (const auto& direction : Directions) {
+    for (const auto& direction : NormalDirections) {
         const int c = direction[0];
         const int d = direction[1];
         const float sign = static_cast<float>(c * d);
@@ -173,17 +201,50 @@ void Surface::ComputeNormals() {
             for (int v = 0; v <= n; ++v) {
                 if (v + d < 0 || v + d > n)
                     continue;
-                const GridVector& V = Vertices[static_cast<std::size_t>(u + v * stride)];
-                const GridVector& M = Vertices[static_cast<std::size_t>(u + c + v * stride)];
-                const GridVector& L = Vertices[static_cast<std::size_t>(u + (v + d) * stride)];
-                const GridVector A{V.x - L.x, V.y - L.y, V.z - L.z};
-                const GridVector B{V.x - M.x, V.y - M.y, V.z - M.z};
-                GridVector& normal = Normals[static_cast<std::size_t>(u + v * stride)];
-                normal.x += sign * (A.y * B.z - A.z * B.y);
-                normal.y += sign * (A.z * B.x - A.x * B.z);
-                normal.z += sign * (A.x * B.y - A.y * B.x);
+                AddNormalTerm(Normals[static_cast<std::size_t>(u + v * stride)],
+                              Vertices[static_cast<std::size_t>(u + v * stride)],
+                              Vertices[static_cast<std::size_t>(u + c + v * stride)],
+                              Vertices[static_cast<std::size_t>(u + (v + d) * stride)], sign);
             }
         }
+    }
+}
+
+// Row by row in memory order. A vertex on the border sums its terms as the
+// term-by-term pass does, so its normal is the same to the bit; an inner
+// vertex's four terms add up to one cross product of its neighbours'
+// differences, which the kernel works out in double.
+void Surface::ComputeNormalsInOnePass() {
+    const int n = DetailLevel;
+    const std::size_t side = static_cast<std::size_t>(n) + 1;
+    const GridVector* vertices = Vertices.data();
+    GridVector* normals = Normals.data();
+    auto border = [&](int u, int v) {
+        GridVector normal{};
+        for (const auto& direction : NormalDirections) {
+            const int c = direction[0];
+            const int d = direction[1];
+            if (u + c < 0 || u + c > n || v + d < 0 || v + d > n)
+                continue;
+            AddNormalTerm(normal, vertices[static_cast<std::size_t>(u + v * (n + 1))],
+                          vertices[static_cast<std::size_t>(u + c + v * (n + 1))],
+                          vertices[static_cast<std::size_t>(u + (v + d) * (n + 1))],
+                          static_cast<float>(c * d));
+        }
+        normals[static_cast<std::size_t>(u + v * (n + 1))] = normal;
+    };
+    const GridKernelSet& kernels = ActiveGridKernels();
+    for (int v = 0; v <= n; ++v) {
+        if (v == 0 || v == n) {
+            for (int u = 0; u <= n; ++u)
+                border(u, v);
+            continue;
+        }
+        const std::size_t row = static_cast<std::size_t>(v) * side;
+        border(0, v);
+        kernels.InnerRowNormals(vertices + row - side, vertices + row, vertices + row + side, side,
+                                normals + row);
+        border(n, v);
     }
 }
 

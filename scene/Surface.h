@@ -97,7 +97,10 @@ class Surface : public SceneObject, public ParameterSet {
     int FarEdge = 3;
 
   private:
+    // By the active deformation path.
     void ComputeNormals();
+    void ComputeNormalsTermByTerm();
+    void ComputeNormalsInOnePass();
     void DrawStripsImmediate(int farEdge);
     void DrawStripsWithArrays(int farEdge);
 

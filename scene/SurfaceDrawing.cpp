@@ -107,7 +107,7 @@ int Surface::DrawSurface() {
         glCullFace(pass == 0 ? GL_FRONT : GL_BACK);
         Texture* texture = pass == 0 ? FrontTexture : BackTexture;
         if (texture) {
-            BindTexture(*texture);
+            BindTexture(*texture, ActiveSurfaceDrawPath == SurfaceDrawPath::ImmediateMode);
         } else {
             glDisable(GL_TEXTURE_2D);
             BoundTexture = nullptr;
@@ -117,7 +117,13 @@ int Surface::DrawSurface() {
             DrawStripsImmediate(FarEdge);
             glFinish();
         } else {
+            // A flush, not a finish: the pass goes to the rasteriser while the
+            // next one is prepared, and its binned triangles are rasterised
+            // while they are still in the cache. Without it a single core
+            // bins the whole frame first and then rasterises it from memory,
+            // a third slower than the plain design's finishes.
             DrawStripsWithArrays(FarEdge);
+            glFlush();
         }
     }
     return 1;

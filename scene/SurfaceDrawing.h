@@ -8,7 +8,9 @@
 enum class SurfaceDrawPath {
     // One begin/end pair per strip, three calls per vertex, a finish per pass.
     ImmediateMode,
-    // glDrawElements per strip over index lists prepared with the grid.
+    // glDrawElements per strip over index lists prepared with the grid, and a
+    // flush instead of a finish after each pass; texture binding does not
+    // wait for GL either.
     VertexArrays,
 };
 // The path DrawSurface takes; the faster one on this machine by default.

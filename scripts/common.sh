@@ -8,7 +8,8 @@ BUILD_DIR="$REPO_DIR/build"
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libimgui-dev libstb-dev librtmidi-dev libpulse-dev libjack-jackd2-dev libturbojpeg0-dev
+    libsdl2-dev libimgui-dev libstb-dev librtmidi-dev libpulse-dev libjack-jackd2-dev
+    libturbojpeg0-dev nlohmann-json3-dev
     libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
     libx11-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl

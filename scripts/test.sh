@@ -23,13 +23,16 @@ SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
 FUZZ_SECONDS=30
 
-# The fuzz targets, one line each: the target, its folder under tests/fuzz/
-# (with seeds/ and regressions/) and the longest input it is given. A new
-# file reader's fuzz target is one more line.
+# The fuzz targets, one line each: the target, the folders under tests/fuzz/
+# of its seeds and of the inputs that once failed it, the longest input it is
+# given, and a dictionary of its format's words, if any. A new file reader's
+# fuzz target is one more line (the render's sound and MIDI file readers
+# belong here once they land).
 FUZZ_TARGETS=(
-    "fuzz_bitmap_decoder bitmap 8192"
-    "fuzz_clipboard_picture clipboard 65536"
-    "fuzz_parse_number number 512"
+    "fuzz_bitmap_decoder seeds regressions 8192"
+    "fuzz_clipboard_picture clipboard-seeds clipboard-regressions 65536"
+    "fuzz_parse_number number-seeds number-regressions 512"
+    "fuzz_scene_reader scene-seeds scene-regressions 16384 scene.dict"
 )
 
 # The tests that cross threads, run under ThreadSanitizer: a test binary
@@ -40,6 +43,7 @@ TSAN_TESTS=(
     "tests/unit_headless_tests *"
     "tests/unit_input_tests *"
     "tests/program_input_tests *"
+    "tests/program_modifiers_tests LiveInputTest.*"
     "tests/desktop/desktop_input_tests *"
     "tests/desktop/desktop_process_tests ToneTest.*"
     "tests/desktop/desktop_backend_tests Clipboard*"
@@ -47,6 +51,7 @@ TSAN_TESTS=(
 # What those binaries need built, helpers included.
 TSAN_TARGETS=(
     unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
+    program_modifiers_tests
     desktop_input_tests desktop_input_program desktop_jack_sender
     desktop_process_tests desktop_helper_program desktop_backend_tests
 )
@@ -72,11 +77,12 @@ build_with_clang() {
 }
 
 # Each fuzz target under libFuzzer with ASan and UBSan, from its seeds and
-# every input that ever failed, for FUZZ_SECONDS. A new failing input is left
-# in build-fuzz/artifacts/ and named in the log; keep it in the target's
-# tests/fuzz/<folder>/regressions/, which every later run starts from.
+# every input that ever failed it, for FUZZ_SECONDS. A new failing input is
+# left in build-fuzz/artifacts/ and named in the log; keep it in the target's
+# regressions folder, which every later run starts from.
 run_fuzzers() {
-    local fuzz_build="$REPO_DIR/build-fuzz" line target folder max_len targets=() failed=0
+    local fuzz_build="$REPO_DIR/build-fuzz" line target seeds regressions max_len dict
+    local targets=() failed=0
     for line in "${FUZZ_TARGETS[@]}"; do
         read -r target _ <<<"$line"
         targets+=("$target")
@@ -86,26 +92,27 @@ run_fuzzers() {
         return 1
     mkdir -p "$fuzz_build/artifacts"
     for line in "${FUZZ_TARGETS[@]}"; do
-        read -r target folder max_len <<<"$line"
-        local corpus="$WORK_DIR/corpus-$folder" source="$REPO_DIR/tests/fuzz/$folder"
+        read -r target seeds regressions max_len dict <<<"$line"
+        local corpus="$WORK_DIR/corpus-$target" options=()
         mkdir -p "$corpus"
-        cp "$source"/seeds/* "$corpus"/
-        if compgen -G "$source/regressions/*" >/dev/null; then
-            cp "$source"/regressions/* "$corpus"/
-        fi
+        # Every file kept, but the placeholders that keep empty folders in git.
+        find "$REPO_DIR/tests/fuzz/$seeds" "$REPO_DIR/tests/fuzz/$regressions" -maxdepth 1 \
+            -type f ! -name .gitkeep -exec cp -t "$corpus" {} +
+        [ -n "$dict" ] && options+=(-dict="$REPO_DIR/tests/fuzz/$dict")
         log "fuzzing $target for ${FUZZ_SECONDS}s"
         # The time-out ends a fuzzer that stops answering (its own
         # -max_total_time is only checked between inputs).
         if ! timeout $((FUZZ_SECONDS + 60)) "$fuzz_build/tests/fuzz/$target" \
             -max_total_time="$FUZZ_SECONDS" -max_len="$max_len" -rss_limit_mb=2560 -timeout=30 \
-            -print_final_stats=1 -artifact_prefix="$fuzz_build/artifacts/$target-" "$corpus" \
-            2>"$WORK_DIR/fuzz-$target.log"; then
+            -print_final_stats=1 "${options[@]}" -artifact_prefix="$fuzz_build/artifacts/$target-" \
+            "$corpus" 2>"$WORK_DIR/fuzz-$target.log"; then
             tail -n 40 "$WORK_DIR/fuzz-$target.log" >&2
             log "$target failed; its input:" "$fuzz_build/artifacts/$target-"*
+            log "keep it in tests/fuzz/$regressions/"
             failed=1
             continue
         fi
-        grep -E "stat::number_of_executed_units|cov: " "$WORK_DIR/fuzz-$target.log" | tail -n 2 >&2
+        grep -E "DONE|stat::number_of_executed_units" "$WORK_DIR/fuzz-$target.log" | tail -n 2 >&2
     done
     return $failed
 }
@@ -225,6 +232,9 @@ main() {
     done
     install_missing_packages
     start_servers
+    # The program keeps its recovery copies in the user's state folder; here it
+    # is one of the test run's own.
+    export XDG_STATE_HOME="$WORK_DIR/state"
     for step in "${steps[@]}"; do
         local started=$SECONDS
         case "$step" in

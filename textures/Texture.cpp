@@ -26,16 +26,20 @@ void* Texture::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Texture::operator delete(void* record) {
-    Retired().Records.push_back(record);
+void Texture::operator delete(Texture* record, std::destroying_delete_t) {
+    const bool everListed = record->EverListed;
+    record->~Texture();
+    if (everListed)
+        Retired().Records.push_back(record);
+    else
+        ::operator delete(record);
 }
 
 Texture::Texture() {
-    Texture** link = &TextureList;
-    while (*link)
-        link = &(*link)->Next;
-    *link = this;
+    AppendToTextureList(this);
 }
+
+Texture::Texture(DetachedTexture) {}
 
 Texture::~Texture() {
     if (FindTexture(this))

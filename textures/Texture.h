@@ -5,12 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+
+// Asks for a texture that is not (yet) in TextureList.
+struct DetachedTexture {};
 
 struct Texture {
     // Empty ("Unnamed", no pixels), appended at the end of TextureList, which
     // owns it.
     Texture();
+    // Empty and in no list: a texture being prepared (a scene being opened),
+    // which AppendToTextureList hands to the library later, or which is
+    // deleted without ever having been seen.
+    explicit Texture(DetachedTexture);
     // Unloads the texture first when it is still in TextureList.
     ~Texture();
     Texture(const Texture&) = delete;
@@ -21,8 +29,10 @@ struct Texture {
     // texture at the old address would wrongly pass. The records (a few dozen
     // bytes each; pixels and names are freed on unloading) stay reserved for
     // the rest of the run.
+    // A record that was never in TextureList was never seen by a holder, and
+    // its memory is freed at once.
     static void* operator new(std::size_t size);
-    static void operator delete(void* record);
+    static void operator delete(Texture* record, std::destroying_delete_t);
 
     Texture* Next = nullptr;
     // TextureWidth x TextureHeight pixels of red, green, blue, rows without
@@ -36,4 +46,10 @@ struct Texture {
     std::string Name = "Unnamed";
     // The GL texture object; 0 until the first bind.
     std::uint32_t GlTexture = 0;
+    // The bitmap file the picture was loaded from (kept when the load
+    // failed); empty for a picture from the clipboard, which a saved scene
+    // keeps as a picture file of its own.
+    std::string SourceFile;
+    // Set once the record has been in TextureList.
+    bool EverListed = false;
 };

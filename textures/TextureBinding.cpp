@@ -6,7 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-bool BindTexture(Texture& texture) {
+bool BindTexture(Texture& texture, bool waitForGl) {
     if (!texture.Pixels) {
         glDisable(GL_TEXTURE_2D);
         BoundTexture = nullptr;
@@ -40,7 +40,8 @@ bool BindTexture(Texture& texture) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
 
-    glFinish();
+    if (waitForGl)
+        glFinish();
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glScaled(static_cast<double>(texture.BitmapWidth) / texture.TextureWidth * 0.5,
@@ -49,8 +50,10 @@ bool BindTexture(Texture& texture) {
     glMatrixMode(GL_MODELVIEW);
 
     BoundTexture = &texture;
-    glFinish();
+    if (waitForGl)
+        glFinish();
     glEnable(GL_TEXTURE_2D);
-    glFinish();
+    if (waitForGl)
+        glFinish();
     return true;
 }

@@ -17,6 +17,15 @@ Texture* FindTexture(const Texture* texture) {
     return nullptr;
 }
 
+void AppendToTextureList(Texture* texture) {
+    Texture** link = &TextureList;
+    while (*link)
+        link = &(*link)->Next;
+    texture->Next = nullptr;
+    texture->EverListed = true;
+    *link = texture;
+}
+
 void UnloadTexture(Texture* texture) {
     for (Texture** link = &TextureList; *link; link = &(*link)->Next) {
         if (*link == texture) {
@@ -28,6 +37,8 @@ void UnloadTexture(Texture* texture) {
     texture->Pixels.reset();
     texture->Name.clear();
     texture->Name.shrink_to_fit();
+    texture->SourceFile.clear();
+    texture->SourceFile.shrink_to_fit();
     if (texture->GlTexture != 0) {
         const GLuint name = texture->GlTexture;
         glDeleteTextures(1, &name);

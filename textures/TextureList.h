@@ -11,6 +11,9 @@ extern Texture* BoundTexture;
 // The texture when it is still in TextureList, else null. Holders of a texture
 // ask this before each use and drop a stale reference.
 Texture* FindTexture(const Texture* texture);
+// Hands a texture made detached to the library: appended at the end of
+// TextureList, which owns it from then on.
+void AppendToTextureList(Texture* texture);
 // Unlinks the texture and frees its pixels, name and GL object; the caller then
 // frees the record.
 void UnloadTexture(Texture* texture);

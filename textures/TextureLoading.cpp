@@ -145,6 +145,7 @@ bool LoadTextureFromFile(Texture& texture) {
     if (!FindTexture(&texture))
         return false;
     texture.Name = platform::FileTitle(*path);
+    texture.SourceFile = *path;
 
     platform::DecodedBitmap bitmap;
     switch (platform::LoadBitmapFile(*path, bitmap, PictureFitsTexture)) {

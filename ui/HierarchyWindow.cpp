@@ -22,6 +22,7 @@
 #include "ui/ObjectKinds.h"
 #include "ui/ObjectMenus.h"
 #include "ui/PresetList.h"
+#include "ui/SceneCommands.h"
 #include "ui/Selection.h"
 
 using namespace platform;
@@ -92,6 +93,7 @@ LResult OnInitDialog(WindowHandle window) {
 
     ShowWindow(GetDialogItem(window, PresetEdit), SW_HIDE);
     EnablePresetList(window);
+    ShowSceneNameInCaption(window);
 
     // SelectedItem may name an item of a closed window's tree: the selection
     // follows its object into this tree, or goes.

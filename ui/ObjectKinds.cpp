@@ -2,18 +2,29 @@
 
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
+#include "effects/MidiEffect.h"
 #include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
+#include "modifiers/FrequencyModifier.h"
+#include "modifiers/MidiModifier.h"
+#include "modifiers/MoveModifier.h"
+#include "modifiers/OrbitModifier.h"
 #include "resources/BulgePageTemplate.h"
+#include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/MidiEffectPageTemplate.h"
+#include "resources/MidiModifierPageTemplate.h"
+#include "resources/MovePageTemplate.h"
+#include "resources/OrbitPageTemplate.h"
 #include "resources/RipplePageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
 #include "resources/SpherePageTemplate.h"
 #include "resources/SurfacePageTemplate.h"
 #include "resources/TwirlPageTemplate.h"
 #include "scene/Modifier.h"
+#include "scene/SceneFields.h"
 
 namespace {
 
@@ -23,47 +34,91 @@ template <typename Kind> std::unique_ptr<Effect> MakeEffect() {
 template <typename Kind> std::unique_ptr<Modifier> MakeModifier() {
     return std::make_unique<Kind>();
 }
+template <typename Kind> bool IsA(const SceneObject& object) {
+    return dynamic_cast<const Kind*>(&object) != nullptr;
+}
+// The row's field functions call the kind's own members.
+template <typename Kind> void WriteKindFields(const SceneObject& object, SceneFieldWriter& fields) {
+    static_cast<const Kind&>(object).WriteFields(fields);
+}
+template <typename Kind> void ReadKindFields(SceneObject& object, SceneFieldReader& fields) {
+    static_cast<Kind&>(object).ReadFields(fields);
+}
 
 constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 65,
      .MenuText = "Bulge",
      .PageTemplate = BulgePageTemplate,
-     .NewEffect = MakeEffect<BulgeEffect>},
-    {.Place = KindPlace::Effect, .MenuId = 66, .MenuText = "Midi"},
+     .NewEffect = MakeEffect<BulgeEffect>,
+     .IsKindOf = IsA<BulgeEffect>,
+     .WriteFields = WriteKindFields<BulgeEffect>,
+     .ReadFields = ReadKindFields<BulgeEffect>},
+    {.Place = KindPlace::Effect,
+     .MenuId = 66,
+     .MenuText = "Midi",
+     .PageTemplate = MidiEffectPageTemplate,
+     .NewEffect = MakeEffect<MidiEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 67,
      .MenuText = "Ripple",
      .PageTemplate = RipplePageTemplate,
-     .NewEffect = MakeEffect<RippleEffect>},
+     .NewEffect = MakeEffect<RippleEffect>,
+     .IsKindOf = IsA<RippleEffect>,
+     .WriteFields = WriteKindFields<RippleEffect>,
+     .ReadFields = ReadKindFields<RippleEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 68,
      .MenuText = "Sphere",
      .PageTemplate = SpherePageTemplate,
-     .NewEffect = MakeEffect<SphereEffect>},
+     .NewEffect = MakeEffect<SphereEffect>,
+     .IsKindOf = IsA<SphereEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 69,
      .MenuText = "Twirl",
      .PageTemplate = TwirlPageTemplate,
-     .NewEffect = MakeEffect<TwirlEffect>},
+     .NewEffect = MakeEffect<TwirlEffect>,
+     .IsKindOf = IsA<TwirlEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 70,
      .MenuText = "Sine Curve",
      .PageTemplate = SineCurvePageTemplate,
-     .NewEffect = MakeEffect<SineCurveEffect>},
+     .NewEffect = MakeEffect<SineCurveEffect>,
+     .IsKindOf = IsA<SineCurveEffect>,
+     .WriteFields = WriteKindFields<SineCurveEffect>,
+     .ReadFields = ReadKindFields<SineCurveEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 71,
      .MenuText = "Height Map",
      .PageTemplate = HeightMapPageTemplate,
-     .NewEffect = MakeEffect<HeightMapEffect>},
+     .NewEffect = MakeEffect<HeightMapEffect>,
+     .IsKindOf = IsA<HeightMapEffect>,
+     .WriteFields = WriteKindFields<HeightMapEffect>,
+     .ReadFields = ReadKindFields<HeightMapEffect>},
     {.Place = KindPlace::Surface,
      .MenuId = 0,
      .MenuText = "Surface",
      .PageTemplate = SurfacePageTemplate},
-    {.Place = KindPlace::Modifier, .MenuId = 129, .MenuText = "Midi"},
-    {.Place = KindPlace::Modifier, .MenuId = 130, .MenuText = "Orbit"},
-    {.Place = KindPlace::Modifier, .MenuId = 131, .MenuText = "Frequency"},
-    {.Place = KindPlace::Modifier, .MenuId = 132, .MenuText = "Move"},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 129,
+     .MenuText = "Midi",
+     .PageTemplate = MidiModifierPageTemplate,
+     .NewModifier = MakeModifier<MidiModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 130,
+     .MenuText = "Orbit",
+     .PageTemplate = OrbitPageTemplate,
+     .NewModifier = MakeModifier<OrbitModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 131,
+     .MenuText = "Frequency",
+     .PageTemplate = FrequencyPageTemplate,
+     .NewModifier = MakeModifier<FrequencyModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 132,
+     .MenuText = "Move",
+     .PageTemplate = MovePageTemplate,
+     .NewModifier = MakeModifier<MoveModifier>},
 };
 
 // The row of an effect or modifier by the low 8 bits of its menu id.
@@ -95,6 +150,20 @@ std::unique_ptr<Effect> CreateEffect(int menuId) {
 std::unique_ptr<Modifier> CreateModifier(int menuId) {
     const ObjectKind* kind = KindOfMenuId(KindPlace::Modifier, menuId);
     return kind && kind->NewModifier ? kind->NewModifier() : nullptr;
+}
+
+const ObjectKind* KindOfObject(KindPlace place, const SceneObject& object) {
+    for (const ObjectKind& kind : Kinds)
+        if (kind.Place == place && kind.IsKindOf && kind.IsKindOf(object))
+            return &kind;
+    return nullptr;
+}
+
+const ObjectKind* KindOfFileType(KindPlace place, std::string_view type) {
+    for (const ObjectKind& kind : Kinds)
+        if (kind.Place == place && type == kind.MenuText)
+            return &kind;
+    return nullptr;
 }
 
 const platform::DialogTemplate* FindPageTemplate(int templateId) {

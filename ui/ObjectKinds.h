@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 class Effect;
 class Modifier;
+class SceneObject;
+class SceneFieldReader;
+class SceneFieldWriter;
 
 enum class KindPlace {
     // At the end of the effects menu, after a separator; made at the root.
@@ -32,6 +36,17 @@ struct ObjectKind {
     // Null while the kind is not built: its command then makes nothing.
     std::unique_ptr<Effect> (*NewEffect)() = nullptr;
     std::unique_ptr<Modifier> (*NewModifier)() = nullptr;
+
+    // Scene files name the kind by its MenuText ("type") within its place
+    // (effects, modifiers). Whether an object is of this kind; null while the
+    // kind is not built.
+    bool (*IsKindOf)(const SceneObject& object) = nullptr;
+    // The kind's fields of its own in a scene file, beyond its parameters
+    // (SceneFields.h; WriteKindFields<Kind> and ReadKindFields<Kind> call the
+    // kind's own WriteFields and ReadFields members);
+    // null when it has none.
+    void (*WriteFields)(const SceneObject& object, SceneFieldWriter& fields) = nullptr;
+    void (*ReadFields)(SceneObject& object, SceneFieldReader& fields) = nullptr;
 };
 
 // In menu order.
@@ -48,3 +63,8 @@ std::unique_ptr<Modifier> CreateModifier(int menuId);
 
 // The page template with that id among the kinds' pages, or null.
 const platform::DialogTemplate* FindPageTemplate(int templateId);
+
+// The built kind of an effect or modifier, or null.
+const ObjectKind* KindOfObject(KindPlace place, const SceneObject& object);
+// The kind a scene file names by its type within the place, or null.
+const ObjectKind* KindOfFileType(KindPlace place, std::string_view type);

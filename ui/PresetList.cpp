@@ -10,6 +10,7 @@
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
+#include "ui/RecoveryCopy.h"
 
 using namespace platform;
 
@@ -72,6 +73,7 @@ void NewPreset(WindowHandle window) {
     CurrentPresetId = entry->Id;
     FillPresetList(window);
     EnableWindow(GetDialogItem(window, hierarchywindow::PresetCombo), true);
+    RequestRecoveryCopy();
 }
 
 void ApplyPreset() {
@@ -85,6 +87,7 @@ void ApplyPreset() {
                 modifier->StorePreset(CurrentPresetId);
         }
     }
+    RequestRecoveryCopy();
 }
 
 void ClearPreset(WindowHandle window) {
@@ -100,6 +103,7 @@ void ClearPreset(WindowHandle window) {
     }
     FillPresetList(window);
     EnablePresetList(window);
+    RequestRecoveryCopy();
 }
 
 void ChoosePreset(WindowHandle window) {
@@ -115,6 +119,7 @@ void ChoosePreset(WindowHandle window) {
     CurrentPresetId = id;
     TransitionProgress = 0;
     TransitionActive = true;
+    RequestRecoveryCopy();
 }
 
 void SwapPresetControls(WindowHandle window, WindowHandle clicked) {

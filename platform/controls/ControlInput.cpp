@@ -1,6 +1,7 @@
 // The user-input functions that act on one control: what a click, a drag or a
 // keystroke on it does. Each checks first that a user could reach the control
 // at all, and moves the focus to it where a click would.
+#include "platform/Accelerators.h"
 #include "platform/Dialog.h"
 #include "platform/Sound.h"
 #include "platform/UserInput.h"
@@ -156,6 +157,9 @@ void ReplaceText(WindowHandle edit, std::string_view text) {
 }
 
 void PressKey(WParam virtualKey, WParam keys) {
+    // The program's shortcuts come before the focused control.
+    if (detail::TranslateAccelerator(virtualKey, keys))
+        return;
     WindowHandle focus = GetFocus();
     if (virtualKey == VK_TAB) {
         WindowHandle dialog = DialogOf(focus ? focus : GetActiveWindow());

@@ -236,7 +236,7 @@ void ShowUndrawnMessageBox(WindowHandle box) {
     std::string text = info->Text;
     std::string caption = info->Caption;
     std::uint32_t flags = info->Flags;
-    SDL_MessageBoxButtonData buttons[2]{};
+    SDL_MessageBoxButtonData buttons[3]{};
     int count = 1;
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
@@ -248,6 +248,12 @@ void ShowUndrawnMessageBox(WindowHandle box) {
         buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
         buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"};
         count = 2;
+        break;
+    case MB_YESNOCANCEL:
+        buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"};
+        buttons[1] = {0, IDNO, "No"};
+        buttons[2] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
+        count = 3;
         break;
     default:
         buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
@@ -262,7 +268,7 @@ void ShowUndrawnMessageBox(WindowHandle box) {
     int pressed = buttons[0].buttonid;
     std::fprintf(stderr, "vondrel: %s: %s\n", caption.c_str(), text.c_str());
     if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0)
-        pressed = count == 2 ? buttons[1].buttonid : IDOK;
+        pressed = count > 1 ? buttons[count - 1].buttonid : IDOK;
     AnswerMessageBox(pressed);
 }
 
@@ -307,6 +313,7 @@ constexpr Backend DesktopBackend{
     .CreateGlContext = CreateContext,
     .MakeGlContextCurrent = MakeContextCurrent,
     .SwapBuffers = Swap,
+    .PacingOf = PacingOfWindow,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
     .WaveInputCount = CaptureDeviceCount,

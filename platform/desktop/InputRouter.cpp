@@ -324,8 +324,18 @@ WParam VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+// A letter held with Ctrl is a shortcut's key, its capital letter; without
+// Ctrl a letter is typed text, which arrives as text input.
+WParam ShortcutKeyOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z && (KeysHeld() & MK_CONTROL) != 0)
+        return static_cast<WParam>('A' + (key - SDLK_a));
+    return 0;
+}
+
 bool KeyDown(const SDL_KeyboardEvent& e) {
     WParam key = VirtualKeyOf(e.keysym.sym);
+    if (!key)
+        key = ShortcutKeyOf(e.keysym.sym);
     if (!key)
         return false;
     if (detail::CurrentOpenMenu().Window) {

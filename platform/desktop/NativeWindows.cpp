@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/GlDriverPin.h"
+#include "platform/FramePacing.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -400,6 +401,23 @@ int ChooseFormat(WindowHandle window, const PixelFormatRequest& request) {
     return 0;
 }
 
+namespace {
+
+// Asks that the current context's swaps wait for the display's refresh, as a
+// desktop driver does for a program that asks nothing: adaptive where offered
+// (a late frame is shown at once instead of a refresh later), else plain.
+// VONDREL_FRAME_RATE's unlimited or fixed rate turns the wait off. True when
+// the driver took a wait.
+bool RequestSwapInterval() {
+    if (CurrentFrameRateSetting().Mode != FrameRateSetting::Kind::Display) {
+        SDL_GL_SetSwapInterval(0);
+        return false;
+    }
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+} // namespace
+
 bool SetFormat(WindowHandle window, int format, const PixelFormatRequest& request) {
     NativeWindow* native = FindNative(window);
     detail::Window* w = detail::FindWindow(window);
@@ -434,8 +452,7 @@ GlContextHandle CreateContext(WindowHandle window) {
     if (!context)
         return 0;
     KeepGlDriverLoaded();
-    // The frame loop runs flat out: no waiting for the display's refresh.
-    SDL_GL_SetSwapInterval(0);
+    native->SwapWaits = RequestSwapInterval();
     GlContextHandle handle = gl.NextContext++;
     gl.Contexts[handle] = context;
     RestoreProgramContext();
@@ -458,6 +475,18 @@ bool MakeContextCurrent(WindowHandle window, GlContextHandle context) {
     gl.ProgramWindow = window;
     gl.ProgramContext = context;
     return true;
+}
+
+DisplayPacing PacingOfWindow(WindowHandle window) {
+    NativeWindow* native = FindNative(window);
+    if (!native || !native->Sdl)
+        return DisplayPacing{};
+    DisplayPacing pacing{.Shown = true, .RefreshHz = 0, .SwapWaits = native->SwapWaits};
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(native->Sdl);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        pacing.RefreshHz = mode.refresh_rate;
+    return pacing;
 }
 
 bool Swap(WindowHandle window) {

@@ -35,6 +35,9 @@ struct NativeWindow {
     // Set while the window manager's geometry of the window is handed to the
     // window system, so that the change is not pushed back to the window.
     bool FollowingWindowManager = false;
+    // The driver took the request that this window's swap wait for the
+    // display's refresh (windows the program draws with OpenGL).
+    bool SwapWaits = false;
 };
 
 // The native window of a top-level window; none when it has none yet.
@@ -57,6 +60,8 @@ bool SetFormat(WindowHandle window, int format, const PixelFormatRequest& reques
 GlContextHandle CreateContext(WindowHandle window);
 bool MakeContextCurrent(WindowHandle window, GlContextHandle context);
 bool Swap(WindowHandle window);
+// The display the window is on: its refresh rate and whether the swap waits.
+DisplayPacing PacingOfWindow(WindowHandle window);
 
 // Makes the backend's own context current on a window it draws; false when
 // the display offers no OpenGL for it.

@@ -49,6 +49,12 @@ struct ShownMessageBox {
 // "message box [caption]: text" when it opens.
 std::vector<ShownMessageBox> ShownMessageBoxes();
 
+// A display refreshing hz times a second, so the loop paces the frames of a
+// window that draws with OpenGL. swapWaits: the driver says it took the
+// request that swaps wait for the refresh (they never do here). Default 0:
+// nothing is shown and frames follow one another unheld.
+void SetDisplayRefresh(double hz, bool swapWaits = false);
+
 // The screen's size (default 1920 x 1080).
 void SetScreenSize(int width, int height);
 

@@ -31,6 +31,9 @@ struct MachineSettings {
     bool PixelFormatSucceeds = true;
     int ScreenWidth = 1920;
     int ScreenHeight = 1080;
+    // 0: nothing is shown, so frames are never held.
+    double DisplayRefreshHz = 0;
+    bool SwapSaidToWait = false;
 };
 
 // Machine settings and the record of what the program showed; Stop returns
@@ -101,6 +104,7 @@ void Stop() {
 int FirstButtonOf(std::uint32_t flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_YESNO:
+    case MB_YESNOCANCEL:
         return IDYES;
     default:
         return IDOK;
@@ -226,6 +230,12 @@ bool SwapBuffers(WindowHandle window) {
     return detail::SwapOffscreenBuffers(window);
 }
 
+DisplayPacing PacingOf(WindowHandle window) {
+    const double hz = State().Machine.DisplayRefreshHz;
+    return DisplayPacing{
+        .Shown = hz > 0, .RefreshHz = hz, .SwapWaits = State().Machine.SwapSaidToWait};
+}
+
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
 ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
@@ -265,6 +275,7 @@ constexpr Backend HeadlessBackend{
     .CreateGlContext = CreateGlContext,
     .MakeGlContextCurrent = MakeGlContextCurrent,
     .SwapBuffers = SwapBuffers,
+    .PacingOf = PacingOf,
     .ReadClipboardBitmap = ReadClipboardBitmap,
     .PlayTone = PlayTone,
     .WaveInputCount = detail::VirtualWaveCount,
@@ -313,6 +324,11 @@ std::vector<ShownMessageBox> ShownMessageBoxes() {
     HeadlessState& s = State();
     std::lock_guard lock(s.MessageBoxesMutex);
     return s.MessageBoxes;
+}
+
+void SetDisplayRefresh(double hz, bool swapWaits) {
+    State().Machine.DisplayRefreshHz = hz;
+    State().Machine.SwapSaidToWait = swapWaits;
 }
 
 void SetScreenSize(int width, int height) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -85,6 +86,10 @@ bool WaitUntil(const std::function<bool()>& predicate, int timeoutMs, int pollMs
 
 ChildProcess::~ChildProcess() {
     Stop();
+    if (!StateFolder_.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(StateFolder_, error);
+    }
 }
 
 bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& logPath,
@@ -104,14 +109,29 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
         return equals != std::string::npos &&
                entry.compare(0, equals + 1, other, 0, equals + 1) == 0;
     };
+    // A state folder of its own, so a recovery copy one run leaves is never
+    // offered to the next.
+    std::vector<std::string> environment = extraEnvironment;
+    if (std::none_of(environment.begin(), environment.end(),
+                     [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; })) {
+        static int runs = 0;
+        if (StateFolder_.empty()) {
+            StateFolder_ = (std::filesystem::temp_directory_path() /
+                            ("vondrel-desktop-state-" + std::to_string(getpid()) + "-" +
+                             std::to_string(++runs)))
+                               .string();
+            std::filesystem::create_directories(StateFolder_);
+        }
+        environment.push_back("XDG_STATE_HOME=" + StateFolder_);
+    }
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+        if (std::none_of(environment.begin(), environment.end(),
                          [&](const std::string& extra) { return named(entry, extra); }))
             envStrings.push_back(entry);
     }
-    for (const std::string& e : extraEnvironment)
+    for (const std::string& e : environment)
         envStrings.push_back(e);
     std::vector<char*> env;
     for (std::string& e : envStrings)

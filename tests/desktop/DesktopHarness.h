@@ -29,7 +29,9 @@ class ChildProcess {
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
-    // argv[0] is the program; output goes to logPath.
+    // argv[0] is the program; output goes to logPath. The program keeps its
+    // state (recovery copies) in a folder of its own, gone with the object,
+    // unless XDG_STATE_HOME is given.
     bool Start(const std::vector<std::string>& argv, const std::string& logPath,
                const std::vector<std::string>& extraEnvironment = {});
     pid_t Pid() const { return Pid_; }
@@ -40,6 +42,7 @@ class ChildProcess {
   private:
     pid_t Pid_ = -1;
     bool Exited_ = false;
+    std::string StateFolder_;
 };
 
 // X windows of a process whose title matches the regular expression.

@@ -11,12 +11,16 @@
 //                                  FloodMessage), prints "sent N", and ends a
 //                                  second later.
 // Either way it gives up 30 seconds after the start when nothing connects.
+// Stopped with SIGTERM it leaves the server at once and cleanly, so the
+// server does not hold up the clients that come next while it waits for a
+// dead one.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +43,18 @@ std::atomic<bool> FloodStarted{false};
 jack_nframes_t FloodStart = 0;
 // Cycles in which the port's buffer could not take every message due.
 std::atomic<std::size_t> Overflows{0};
+volatile std::sig_atomic_t Stopping = 0;
+
+void OnTerminate(int) {
+    Stopping = 1;
+}
+
+// Sleeps for the seconds given, or less when told to stop.
+void SleepFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!Stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 unsigned char Length(unsigned status) {
     switch (status >> 4) {
@@ -123,10 +139,14 @@ int main(int argc, char** argv) {
             Messages.push_back(static_cast<unsigned>(std::strtoul(argv[i], nullptr, 16)));
     }
     const std::size_t total = Flood ? FloodTotal : Messages.size();
+    std::signal(SIGTERM, OnTerminate);
     jack_status_t status{};
-    jack_client_t* client = jack_client_open(name, JackNoStartServer, &status);
+    // Under exactly the name asked for: a test finds the port by it.
+    jack_client_t* client =
+        jack_client_open(name, JackOptions(JackNoStartServer | JackUseExactName), &status);
     if (!client) {
-        std::fprintf(stderr, "no JACK server (status %d)\n", static_cast<int>(status));
+        std::fprintf(stderr, "cannot open the JACK client %s (status %d)\n", name,
+                     static_cast<int>(status));
         return 1;
     }
     Port = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -141,7 +161,7 @@ int main(int argc, char** argv) {
     // own length and 30 seconds more.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool extended = false;
-    while (Sent.load() < total && std::chrono::steady_clock::now() < deadline) {
+    while (!Stopping && Sent.load() < total && std::chrono::steady_clock::now() < deadline) {
         if (Flood && FloodStarted.load() && !extended) {
             deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(FloodTotal / FloodRate));
@@ -154,7 +174,7 @@ int main(int argc, char** argv) {
     else
         std::printf(Sent.load() == Messages.size() ? "sent\n" : "timed out\n");
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::duration<double>(linger));
+    SleepFor(linger);
     jack_deactivate(client);
     jack_client_close(client);
     return 0;

@@ -184,8 +184,14 @@ TEST_F(MainViewTest, TilingToTheLeftHalfDrawsTheSceneInThatHalf) {
     const int clientHeight = half.Height - (frame->Height - Start.Height);
     ASSERT_TRUE(RunCommand("wmctrl -i -r " + MainWindow + " -e 0,0,0," +
                            std::to_string(clientWidth) + "," + std::to_string(clientHeight)));
+    // The window manager sizes its frame before the window inside it: wait
+    // for both.
     Picture tiled = ExpectViewSettles(
-        [&](const Geometry&) { return FrameGeometry(MainWindow) == half; }, "tiled");
+        [&](const Geometry& client) {
+            return client.Width == clientWidth && client.Height == clientHeight &&
+                   FrameGeometry(MainWindow) == half;
+        },
+        "tiled");
     EXPECT_TRUE(MatchesReference(tiled, "main-view-tiled-left"));
 }
 

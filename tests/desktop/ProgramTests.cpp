@@ -194,10 +194,11 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
         int ExitCode;
     };
     const std::vector<Case> cases = {
-        {"--help", "Usage: vondrel [OPTION]\n", "", 0},
+        {"--help", "Usage: vondrel [OPTION] [SCENE]\n", "", 0},
         {"--version", "vondrel 1.0 Beta Release\n", "", 0},
         {"--frob", "", "vondrel: unknown option '--frob' (try 'vondrel --help')\n", 2},
-        {"scene.bmp", "", "vondrel: unexpected argument 'scene.bmp' (try 'vondrel --help')\n", 2},
+        {"a.vondrel b.vondrel", "",
+         "vondrel: unexpected argument 'b.vondrel' (try 'vondrel --help')\n", 2},
         {"--help extra", "", "vondrel: --help takes no arguments (try 'vondrel --help')\n", 2},
     };
     const std::string err = "/tmp/vondrel-command-line-" + std::to_string(getpid()) + ".err";
@@ -221,7 +222,9 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
     std::remove(err.c_str());
     // The help names the keys and the settings.
     std::string help = RunCommand(VONDREL_BINARY " --help").value_or("");
-    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE", "--version"})
+    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE",
+                             "VONDREL_FRAME_RATE", "--version", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+O",
+                             "XDG_STATE_HOME"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -48,8 +48,13 @@ WindowHandle FindTopLevel(std::string_view text) {
 }
 
 WindowHandle FindHierarchyWindow() {
-    WindowHandle window = FindTopLevel("Hierachy");
-    return IsWindowVisible(window) ? window : WindowHandle{};
+    // Once the scene has a file, its name follows: "Hierachy - show.vondrel".
+    for (WindowHandle window : GetTopLevelWindows()) {
+        const std::string title = GetWindowText(window);
+        if ((title == "Hierachy" || title.rfind("Hierachy - ", 0) == 0) && IsWindowVisible(window))
+            return window;
+    }
+    return WindowHandle{};
 }
 
 Point ClientPoint(WindowHandle window, int x, int y) {

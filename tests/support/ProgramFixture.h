@@ -8,7 +8,8 @@
 //   RunUntilQuit()        runs the loop until the quit message; its exit code, or
 //                         none when it did not come within the step limit.
 //   FindTopLevel(text)    the top-level window with that title, or none.
-//   FindHierarchyWindow() the visible window titled "Hierachy", or none.
+//   FindHierarchyWindow() the visible window titled "Hierachy" (with " - " and the
+//                         scene's file name once it has one), or none.
 //   ClientPoint(w, x, y)  the screen point of a client point, for ClickAt and friends.
 //   PixelAt(frame, x, y)  one RGBA pixel of a frame read back from the screen.
 //   MainFrame()           the main window's last swapped frame.

@@ -25,7 +25,10 @@ void PaintCheckBox(const Painter& p, const detail::Window& w, const detail::Butt
                    const Rect& r, ImU32 colour) {
     int box = ScaledInt(13);
     int top = (r.Top + r.Bottom - box) / 2;
-    Rect square{r.Left, top, r.Left + box, top + box};
+    // BS_LEFTTEXT puts the box at the right end, after its text.
+    const bool leftText = (w.Style & BS_LEFTTEXT) != 0;
+    const int boxLeft = leftText ? r.Right - box : r.Left;
+    Rect square{boxLeft, top, boxLeft + box, top + box};
     p.Fill(Inset(square, 2), w.Enabled() ? WindowColour : Face);
     p.Sunken(square);
     if (state && state->Checked) {
@@ -38,7 +41,8 @@ void PaintCheckBox(const Painter& p, const detail::Window& w, const detail::Butt
                                 .data(),
                             3, colour, ImDrawFlags_None, 2.0f * s);
     }
-    Rect label{square.Right + ScaledInt(4), r.Top, r.Right, r.Bottom};
+    Rect label = leftText ? Rect{r.Left, r.Top, square.Left - ScaledInt(4), r.Bottom}
+                          : Rect{square.Right + ScaledInt(4), r.Top, r.Right, r.Bottom};
     p.TextIn(label, colour, w.Text, 0);
     if (Focused(w.Handle)) {
         float width = p.Width(w.Text);

@@ -61,6 +61,24 @@ class EditorWalk : public ::testing::Test {
         return shot;
     }
 
+    // The view once it has stopped changing: a drag's steps reach the view
+    // one frame at a time, and the first picture that shows a change may be
+    // that of a step before the last.
+    Picture SettledView() {
+        Picture before = View();
+        Picture after = before;
+        WaitUntil(
+            [&] {
+                usleep(150 * 1000);
+                after = View();
+                const bool settled = DifferentFraction(after, before) < 0.002;
+                before = after;
+                return settled;
+            },
+            ChangeTimeoutMs, 1);
+        return after;
+    }
+
     ChildProcess Program;
     std::string MainWindow;
 };
@@ -106,8 +124,8 @@ TEST_F(EditorWalk, NewSurfaceTiltedByItsPageSurvivesReopeningTheEditor) {
                std::to_string(thumbX + travel / 4) + " " + std::to_string(y) +
                " mousemove --window " + page + " " + std::to_string(thumbX + travel / 3) + " " +
                std::to_string(y) + " mouseup 1");
-    const Picture tilted =
-        ViewWhen([&](const Picture& p) { return DifferentFraction(p, flat) > 0.05; });
+    ViewWhen([&](const Picture& p) { return DifferentFraction(p, flat) > 0.05; });
+    const Picture tilted = SettledView();
     EXPECT_GT(DifferentFraction(tilted, flat), 0.05) << "the drag did not tilt the surface";
 
     // Closing the editor closes the page too; a right click in the view

@@ -59,11 +59,11 @@ TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
     EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
     EXPECT_EQ(TreeGetChildCount(Tree(), surface), 1);
 
-    // A kind that does not exist yet (the Midi effect) adds nothing;
-    // "Surface" in the menu makes a surface as the last root item.
+    // Effects are listed in list order; "Surface" in the menu makes a
+    // surface as the last root item.
     Select(surface);
     NewFromMenu("Midi");
-    EXPECT_EQ(Texts(Children(surface)), Strings{"Sine Curve"});
+    EXPECT_EQ(Texts(Children(surface)), (Strings{"Sine Curve", "Midi"}));
     NewFromMenu("Surface");
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
     // Dismissing the menu does nothing.
@@ -73,19 +73,12 @@ TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
 }
 
 TEST_F(HierarchyWindowTest, NewWithAModifierSelectedBeeps) {
-    TreeItem surfaceItem = 0;
-    const TreeItem sineItem = NewSurfaceWithSineCurve(&surfaceItem);
-    // A modifier put in by code; Up makes the window refresh the surface's
-    // subtree, which lists it.
-    SurfaceList->Effects->AddModifier(new NudgeModifier); // owned by the effect
+    const TreeItem sineItem = NewSurfaceWithSineCurve();
+    // With an effect selected New offers the modifiers.
     Select(sineItem);
-    Click(hw::UpButton);
-    const std::vector<TreeItem> modifiers = Children(sineItem);
-    ASSERT_EQ(Texts(modifiers), Strings{"Nudge"});
-
-    // With an effect selected New offers the modifiers; none is built yet.
     NewFromMenu("Move");
-    EXPECT_EQ(Children(sineItem).size(), 1u);
+    const std::vector<TreeItem> modifiers = Children(sineItem);
+    ASSERT_EQ(Texts(modifiers), Strings{"Move"});
 
     const std::size_t tonesBefore = headless::PlayedTones().size();
     Select(modifiers[0]);

@@ -191,6 +191,9 @@ TEST_F(TexturePageTest, ClosingTheMainWindowUnloadsEveryTexture) {
     LoadFile("one.bmp", 255, 0, 0);
     LoadFile("two.bmp", 0, 255, 0);
     ASSERT_EQ(TextureCount(), 2);
+    // The textures are changes never saved: the question to save them first
+    // is answered No.
+    QueueMessageBoxAnswer(IDNO);
     CloseWindowByUser(MainWindow);
     EXPECT_EQ(TextureCount(), 0);
     EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));

@@ -426,7 +426,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 
 std::filesystem::path FuzzFolder(const char* name) {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" /
-           "bitmap" / name;
+           name;
 }
 
 // The fuzz target's seeds are files as ImageMagick writes them: 24-bit,

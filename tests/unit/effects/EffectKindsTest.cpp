@@ -2,12 +2,16 @@
 // grid that stays finite whatever the parameters.
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
+#include "effects/MidiEffect.h"
 #include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
 
 #include "EffectSurface.h"
+#include "platform/Messages.h"
+#include "scene/DeformationPath.h"
+#include "scene/GridKernels.h"
 #include "textures/Texture.h"
 
 #include <functional>
@@ -54,6 +58,7 @@ TEST(EffectKinds, NameTheirParametersAndThemselves) {
         {std::make_unique<HeightMapEffect>(),
          {"X Position", "Y Position", "Z position"},
          "Height Map"},
+        {std::make_unique<MidiEffect>(), {"Length", "Height", "Rate", "Falloff"}, "Midi"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NamesOf(*c.Kind), c.Parameters) << c.Own;
@@ -158,6 +163,7 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         int Parameter;
         double Value;
     };
+    auto sine = [this]() -> Effect* { return Add<SineCurveEffect>(); };
     auto ripple = [this]() -> Effect* { return Add<RippleEffect>(); };
     auto bulge = [this]() -> Effect* { return Add<BulgeEffect>(); };
     auto sphere = [this]() -> Effect* { return Add<SphereEffect>(); };
@@ -167,7 +173,17 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         effect->HeightTexture = texture;
         return effect;
     };
+    // With two rings started, one of them released.
+    auto midi = [this]() -> Effect* {
+        MidiEffect* effect = Add<MidiEffect>();
+        for (std::uint32_t message : {0x403C90u, 0x403E90u, 0x403C80u})
+            effect->Queue.Push(platform::MIM_DATA, message, 0);
+        return effect;
+    };
     const Case cases[] = {
+        {"Sine Curve, huge amplitude", sine, SineCurveY, 1e300},
+        {"Sine Curve, tiny wavelength", sine, SineCurveWavelength, 1e-300},
+        {"Sine Curve, phase falling without limit", sine, SineCurveRate, -1e300},
         {"Ripple, huge amplitude", ripple, RippleY, 1e300},
         {"Ripple, tiny wavelength", ripple, RippleWavelength, 1e-300},
         {"Ripple, huge falloff", ripple, RippleFalloff, -1e300},
@@ -180,18 +196,40 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         {"Twirl, huge centre", twirl, TwirlX, 1e300},
         {"Twirl, huge angle", twirl, TwirlAngle, 1e308},
         {"Height Map, huge height", map, HeightMapY, 1.7e308},
+        {"Midi, huge height", midi, MidiHeight, 1.7e308},
+        {"Midi, huge length", midi, MidiLength, 1e300},
+        {"Midi, tiny length", midi, MidiLength, 1e-320},
+        {"Midi, huge rate", midi, MidiRate, -1.7e308},
+        {"Midi, huge falloff", midi, MidiFalloff, -1.7e308},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        RemoveAllEffects();
-        // A hump before, so the incoming heights are not all 0.
-        Add<BulgeEffect>();
-        c.Add()->CurrentValues[c.Parameter] = c.Value;
-        for (int frame = 0; frame < 3; ++frame) {
-            Frame(1.0);
-            ExpectFiniteGrid();
+    // The guards hold on both deformation paths, with every kernel set.
+    struct Path {
+        DeformationPath Deformation;
+        int Kernels;
+    };
+    std::vector<Path> paths = {{DeformationPath::PlainFormulas, 0}};
+    for (int k = 0; k < AvailableGridKernelCount(); ++k)
+        paths.push_back({DeformationPath::Kernels, k});
+    for (const Path& path : paths) {
+        ActiveDeformationPath = path.Deformation;
+        UseGridKernels(AvailableGridKernels(path.Kernels));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) +
+                         (path.Deformation == DeformationPath::Kernels
+                              ? std::string(", kernels ") + AvailableGridKernels(path.Kernels).Name
+                              : ", plain formulas"));
+            RemoveAllEffects();
+            // A hump before, so the incoming heights are not all 0.
+            Add<BulgeEffect>();
+            c.Add()->CurrentValues[c.Parameter] = c.Value;
+            for (int frame = 0; frame < 3; ++frame) {
+                Frame(1.0);
+                ExpectFiniteGrid();
+            }
         }
     }
+    ActiveDeformationPath = DeformationPath::Kernels;
+    UseGridKernels(AvailableGridKernels(AvailableGridKernelCount() - 1));
 }
 
 } // namespace

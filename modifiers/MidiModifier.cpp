@@ -1,0 +1,68 @@
+#include "modifiers/MidiModifier.h"
+
+#include "input/MidiDecoding.h"
+#include "modifiers/ModifierTarget.h"
+#include "resources/MidiModifierPageTemplate.h"
+#include "scene/FrameClock.h"
+
+#include <cmath>
+
+namespace {
+
+// The glide's constants: a half turn of 3.141592 run four times a second.
+constexpr double GlideEnd = 3.141592;
+constexpr double GlideSpeed = 12.566368;
+
+} // namespace
+
+MidiModifier::MidiModifier() {
+    PageTemplateId = midimodifierpage::TemplateId;
+}
+
+MidiModifier::~MidiModifier() {
+    AttachListener(this, nullptr);
+}
+
+const char* MidiModifier::ParameterName(std::uint8_t index) const {
+    return index == 255 ? "Midi" : nullptr;
+}
+
+double MidiModifier::NoteValue(std::uint8_t note) const {
+    // One note wide: the range has no slope, and the note counts as its low
+    // end rather than as a division by zero.
+    if (HighNote == LowNote)
+        return LowParam;
+    return LowParam + (HighParam - LowParam) / static_cast<double>(HighNote - LowNote) *
+                          (static_cast<int>(note) - static_cast<int>(LowNote));
+}
+
+double MidiModifier::Output() const {
+    return (1 - GlideMix) * StartValue + GlideMix * TargetValue;
+}
+
+void MidiModifier::OnMidiMessage(platform::MidiInputHandle, platform::Message kind,
+                                 MidiInputDevice*, std::uint32_t first, std::uint32_t) {
+    const MidiNote note = DecodeMidiNote(kind, first);
+    if (note.Kind == MidiNoteKind::None || note.Note < LowNote || note.Note > HighNote)
+        return;
+    // From the output as of the last frame; GlideMix is 0 again at the next
+    // frame, so the output goes on from here without a jump.
+    StartValue = Output();
+    GlidePhase = 0;
+    if (note.Kind == MidiNoteKind::NoteOn)
+        TargetValue += NoteValue(note.Note);
+    else
+        TargetValue -= NoteValue(note.Note);
+}
+
+int MidiModifier::Apply(ParameterSet& effectParameters) {
+    DeliverMidiMessages();
+    // The glide runs whether or not a parameter is chosen.
+    if (GlidePhase < GlideEnd)
+        GlidePhase += FrameSeconds * GlideSpeed;
+    if (GlidePhase > GlideEnd)
+        GlidePhase = GlideEnd;
+    GlideMix = (1 - std::cos(GlidePhase)) * 0.5;
+    AddToTargetParameter(effectParameters, TargetParameter, Output());
+    return 1;
+}

@@ -1,0 +1,53 @@
+#include "platform/Accelerators.h"
+
+#include "platform/Dialog.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct AcceleratorTable {
+    WindowHandle Target{};
+    std::vector<Accelerator> Entries;
+};
+
+// UI thread only.
+AcceleratorTable& Table() {
+    static AcceleratorTable table;
+    return table;
+}
+
+} // namespace
+
+void SetAccelerators(WindowHandle target, std::vector<Accelerator> table) {
+    Table() = AcceleratorTable{target, std::move(table)};
+}
+
+namespace detail {
+
+bool TranslateAccelerator(WParam virtualKey, WParam keys) {
+    const AcceleratorTable& table = Table();
+    if (!table.Target || !IsWindow(table.Target))
+        return false;
+    // A modal operation has the keyboard to itself.
+    if (IsModalOpen())
+        return false;
+    const WParam held = keys & (MK_CONTROL | MK_SHIFT);
+    for (const Accelerator& entry : table.Entries) {
+        if (entry.VirtualKey != virtualKey || entry.Keys != held)
+            continue;
+        SendMessage(table.Target, WM_COMMAND, MakeWParam(entry.Command, 1), 0);
+        return true;
+    }
+    return false;
+}
+
+void ResetAccelerators() {
+    Table() = AcceleratorTable{};
+}
+
+} // namespace detail
+} // namespace platform

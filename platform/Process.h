@@ -1,0 +1,51 @@
+// What a command-line program of ours needs of the system: whether it talks
+// to a terminal, finding and feeding another program, and noticing Ctrl+C.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Whether standard error is a terminal (where a progress line may be redrawn).
+bool StandardErrorIsTerminal();
+
+// The full path of an executable found on PATH, or none.
+std::optional<std::string> FindExecutable(std::string_view name);
+
+// Another program whose standard input we write; its standard output is
+// discarded and its standard error is ours.
+class ProcessPipe {
+  public:
+    // Starts argv[0] (found on PATH) or answers none with a short reason.
+    static std::optional<ProcessPipe> Start(const std::vector<std::string>& argv,
+                                            std::string& problem);
+    ProcessPipe(ProcessPipe&& other) noexcept;
+    ProcessPipe& operator=(ProcessPipe&&) = delete;
+    ProcessPipe(const ProcessPipe&) = delete;
+    ProcessPipe& operator=(const ProcessPipe&) = delete;
+    // A program not yet finished is stopped and waited for.
+    ~ProcessPipe();
+
+    // False when the program no longer reads (it ended or failed).
+    bool Write(std::span<const std::uint8_t> bytes);
+    // Closes its input and waits for it: its exit code, or 128 + the signal
+    // that ended it.
+    int Finish();
+
+  private:
+    ProcessPipe(int pid, int input) : Pid(pid), Input(input) {}
+    int Pid = -1;
+    int Input = -1;
+};
+
+// From now on Ctrl+C and a termination request only set a flag, which the
+// program asks with InterruptRequested and then ends in its own time.
+void CatchInterrupts();
+bool InterruptRequested();
+
+} // namespace platform

@@ -1,0 +1,204 @@
+// Files that are not right: each is said in a message box that names the file
+// and the problem, and the scene shown stays as it was. A texture file or an
+// input that is missing is said once; the rest of the scene opens.
+#include "SceneFileProgram.h"
+
+#include "ui/SceneFile.h"
+
+namespace scenefiletest {
+namespace {
+
+// A small scene that opens without a word.
+const std::string Good = R"({
+  "format": "Vondrel scene",
+  "version": 1,
+  "textures": [{"name": "Sky"}],
+  "surfaces": [{
+    "values": [0, 0, 0, 30, 0, 0, 0],
+    "presets": [{"id": 1, "values": [0, 0, 0, 30, 0, 0, 0]}],
+    "detailLevel": 16,
+    "frontTexture": 0,
+    "backTexture": null,
+    "effects": [{
+      "type": "Ripple",
+      "values": [0, 0.5, 0, 1.5, 0.5, 0.25],
+      "presets": [],
+      "method": 1,
+      "phase": 0,
+      "modifiers": []
+    }]
+  }],
+  "presetList": [{"id": 1, "name": "Position 1"}],
+  "currentPresetId": 1,
+  "transition": {"active": false, "progress": 1},
+  "inputs": {"wave": [], "midi": []}
+}
+)";
+
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at == std::string::npos)
+        return text;
+    return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+class BadFileTest : public SceneFileTest {
+  protected:
+    // The scene shown while the bad files are tried: a surface with a Sine
+    // Curve, a stored preset and a texture from the clipboard, saved.
+    void SetUp() override {
+        SceneFileTest::SetUp();
+        Select(NewSurfaceWithSineCurve());
+        Click(hw::NewPresetButton);
+        Click(hw::ApplyPresetButton);
+        Select(RootItem("Textures"));
+        headless::SetClipboardBitmap(platform::DecodedBitmap{1, 1, {10, 20, 30, 255}});
+        ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
+        Settle();
+        SaveAs(folder / "shown.vondrel");
+        ASSERT_FALSE(IsSceneChanged());
+    }
+
+    struct SceneSeen {
+        std::vector<std::string> Tree;
+        std::string Content;
+        std::string Caption;
+        const Surface* First = nullptr;
+        bool operator==(const SceneSeen&) const = default;
+    };
+    SceneSeen Seen() {
+        return SceneSeen{TreeTexts(), SceneContentText(), GetWindowText(Hierarchy()), SurfaceList};
+    }
+};
+
+TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
+    struct Case {
+        const char* What;
+        std::string Text;
+        std::string Problem;
+    };
+    std::string bitmap = "BM";
+    bitmap.append(60, '\0');
+    const std::vector<Case> cases = {
+        {"a bitmap", bitmap, "it is not a Vondrel scene"},
+        {"another JSON document", R"({"name": "a list of songs"})", "it is not a Vondrel scene"},
+        {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 2"),
+         "it was saved by a newer version of Vondrel (scene version 2; this version reads "
+         "version 1)"},
+        {"cut short", Good.substr(0, 300),
+         "it is cut short: the text ends at line 12, column 15 "
+         "before the scene does"},
+        {"a syntax error", Replaced(Good, "\"version\": 1,", "\"version\": 1,,"),
+         "it is not valid JSON at line 3, column 16 (unexpected ','; expected string literal)"},
+        {"a text for a number", Replaced(Good, "\"detailLevel\": 16", "\"detailLevel\": \"16\""),
+         "surfaces[0].detailLevel should be a whole number from 0 to 65535, not a text"},
+        {"a fraction for a whole number",
+         Replaced(Good, "\"detailLevel\": 16", "\"detailLevel\": 16.5"),
+         "surfaces[0].detailLevel should be a whole number from 0 to 65535"},
+        {"too few values",
+         Replaced(Good, "\"values\": [0, 0, 0, 30, 0, 0, 0],", "\"values\": [0, 0, 0, 30, 0, 0],"),
+         "surfaces[0].values should be a list of 7 numbers"},
+        {"a text among the values",
+         Replaced(Good, "[0, 0.5, 0, 1.5, 0.5, 0.25]", "[0, 0.5, \"x\", 1.5, 0.5, 0.25]"),
+         "surfaces[0].effects[0].values[2] should be a number"},
+        {"a texture that is not there",
+         Replaced(Good, "\"frontTexture\": 0", "\"frontTexture\": 1"),
+         "surfaces[0].frontTexture names texture 1, but the scene has 1 texture"},
+        {"a preset id of 0", Replaced(Good, "{\"id\": 1, \"name\"", "{\"id\": 0, \"name\""),
+         "presetList[0].id is 0, outside 1 to 2147483647"},
+        {"a preset stored twice in an object",
+         Replaced(Good, "\"presets\": [{\"id\": 1, \"values\": [0, 0, 0, 30, 0, 0, 0]}]",
+                  "\"presets\": [{\"id\": 1, \"values\": [0, 0, 0, 30, 0, 0, 0]}, "
+                  "{\"id\": 1, \"values\": [0, 0, 0, 30, 0, 0, 0]}]"),
+         "surfaces[0].presets[1].id is 1, stored twice in one object"},
+        {"a current preset beyond 32 bits",
+         Replaced(Good, "\"currentPresetId\": 1", "\"currentPresetId\": 4294967296"),
+         "currentPresetId is 4294967296, outside -2147483648 to 2147483647"},
+        {"a Method out of range", Replaced(Good, "\"method\": 1", "\"method\": 7"),
+         "surfaces[0].effects[0].method is 7, outside 0 to 4"},
+        {"a kind of effect that does not exist",
+         Replaced(Good, "\"type\": \"Ripple\"", "\"type\": \"Warp\""),
+         "surfaces[0].effects[0].type is \"Warp\", which is no kind of effect"},
+        {"a modifier with too few values",
+         Replaced(Good, "\"modifiers\": []",
+                  "\"modifiers\": [{\"type\": \"Move\", \"values\": [], \"presets\": []}]"),
+         "surfaces[0].effects[0].modifiers[0].values should be a list of 3 numbers"},
+        {"a field missing", Replaced(Good, "\"phase\": 0,", ""),
+         "surfaces[0].effects[0].phase is missing"},
+        {"a progress past the end", Replaced(Good, "\"progress\": 1", "\"progress\": 1.5"),
+         "transition.progress should be a number from 0 to 1"},
+    };
+    const SceneSeen before = Seen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path path = folder / "bad.vondrel";
+        WriteText(path, c.Text);
+        const std::size_t boxes = Boxes().size();
+        Open(path);
+        const std::vector<std::string> shown = Boxes();
+        ASSERT_EQ(shown.size(), boxes + 1) << "one box";
+        EXPECT_EQ(shown.back(), "Could not open \"" + path.string() + "\":\n" + c.Problem + ".");
+        EXPECT_TRUE(Seen() == before) << "the scene shown changed";
+        EXPECT_FALSE(IsSceneChanged());
+    }
+
+    // A file named on the command line may be missing, or a folder (the file
+    // dialog offers neither).
+    OpenSceneFile((folder / "gone.vondrel").string());
+    EXPECT_EQ(Boxes().back(), "Could not open \"" + (folder / "gone.vondrel").string() +
+                                  "\":\nNo such file or directory.");
+    EXPECT_TRUE(Seen() == before);
+
+    // A folder is no scene either; the good file then opens in place of the scene.
+    OpenSceneFile(folder.string());
+    EXPECT_EQ(Boxes().back(), "Could not open \"" + folder.string() + "\":\nit is a folder.");
+    EXPECT_TRUE(Seen() == before);
+    WriteText(folder / "good.vondrel", Good);
+    const std::size_t boxes = Boxes().size();
+    Open(folder / "good.vondrel");
+    EXPECT_EQ(Boxes().size(), boxes);
+    EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"Textures", "Midi Sources", "Wave Sources",
+                                                     "Surface", "  Ripple"}));
+}
+
+// A texture whose file is gone, or is no picture, and an input that is not
+// there: one box names them all, the textures stay without pictures and the
+// inputs unset, and everything else opens.
+TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
+    WriteText(folder / "not-a-picture.bmp", "hello");
+    std::string text = Replaced(Good, "\"textures\": [{\"name\": \"Sky\"}]",
+                                "\"textures\": [{\"name\": \"Sky\", \"file\": \"gone.bmp\"}, "
+                                "{\"name\": \"Sea\", \"file\": \"not-a-picture.bmp\"}, "
+                                "{\"name\": \"Cloud\", \"picture\": \"none.pictures/p.png\"}]");
+    text = Replaced(text, "\"backTexture\": null", "\"backTexture\": 1");
+    text = Replaced(text, "\"wave\": []", "\"wave\": [{\"name\": \"Line In\"}]");
+    const fs::path path = folder / "partly.vondrel";
+    WriteText(path, text);
+    const std::size_t boxes = Boxes().size();
+    Open(path);
+    const std::vector<std::string> shown = Boxes();
+    ASSERT_EQ(shown.size(), boxes + 1) << "one box for all of it";
+    EXPECT_EQ(shown.back(),
+              "The scene \"" + path.string() + "\" was opened, but not all of it is there:\n" +
+                  "The texture file \"" + (folder / "gone.bmp").string() + "\" is missing.\n" +
+                  "The texture file \"" + (folder / "not-a-picture.bmp").string() +
+                  "\" could not be loaded.\n" + "The texture file \"" +
+                  (folder / "none.pictures/p.png").string() + "\" is missing.\n" +
+                  "The wave input \"Line In\" is not there; it is left unset.");
+    ASSERT_TRUE(TextureList && TextureList->Next && TextureList->Next->Next);
+    EXPECT_EQ(TextureList->Name, "Sky");
+    EXPECT_FALSE(TextureList->Pixels);
+    EXPECT_FALSE(TextureList->Next->Pixels);
+    ASSERT_TRUE(SurfaceList && SurfaceList->Effects);
+    EXPECT_EQ(SurfaceList->FrontTexture, TextureList);
+    EXPECT_EQ(SurfaceList->BackTexture, TextureList->Next);
+    EXPECT_EQ(SurfaceList->Effects->CurrentValues[5], 0.25);
+    EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - partly.vondrel");
+    // Saved again, the textures keep their files, for when they come back.
+    PressSave();
+    EXPECT_NE(ReadText(path).find((folder / "gone.bmp").string()), std::string::npos);
+}
+
+} // namespace
+} // namespace scenefiletest

@@ -1,0 +1,159 @@
+// Saving and quitting: Ctrl+S asks for a name the first time only, Ctrl+Shift+S
+// always, a file that exists is replaced only when the user says so, the
+// editor's caption names the scene, and changes not saved are asked about
+// before they would be lost.
+#include "SceneFileProgram.h"
+
+#include "resources/SineCurvePageTemplate.h"
+
+namespace scenefiletest {
+namespace {
+
+class SaveAndQuitTest : public SceneFileTest {
+  protected:
+    // A change the user makes: the first surface's X typed on its page.
+    void ChangeScene(const char* x) {
+        Select(Children(0)[3]);
+        ReplaceText(GetDialogItem(Page("Surface Properties"), surfacepage::XField), x);
+    }
+    static std::string QuestionShown() {
+        const auto boxes = headless::ShownMessageBoxes();
+        return boxes.empty() ? std::string() : boxes.back().Text;
+    }
+};
+
+TEST_F(SaveAndQuitTest, CtrlSAsksForANameOnlyTheFirstTimeAndCtrlShiftSAlways) {
+    Select(NewSurface());
+    // The focus in a page's field: the shortcut still saves, and types nothing.
+    const WindowHandle x = GetDialogItem(Page("Surface Properties"), surfacepage::XField);
+    FocusControl(x);
+    QueueModalStep([this] {
+        const WindowHandle dialog = GetActiveWindow();
+        EXPECT_EQ(GetWindowText(dialog), "Save As");
+        EXPECT_EQ(GetDialogItemText(dialog, IDOK), "Save");
+        ChooseFile((folder / "first").string());
+    });
+    PressSave();
+    EXPECT_FALSE(HasQueuedModalSteps());
+    EXPECT_EQ(GetWindowText(x), "0.");
+    const fs::path first = folder / "first.vondrel";
+    ASSERT_TRUE(fs::exists(first));
+    EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - first.vondrel");
+
+    // Saved again without a question; the file holds the change.
+    ChangeScene("0.5");
+    const std::string before = ReadText(first);
+    PressSave();
+    EXPECT_NE(ReadText(first), before);
+    EXPECT_NE(ReadText(first).find("\"values\": [0.5,"), std::string::npos);
+
+    // Under a new name: the old file stays as it was saved.
+    const std::string firstText = ReadText(first);
+    ChangeScene("0.75");
+    SaveAs(folder / "second.vondrel", false);
+    EXPECT_EQ(ReadText(first), firstText);
+    EXPECT_NE(ReadText(folder / "second.vondrel").find("[0.75,"), std::string::npos);
+    EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - second.vondrel");
+    EXPECT_EQ(GetWindowText(MainWindow).rfind("Vondrel (", 0), 0u);
+}
+
+TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
+    NewSurface();
+    const fs::path taken = folder / "taken.vondrel";
+    WriteText(taken, "someone's file");
+    // No: the dialog stays, and the user cancels it.
+    QueueModalStep([&] {
+        ChooseFile(taken.string());
+        CancelFileDialog();
+    });
+    QueueMessageBoxAnswer(IDNO);
+    PressSave();
+    EXPECT_EQ(QuestionShown(),
+              "\"" + taken.string() + "\" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadText(taken), "someone's file");
+    EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy") << "the scene has no name yet";
+
+    QueueFileChoice(taken.string());
+    QueueMessageBoxAnswer(IDYES);
+    PressSave();
+    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+}
+
+TEST_F(SaveAndQuitTest, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
+    NewSurface();
+    headless::SetClipboardBitmap(platform::DecodedBitmap{1, 1, {1, 2, 3, 255}});
+    Select(RootItem("Textures"));
+    ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
+    Settle();
+    const fs::path scene = folder / "show.vondrel";
+    WriteText(scene, "the old file");
+    // The clipboard's picture has nowhere to go: a file lies where its
+    // folder must be made.
+    WriteText(folder / "show.vondrel.pictures", "in the way");
+    QueueFileChoice(scene.string());
+    QueueMessageBoxAnswer(IDYES);
+    PressSave();
+    const std::string said = QuestionShown();
+    EXPECT_EQ(said.rfind("Could not save the scene to \"" + scene.string() + "\":\nthe folder \"" +
+                             scene.string() + ".pictures\" cannot be made (",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(ReadText(scene), "the old file");
+    EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy");
+    EXPECT_TRUE(IsSceneChanged());
+}
+
+TEST_F(SaveAndQuitTest, QuittingAsksOnlyWithChangesNotSaved) {
+    NewSurface();
+    const fs::path scene = folder / "show.vondrel";
+    SaveAs(scene);
+    const std::size_t boxes = headless::ShownMessageBoxes().size();
+    ChangeScene("0.25");
+    const std::string saved = ReadText(scene);
+
+    // Cancel: the program goes on.
+    QueueMessageBoxAnswer(IDCANCEL);
+    CloseWindowByUser(MainWindow);
+    ASSERT_EQ(headless::ShownMessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(QuestionShown(), "Save the changes to the scene \"show.vondrel\" before quitting?");
+    EXPECT_TRUE(IsWindow(MainWindow));
+    ASSERT_TRUE(testsupport::PumpFrames(1));
+
+    // Yes: saved, then the program ends.
+    QueueMessageBoxAnswer(IDYES);
+    CloseWindowByUser(MainWindow);
+    EXPECT_FALSE(IsWindow(MainWindow));
+    EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
+    EXPECT_NE(ReadText(scene), saved);
+    EXPECT_NE(ReadText(scene).find("[0.25,"), std::string::npos);
+}
+
+TEST_F(SaveAndQuitTest, NoQuitsWithoutSavingAndAnUnchangedSceneIsNotAskedAbout) {
+    NewSurface();
+    QueueMessageBoxAnswer(IDNO);
+    CloseWindowByUser(MainWindow);
+    EXPECT_EQ(QuestionShown(), "Save the changes to the new scene before quitting?");
+    EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    StartAfresh();
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing made: nothing to ask about.
+    CloseWindowByUser(MainWindow);
+    EXPECT_TRUE(headless::ShownMessageBoxes().empty());
+    EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
+}
+
+TEST_F(SaveAndQuitTest, OpeningAnotherSceneAsksAboutChangesFirst) {
+    NewSurface();
+    WriteText(folder / "other.vondrel", "not even a scene");
+    QueueMessageBoxAnswer(IDCANCEL);
+    PressOpen();
+    EXPECT_EQ(QuestionShown(), "Save the changes to the new scene before opening another scene?");
+    EXPECT_FALSE(HasQueuedModalSteps());
+    ASSERT_TRUE(SurfaceList);
+}
+
+} // namespace
+} // namespace scenefiletest

@@ -1,0 +1,354 @@
+// vondrel-render as a user runs it: the same frames every time, the frame
+// clock stepping exactly 1/F a frame, one line and exit code 2 for anything
+// wrong, and no output that looks complete unless it is.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A 4 x 2 bitmap of reds for the Height Map.
+void WriteBitmap(const fs::path& path) {
+    std::vector<std::uint8_t> file(54 + 2 * 12, 0);
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, 4, 4);
+    put(22, 2, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (std::size_t i = 0; i < 8; ++i)
+        file[54 + i * 3 + 2] = static_cast<std::uint8_t>(30 * i);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+// Waves at one cycle a second, rings, a hump and a height map from a
+// bitmap, halfway through a glide to a preset.
+const std::string Scene = R"({
+  "format": "Vondrel scene",
+  "version": 1,
+  "textures": [{"name": "reds", "file": "reds.bmp"}],
+  "surfaces": [{
+    "values": [0, 0, 0, 35, 10, 0, 0],
+    "presets": [{"id": 2, "values": [0, 0.2, 0, 50, 10, 0, 0]}],
+    "from": [0, 0, 0, 20, 10, 0, 0],
+    "to": [0, 0.2, 0, 50, 10, 0, 0],
+    "detailLevel": 32,
+    "frontTexture": 0,
+    "backTexture": null,
+    "effects": [
+      {"type": "Sine Curve", "values": [0, 0.2, 0, 0.8, 20, 1], "presets": [],
+       "from": [0, 0.2, 0, 0.8, 20, 1], "to": [0, 0.2, 0, 0.8, 20, 1],
+       "method": 1, "phase": 0, "modifiers": []},
+      {"type": "Ripple", "values": [0.3, 0.1, -0.2, 0.4, 1, 0], "presets": [],
+       "from": [0.3, 0.1, -0.2, 0.4, 1, 0], "to": [0.3, 0.1, -0.2, 0.4, 1, 0],
+       "method": 1, "phase": 0.25, "modifiers": []},
+      {"type": "Height Map", "values": [-1, 0.2, -1], "presets": [],
+       "from": [-1, 0.2, -1], "to": [-1, 0.2, -1], "method": 1, "texture": 0, "modifiers": []}
+    ]
+  }],
+  "presetList": [{"id": 2, "name": "Position 2"}],
+  "currentPresetId": 2,
+  "transition": {"active": true, "progress": 0.5},
+  "inputs": {"wave": [], "midi": []}
+}
+)";
+
+struct RunResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class RenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vondrel-render-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteBitmap(folder / "reds.bmp");
+        WriteText(folder / "scene.vondrel", Scene);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Starts the binary with the arguments (and NAME=value settings); the
+    // caller waits for it.
+    pid_t Start(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& settings = {}) {
+        std::vector<std::string> argv = {VONDREL_RENDER_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& s : settings)
+                replaced = replaced || s.rfind(name, 0) == 0;
+            if (!replaced)
+                environment.push_back(entry);
+        }
+        environment.insert(environment.end(), settings.begin(), settings.end());
+        std::vector<char*> env;
+        for (std::string& e : environment)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder / "out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder / "err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const int result = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(result, 0);
+        return pid;
+    }
+    RunResult Finish(pid_t pid) {
+        RunResult run;
+        int status = 0;
+        // Bounded: a render that hangs is killed and fails the test.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the render did not end";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.Out = ReadText(folder / "out.txt");
+        run.Err = ReadText(folder / "err.txt");
+        return run;
+    }
+    RunResult Render(const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& settings = {}) {
+        return Finish(Start(arguments, settings));
+    }
+    std::vector<std::string> Args(const std::string& out, int frames = 6, const char* fps = "4") {
+        return {(folder / "scene.vondrel").string(),
+                "--frames",
+                std::to_string(frames),
+                "--fps",
+                fps,
+                "--size",
+                "96x64",
+                "--out",
+                (folder / out).string()};
+    }
+    // Every file in the folder, by name, hidden ones too.
+    std::vector<std::string> Names(const fs::path& where) {
+        std::vector<std::string> names;
+        if (fs::exists(where))
+            for (const auto& entry : fs::directory_iterator(where))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Frame(const std::string& out, int number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", number);
+        return ReadText(folder / out / name);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(RenderTest, TwoRendersOfOneSceneAreTheSameToTheByte) {
+    const RunResult first = Render(Args("first"));
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    EXPECT_EQ(first.Err, "") << "no terminal, no progress line";
+    const RunResult second = Render(Args("second"));
+    ASSERT_EQ(second.ExitCode, 0) << second.Err;
+    const std::vector<std::string> expected = {"frame-000001.png", "frame-000002.png",
+                                               "frame-000003.png", "frame-000004.png",
+                                               "frame-000005.png", "frame-000006.png"};
+    ASSERT_EQ(Names(folder / "first"), expected);
+    ASSERT_EQ(Names(folder / "second"), expected);
+    for (int frame = 1; frame <= 6; ++frame) {
+        EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
+        EXPECT_EQ(Frame("first", frame).substr(1, 3), "PNG");
+    }
+    EXPECT_NE(Frame("first", 1), Frame("first", 2)) << "the scene moves";
+}
+
+// At 4 frames a second the waves (one cycle a second) are back where they
+// were after exactly 4 frames; the glide (half done) ends after 2 and the
+// Ripple does not move: frames 3 and 7 show the same picture.
+TEST_F(RenderTest, TheFrameClockStepsExactlyOneFrameATime) {
+    const RunResult run = Render(Args("frames", 8));
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(Frame("frames", 3), Frame("frames", 7));
+    EXPECT_EQ(Frame("frames", 4), Frame("frames", 8));
+    EXPECT_NE(Frame("frames", 3), Frame("frames", 4));
+    EXPECT_NE(Frame("frames", 1), Frame("frames", 5)) << "the glide still ran in frame 1";
+}
+
+TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
+    WriteText(folder / "not-a-scene.vondrel", "hello");
+    WriteText(folder / "blocked", "a file where the folder would be");
+    const std::string scene = (folder / "scene.vondrel").string();
+    const std::string out = (folder / "out").string();
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Line;
+    };
+    const std::vector<Case> cases = {
+        {{}, "no scene file given (try 'vondrel-render --help')"},
+        {{scene, "--fps", "25", "--size", "8x8", "--out", out},
+         "--frames is missing (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio", "a.wav"},
+         "unknown option '--audio' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "two", "--fps", "25", "--size", "8x8", "--out", out},
+         "--frames wants a whole number from 1 to 999999, not 'two' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "0", "--size", "8x8", "--out", out},
+         "--fps wants a number above 0 and at most 1000, not '0' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "0x8", "--out", out},
+         "--size wants WIDTHxHEIGHT, each from 1 to 8192, not '0x8' (try 'vondrel-render --help')"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8"},
+         "--out is missing (or --video, for a video alone) (try 'vondrel-render --help')"},
+        {{scene, scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out},
+         "unexpected argument '" + scene + "' (one scene at a time) (try 'vondrel-render --help')"},
+        {{(folder / "gone.vondrel").string(), "--frames", "2", "--fps", "25", "--size", "8x8",
+          "--out", out},
+         "could not open \"" + (folder / "gone.vondrel").string() +
+             "\": No such file or directory"},
+        {{(folder / "not-a-scene.vondrel").string(), "--frames", "2", "--fps", "25", "--size",
+          "8x8", "--out", out},
+         "could not open \"" + (folder / "not-a-scene.vondrel").string() +
+             "\": it is not a Vondrel scene"},
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out",
+          (folder / "blocked").string()},
+         "cannot make the folder \"" + (folder / "blocked").string() + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const RunResult run = Render(c.Arguments);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, "vondrel-render: " + c.Line + "\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Names(out), std::vector<std::string>{});
+    }
+    const RunResult help = Render({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(
+        help.Out.rfind("Usage: vondrel-render SCENE --frames N --fps F --size WxH --out DIR", 0),
+        0u);
+}
+
+TEST_F(RenderTest, AnInterruptedRenderLeavesNoFramesAndOldFramesOfAnotherRenderGo) {
+    // A render far too long, stopped once it has begun.
+    const pid_t pid = Start(Args("out", 999999));
+    const fs::path out = folder / "out";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool begun = false;
+    while (!begun && std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : Names(out))
+            if (name.rfind(".vondrel-render-", 0) == 0 && !Names(out / name).empty())
+                begun = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(begun) << "no frame was made";
+    kill(pid, SIGINT);
+    const RunResult run = Finish(pid);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vondrel-render: interrupted; nothing was written\n");
+    EXPECT_EQ(Names(out), std::vector<std::string>{});
+
+    // Frames an earlier, longer render left are not mixed into this one's.
+    WriteText(out / "frame-000009.png", "old");
+    WriteText(out / "notes.txt", "mine");
+    const RunResult short_ = Render(Args("out", 2));
+    ASSERT_EQ(short_.ExitCode, 0) << short_.Err;
+    EXPECT_EQ(Names(out),
+              (std::vector<std::string>{"frame-000001.png", "frame-000002.png", "notes.txt"}));
+}
+
+TEST_F(RenderTest, AVideoGoesThroughFfmpegOrSaysItIsMissing) {
+    const std::string video = (folder / "show.mp4").string();
+    std::vector<std::string> arguments = Args("frames", 3, "25");
+    arguments.insert(arguments.end(), {"--video", video});
+    RunResult run = Render(arguments, {"PATH=" + (folder / "no-tools").string()});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vondrel-render: --video needs ffmpeg, which is not installed (on Debian: "
+                       "apt install ffmpeg)\n");
+    EXPECT_FALSE(fs::exists(video));
+    EXPECT_FALSE(fs::exists(folder / "frames"));
+
+    // An ffmpeg of the test's own: it keeps its arguments and what it was fed.
+    const fs::path tools = folder / "tools";
+    fs::create_directories(tools);
+    WriteText(tools / "ffmpeg", "#!/bin/sh\n"
+                                "echo \"$@\" > '" +
+                                    (folder / "arguments").string() +
+                                    "'\n"
+                                    "for last; do :; done\n"
+                                    "cat > \"$last\"\n"
+                                    "exit ${FAKE_FFMPEG_EXIT:-0}\n");
+    fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+    const std::string path = "PATH=" + tools.string() + ":/usr/bin:/bin";
+    run = Render(arguments, {path});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(fs::file_size(video), 3u * 96 * 64 * 3) << "every frame, as raw RGB";
+    const std::string said = ReadText(folder / "arguments");
+    EXPECT_NE(said.find("-video_size 96x64 -framerate 25 -i pipe:0"), std::string::npos) << said;
+    EXPECT_EQ(Names(folder / "frames").size(), 3u);
+    for (const std::string& name : Names(folder))
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+
+    // An ffmpeg that fails leaves no video and no frames.
+    fs::remove(video);
+    fs::remove_all(folder / "frames");
+    run = Render(arguments, {path, "FAKE_FFMPEG_EXIT=1"});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vondrel-render: ffmpeg failed (exit code 1)\n");
+    EXPECT_FALSE(fs::exists(video));
+    EXPECT_EQ(Names(folder / "frames"), std::vector<std::string>{});
+    for (const std::string& name : Names(folder))
+        EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+}
+
+} // namespace

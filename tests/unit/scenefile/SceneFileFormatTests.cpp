@@ -1,0 +1,305 @@
+// The scene file's pieces alone: numbers keep every bit through the text,
+// the JSON reader refuses what is not a whole document, the writer's text
+// reads back the same, a write cut off before its rename leaves the old file
+// whole, and the lock tells a running owner from a gone one.
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "scene/SceneFields.h"
+#include "ui/SceneFile.h"
+#include "ui/SceneLoading.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::JsonValue;
+
+double FromBits(std::uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+
+// A list of numbers through the whole road: the file's number, the text,
+// the reader, the file's number back.
+std::vector<double> ThroughText(const std::vector<double>& values) {
+    JsonValue list = JsonValue::Array();
+    for (double value : values)
+        list.Append(SceneNumber(value));
+    const std::optional<JsonValue> read = platform::ParseJson(platform::WriteJson(list));
+    EXPECT_TRUE(read);
+    std::vector<double> back;
+    for (const JsonValue& item : read ? read->Items() : std::vector<JsonValue>{}) {
+        double value = 0;
+        EXPECT_TRUE(ReadSceneNumber(item, value));
+        back.push_back(value);
+    }
+    return back;
+}
+
+std::vector<std::uint64_t> BitsOf(const std::vector<double>& values) {
+    std::vector<std::uint64_t> bits;
+    for (double value : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(value));
+    return bits;
+}
+
+TEST(SceneNumbers, EveryDoubleKeepsItsBitsThroughTheText) {
+    std::vector<double> values = {
+        0.0,
+        -0.0,
+        1.0 / 3.0,
+        30.0,
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        FromBits(0xFFF8000000000000u), // the NaN that 0 * infinity gives
+        FromBits(0x7FF0000000000001u), // a signalling NaN
+        FromBits(0x7FFFFFFFFFFFFFFFu),
+        9007199254740993.0,
+    };
+    std::mt19937_64 random(20240501);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(FromBits(random()));
+    EXPECT_EQ(BitsOf(ThroughText(values)), BitsOf(values));
+}
+
+TEST(SceneNumbers, OnlyNumbersAndTheNamesOfTheOthersRead) {
+    double value = 0;
+    for (const char* text :
+         {"nan", "Inf", "NaN:7ff0000000000000", "NaN:12", "NaN:zzzzzzzzzzzzzzzz"})
+        EXPECT_FALSE(ReadSceneNumber(JsonValue::String(text), value)) << text;
+    EXPECT_FALSE(ReadSceneNumber(JsonValue::Boolean(true), value));
+    EXPECT_FALSE(ReadSceneNumber(JsonValue(), value));
+    ASSERT_TRUE(ReadSceneNumber(JsonValue::String("NaN:7ff4000000000000"), value));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), 0x7FF4000000000000u);
+}
+
+TEST(SceneJson, TextsKeepTheirBytesAndDocumentsTheirOrder) {
+    JsonValue document = JsonValue::Object();
+    document.Set("zeta", JsonValue::String("quote \" backslash \\ tab \t newline \n é ♪"));
+    document.Set("alpha", JsonValue::Integer(-7));
+    document.Set("list", JsonValue::Array());
+    document.Set("alpha", JsonValue::Integer(9)); // keeps its place
+    const std::string text = platform::WriteJson(document);
+    const std::optional<JsonValue> read = platform::ParseJson(text);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->Members().size(), 3u);
+    EXPECT_EQ(read->Members()[0].first, "zeta");
+    EXPECT_EQ(read->Members()[1].first, "alpha");
+    EXPECT_EQ(read->Find("zeta")->AsString(), "quote \" backslash \\ tab \t newline \n é ♪");
+    EXPECT_EQ(read->Find("alpha")->AsInteger(), 9);
+    EXPECT_EQ(platform::WriteJson(*read), text);
+}
+
+TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
+    struct Case {
+        std::string Text;
+        int Line, Column;
+        bool EndedEarly, NotJson;
+    };
+    const std::vector<Case> cases = {
+        {"", 1, 1, true, true},
+        {"BM\x36\x00", 1, 1, false, true},
+        {"{\"a\": [1,\n 2", 2, 3, true, false},
+        {"{\"a\": 1} {}", 1, 10, false, false},
+        {"{\"a\": \"\xff\"}", 1, 8, false, false},
+        {"[1e400]", 1, 6, false, false},
+        {std::string(platform::MaxJsonDepth + 1, '['), 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        platform::JsonError error;
+        EXPECT_FALSE(platform::ParseJson(c.Text, &error));
+        EXPECT_EQ(error.Line, c.Line);
+        EXPECT_EQ(error.Column, c.Column);
+        EXPECT_EQ(error.EndedEarly, c.EndedEarly);
+        EXPECT_EQ(error.NotJson, c.NotJson);
+        EXPECT_FALSE(error.Reason.empty());
+    }
+    // As deep as allowed still reads.
+    const std::string deepest =
+        std::string(platform::MaxJsonDepth, '[') + std::string(platform::MaxJsonDepth, ']');
+    EXPECT_TRUE(platform::ParseJson(deepest));
+}
+
+// What a modifier's hook reads for the parameter it drives: one of its
+// effect's, or 255 for none.
+TEST(SceneFieldReading, AModifiersParameterIsOneOfItsEffectsOrNone) {
+    struct Case {
+        std::int64_t Written;
+        bool Reads;
+    };
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{6, false}, Case{254, false},
+                         Case{255, true}, Case{256, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.Written);
+        JsonValue fields = JsonValue::Object();
+        fields.Set("parameter", JsonValue::Integer(c.Written));
+        SceneReadContext context;
+        context.OwnerParameterCount = 6;
+        SceneFieldReader reader(fields, "modifiers[0]", context);
+        std::uint8_t index = 7;
+        EXPECT_EQ(reader.ParameterIndex("parameter", index), c.Reads);
+        EXPECT_EQ(index, c.Reads ? c.Written : 7);
+        EXPECT_EQ(context.Log.Failed(), !c.Reads);
+    }
+    JsonValue fields = JsonValue::Object();
+    fields.Set("parameter", JsonValue::Integer(6));
+    SceneReadContext context;
+    context.OwnerParameterCount = 6;
+    std::uint8_t index = 0;
+    SceneFieldReader(fields, "modifiers[0]", context).ParameterIndex("parameter", index);
+    EXPECT_EQ(context.Log.Problem,
+              "modifiers[0].parameter is 6, but its effect has 6 parameters (255 for none)");
+}
+
+class FileFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("vondrel-files-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    static std::string Read(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path folder;
+};
+
+// The process is killed after the new contents are on the disk and before
+// they are renamed over the old: the old file is there, whole.
+TEST_F(FileFolder, AWriteKilledBeforeItsRenameLeavesTheOldFileWhole) {
+    const fs::path path = folder / "show.vondrel";
+    std::string problem;
+    const std::string old(100000, 'o');
+    ASSERT_TRUE(platform::WriteFileAtomically(path.string(), old, problem)) << problem;
+    const std::string next(200000, 'n');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string why;
+        platform::detail::WriteFileAtomically(
+            path.string(),
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(next.data()),
+                                          next.size()),
+            why, [] { raise(SIGKILL); });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write was not cut off";
+    EXPECT_EQ(Read(path), old);
+    // What the cut-off write left is a hidden file beside it, never the scene.
+    const std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind(".show.vondrel.", 0), 0u);
+    EXPECT_EQ(Read(folder / names[0]), next);
+
+    // A write that runs to its end replaces the file and leaves nothing else.
+    fs::remove(folder / names[0]);
+    ASSERT_TRUE(platform::WriteFileAtomically(path.string(), next, problem));
+    EXPECT_EQ(Read(path), next);
+    EXPECT_EQ(Names(), std::vector<std::string>{"show.vondrel"});
+}
+
+TEST_F(FileFolder, AWriteThatCannotBeMadeSaysWhyAndKeepsThePermissionsOfTheFileItReplaces) {
+    std::string problem;
+    EXPECT_FALSE(
+        platform::WriteFileAtomically((folder / "no" / "such.vondrel").string(), "x", problem));
+    EXPECT_EQ(problem, "No such file or directory");
+    const fs::path path = folder / "mine.vondrel";
+    ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "one", problem));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "two", problem));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(), std::vector<std::string>{"mine.vondrel"});
+}
+
+TEST_F(FileFolder, ALockIsHeldUntilItsOwnerLetsGo) {
+    const std::string path = (folder / "run.lock").string();
+    std::optional<platform::FileLock> first = platform::FileLock::TryAcquire(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(platform::FileLock::TryAcquire(path)) << "held, in this process too";
+    // In another process as well; and once its owner is gone, it is free.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(platform::FileLock::TryAcquire(path) ? 1 : 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    first.reset();
+    EXPECT_TRUE(platform::FileLock::TryAcquire(path));
+}
+
+TEST_F(FileFolder, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    EXPECT_FALSE(platform::ReadFileBytes(folder.string(), 100, bytes, problem));
+    EXPECT_EQ(problem, "it is a folder");
+    EXPECT_FALSE(platform::ReadFileBytes("/dev/zero", 100, bytes, problem));
+    EXPECT_EQ(problem, "it is not a regular file");
+    std::ofstream(folder / "big") << std::string(3u << 20, 'x');
+    EXPECT_FALSE(platform::ReadFileBytes((folder / "big").string(), 2u << 20, bytes, problem));
+    EXPECT_EQ(problem, "it is larger than 2 MiB");
+}
+
+std::filesystem::path FuzzFolder(const char* name) {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / name;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The fuzzer's seeds are scenes that read; what it once failed on reads
+// without harm.
+TEST(SceneFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
+    int seeds = 0;
+    for (const auto& entry : fs::directory_iterator(FuzzFolder("scene-seeds"))) {
+        LoadedScene scene;
+        std::string problem;
+        EXPECT_TRUE(ReadSceneText(ReadFile(entry.path()), "/", scene, problem))
+            << entry.path() << ": " << problem;
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 3);
+    for (const auto& entry : fs::directory_iterator(FuzzFolder("scene-regressions"))) {
+        LoadedScene scene;
+        std::string problem;
+        if (!ReadSceneText(ReadFile(entry.path()), "/", scene, problem))
+            EXPECT_FALSE(problem.empty()) << entry.path();
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Saving and opening the scene from the keyboard: Ctrl+S saves (asking for a
+// name the first time), Ctrl+Shift+S saves under a new name, Ctrl+O opens;
+// and the question whether to save changes before they would be lost.
+#pragma once
+
+#include "platform/Accelerators.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The commands of the shortcuts, sent to the window that owns the table.
+inline constexpr std::uint16_t SaveSceneCommand = 40001;
+inline constexpr std::uint16_t SaveSceneAsCommand = 40002;
+inline constexpr std::uint16_t OpenSceneCommand = 40003;
+
+// Ctrl+S, Ctrl+Shift+S and Ctrl+O, for SetAccelerators.
+std::vector<platform::Accelerator> SceneFileAccelerators();
+// Runs a command of the table; false for any other. window is the table's
+// window: a command whose dialog outlived it does nothing more.
+bool HandleSceneFileCommand(platform::WindowHandle window, std::uint16_t command);
+
+// The file the scene was opened from or saved to last; empty for a scene
+// never saved.
+const std::string& CurrentScenePath();
+
+// Ctrl+S, Ctrl+Shift+S, Ctrl+O. True when the scene was saved or opened.
+bool SaveScene();
+bool SaveSceneAs();
+bool OpenSceneFromDialog();
+// Opens the file in place of the scene shown; a file that is not right is
+// said in a message box and changes nothing. Notes (a texture file missing)
+// are told after it opened.
+bool OpenSceneFile(const std::string& path);
+// The same for a recovery copy: the scene becomes the one it is a copy of,
+// with its changes not yet saved.
+bool OpenRecoveredScene(const std::string& copyPath);
+
+// Whether the scene differs from the file it was opened from or saved to
+// (a scene never saved: from the empty scene a run starts with).
+bool IsSceneChanged();
+// With changes not saved, asks whether to save them before `doing` ("quitting",
+// "opening another scene"). True to go on: saved, or not wanted; false to
+// stay: the question or the save was cancelled, or the save failed.
+bool QuerySaveChanges(const char* doing);
+
+// The editor's caption: "Hierachy", and " - " and the file's name once the
+// scene has one.
+void ShowSceneNameInCaption(platform::WindowHandle hierarchyWindow);
+
+// Forgets the scene's file and what was saved: the program starting afresh.
+void ResetSceneDocument();

@@ -1,0 +1,114 @@
+// Scene files: the whole scene (textures, surfaces with their effects and
+// modifiers, presets, the current preset and a running transition) as a
+// versioned JSON document, and its writing. Pictures that came from the
+// clipboard have no file of their own; they are written as PNG files in a
+// folder beside the scene ("show.vondrel.pictures/"), which belongs to it.
+//
+// The scene is first captured as plain data (cheap, on the UI thread); the
+// document is made from the capture and written wherever that is wanted,
+// another thread included.
+#pragma once
+
+#include "platform/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Texture;
+
+inline constexpr const char* SceneFormatName = "Vondrel scene";
+// The newest version this program writes and reads.
+inline constexpr int SceneFormatVersion = 1;
+// Without the dot.
+inline constexpr const char* SceneFileExtension = "vondrel";
+// The largest scene file read.
+inline constexpr std::size_t MaxSceneFileBytes = std::size_t{64} << 20;
+
+// The folder beside the scene that holds its pictures: its file name with
+// ".pictures" added.
+std::string PictureFolderOf(const std::string& scenePath);
+
+// A surface, effect or modifier as it was.
+struct CapturedObject {
+    // The kind's type in the file; empty for a surface.
+    std::string Type;
+    std::vector<double> Current;
+    std::vector<double> From;
+    std::vector<double> To;
+    std::vector<std::pair<std::int32_t, std::vector<double>>> Presets;
+    // The fields beyond the parameters (a kind's own; a surface's detail
+    // level and textures), and which of them move by themselves.
+    platform::JsonValue Fields = platform::JsonValue::Object();
+    std::vector<std::string> AnimationKeys;
+    // A surface's effects, an effect's modifiers, in list order.
+    std::vector<CapturedObject> Children;
+};
+
+struct CapturedTexture {
+    const Texture* Identity = nullptr;
+    std::string Name;
+    // Its bitmap file, or the PNG file beside the scene (relative to the
+    // scene's folder) that holds its picture; neither for one without pixels.
+    std::string File;
+    std::string Picture;
+};
+
+// A picture to be written beside the scene, with a copy of its pixels, so the
+// writing may happen on another thread while the texture goes on (or goes).
+struct PendingPicture {
+    const Texture* Source = nullptr;
+    // Relative to the scene's folder, as the document names it.
+    std::string RelativePath;
+    int Width = 0;
+    int Height = 0;
+    // Width x Height pixels of red, green, blue, rows without padding.
+    std::vector<std::uint8_t> Rgb;
+};
+
+struct SceneCapture {
+    std::vector<CapturedTexture> Textures;
+    std::vector<CapturedObject> Surfaces;
+    std::vector<std::pair<std::int32_t, std::string>> PresetList;
+    std::int32_t CurrentPresetId = 1;
+    bool TransitionActive = false;
+    double TransitionProgress = 1.0;
+    // A recovery copy's: the scene it is a copy of ("" for one never saved),
+    // and when it was made.
+    std::optional<std::string> RecoveryOf;
+    std::string RecoveryTime;
+    // The pictures the capture names that are not yet where it says, and
+    // those that lie there already.
+    std::vector<PendingPicture> Pictures;
+    std::vector<std::pair<const Texture*, std::string>> KeptPictures;
+};
+
+// The scene as it is now, to be written to scenePath. UI thread; it copies
+// values, and pixels only for pictures that have no PNG file beside that path
+// yet. Without a path, pictures are not placed (for comparing only).
+SceneCapture CaptureScene(const std::string& scenePath = std::string());
+// Whether the user changed anything between the two: their parameters,
+// fields, textures, presets and the current preset; what moves by itself
+// (phases, a running transition) does not count. Bit by bit.
+bool SameContent(const SceneCapture& first, const SceneCapture& second);
+// The capture as the file's document.
+platform::JsonValue SceneDocument(const SceneCapture& capture);
+// The scene's content alone as text, to look at what SameContent compares.
+std::string SceneContentText();
+
+// Writes the pictures, then the document, each atomically; then removes the
+// pictures beside the scene that it no longer names. Any thread. False with
+// a short reason when something could not be written; the file that was
+// there is then whole.
+bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath,
+                       std::string& problem);
+
+// Where the pictures of a capture now lie, after it was written (UI thread):
+// a later capture for the same place names them again without copying.
+void RememberWrittenPictures(const SceneCapture& capture, const std::string& scenePath);
+// A picture read from a file beside a scene lies there already.
+void RememberPictureFile(const Texture* texture, const std::string& absolutePath);
+// Forgets every picture's place (the program starting afresh).
+void ForgetPictureFiles();

@@ -1,0 +1,401 @@
+#include "ui/SceneLoading.h"
+
+#include "platform/Clock.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Png.h"
+#include "platform/Window.h"
+#include "resources/HierarchyWindowTemplate.h"
+#include "scene/Effect.h"
+#include "scene/FrameClock.h"
+#include "scene/Modifier.h"
+#include "scene/Presets.h"
+#include "scene/Surface.h"
+#include "textures/Texture.h"
+#include "textures/TextureList.h"
+#include "textures/TextureLoading.h"
+#include "ui/HierarchyWindow.h"
+#include "ui/ObjectKinds.h"
+#include "ui/PresetList.h"
+#include "ui/SceneFile.h"
+#include "ui/Selection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+using platform::JsonValue;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+std::string Place(int line, int column) {
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// A path of the file, taken against the scene's folder when it is relative.
+std::string Resolve(const std::string& folder, const std::string& path) {
+    fs::path p(path);
+    if (p.is_relative())
+        p = fs::path(folder) / p;
+    return p.lexically_normal().string();
+}
+
+// The kind a "type" names in that place, made with its defaults; none (and
+// the read failed) when the program has no such kind.
+template <typename Object>
+std::unique_ptr<Object> MakeKind(SceneFieldReader& reader, KindPlace place, const char* placeName,
+                                 const ObjectKind*& kind) {
+    std::string type;
+    if (!reader.Text("type", type))
+        return nullptr;
+    kind = KindOfFileType(place, type);
+    if (!kind) {
+        reader.Fail("type", "is " + Quoted(type) + ", which is no kind of " + placeName);
+        return nullptr;
+    }
+    std::unique_ptr<Object> made;
+    if constexpr (std::is_same_v<Object, Effect>)
+        made = kind->NewEffect ? kind->NewEffect() : nullptr;
+    else
+        made = kind->NewModifier ? kind->NewModifier() : nullptr;
+    if (!made)
+        reader.Fail("type", "is " + Quoted(type) + ", a kind of " + placeName +
+                                " this version of Vondrel cannot make");
+    return made;
+}
+
+// Parameters, the kind's own fields, and for an effect its modifiers.
+std::unique_ptr<Modifier> ReadModifier(SceneFieldReader& reader, bool transitionActive) {
+    const ObjectKind* kind = nullptr;
+    std::unique_ptr<Modifier> modifier =
+        MakeKind<Modifier>(reader, KindPlace::Modifier, "modifier", kind);
+    if (!modifier || !reader.Parameters(*modifier, transitionActive))
+        return nullptr;
+    if (kind->ReadFields)
+        kind->ReadFields(*modifier, reader);
+    return reader.Failed() ? nullptr : std::move(modifier);
+}
+
+std::unique_ptr<Effect> ReadEffect(SceneFieldReader& reader, bool transitionActive) {
+    const ObjectKind* kind = nullptr;
+    std::unique_ptr<Effect> effect = MakeKind<Effect>(reader, KindPlace::Effect, "effect", kind);
+    if (!effect || !reader.Parameters(*effect, transitionActive))
+        return nullptr;
+    if (kind->ReadFields)
+        kind->ReadFields(*effect, reader);
+    reader.ReadContext().OwnerParameterCount = effect->ParameterCount;
+    for (SceneFieldReader& entry : reader.Objects("modifiers")) {
+        std::unique_ptr<Modifier> modifier = ReadModifier(entry, transitionActive);
+        if (!modifier)
+            return nullptr;
+        effect->AddModifier(modifier.release()); // the effect owns it now
+    }
+    return reader.Failed() ? nullptr : std::move(effect);
+}
+
+bool ReadSurface(SceneFieldReader& reader, bool transitionActive, LoadedSurface& surface) {
+    surface.Parameters = std::make_unique<PendingParameters>(SurfaceParameterCount);
+    if (!reader.Parameters(*surface.Parameters, transitionActive))
+        return false;
+    std::int64_t detail = 0;
+    if (!reader.Whole("detailLevel", detail, 0, std::numeric_limits<std::uint16_t>::max()))
+        return false;
+    surface.RequestedDetailLevel = static_cast<std::uint16_t>(detail);
+    if (!reader.TextureReference("frontTexture", surface.FrontTexture) ||
+        !reader.TextureReference("backTexture", surface.BackTexture))
+        return false;
+    for (SceneFieldReader& entry : reader.Objects("effects")) {
+        std::unique_ptr<Effect> effect = ReadEffect(entry, transitionActive);
+        if (!effect)
+            return false;
+        surface.Effects.push_back(std::move(effect));
+    }
+    return !reader.Failed();
+}
+
+bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedTexture& texture) {
+    texture.Record.reset(new Texture(DetachedTexture{}));
+    if (!reader.Text("name", texture.Record->Name))
+        return false;
+    if (reader.Has("file") && reader.Has("picture")) {
+        reader.Fail("picture", "and its file cannot both be given");
+        return false;
+    }
+    std::string path;
+    if (reader.Has("file")) {
+        if (!reader.Text("file", path))
+            return false;
+        texture.Record->SourceFile = Resolve(folder, path);
+    } else if (reader.Has("picture")) {
+        if (!reader.Text("picture", path))
+            return false;
+        texture.PictureFile = Resolve(folder, path);
+    }
+    return true;
+}
+
+// The inputs the scene names. The program has none yet, so every one is
+// absent: it is told and left unset.
+void ReadInputs(SceneFieldReader& reader) {
+    SceneFieldReader inputs = reader.Child("inputs");
+    for (const char* kind : {"wave", "midi"}) {
+        for (SceneFieldReader& entry : inputs.Objects(kind)) {
+            std::string name;
+            if (!entry.Text("name", name))
+                return;
+            entry.Note(std::string("The ") + (kind[0] == 'w' ? "wave" : "MIDI") + " input " +
+                       Quoted(name) + " is not there; it is left unset.");
+        }
+    }
+}
+
+bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
+    for (SceneFieldReader& entry : reader.Objects("presetList")) {
+        LoadedPreset preset;
+        std::int64_t id = 0;
+        if (!entry.Whole("id", id, 1, Int32Max) || !entry.Text("name", preset.Name))
+            return false;
+        preset.Id = static_cast<std::int32_t>(id);
+        if (std::any_of(scene.Presets.begin(), scene.Presets.end(),
+                        [&](const LoadedPreset& p) { return p.Id == preset.Id; })) {
+            entry.Fail("id", "is " + std::to_string(id) + ", which an earlier preset has");
+            return false;
+        }
+        scene.Presets.push_back(std::move(preset));
+    }
+    return !reader.Failed();
+}
+
+// The document's kind and version; false with the problem when it is not a
+// scene this program reads.
+bool CheckFormat(const JsonValue& document, std::string& problem) {
+    const JsonValue* format = document.Find("format");
+    if (!document.IsObject() || !format || format->AsString() != SceneFormatName) {
+        problem = "it is not a Vondrel scene";
+        return false;
+    }
+    const JsonValue* version = document.Find("version");
+    if (!version || !version->IsInteger() || version->AsInteger() < 1) {
+        problem = "its version should be a whole number from 1";
+        return false;
+    }
+    if (version->AsInteger() > SceneFormatVersion) {
+        problem = "it was saved by a newer version of Vondrel (scene version " +
+                  std::to_string(version->AsInteger()) + "; this version reads version " +
+                  std::to_string(SceneFormatVersion) + ")";
+        return false;
+    }
+    return true;
+}
+
+// The tree's items of surfaces go; the fixed items stay.
+void RemoveSurfaceItems(platform::WindowHandle tree) {
+    std::vector<platform::TreeItem> surfaces;
+    for (platform::TreeItem item = platform::TreeGetRoot(tree); item;
+         item = platform::TreeGetNextSibling(tree, item)) {
+        const platform::LParam datum = platform::TreeGetItemData(tree, item);
+        if (datum != TexturesItemDatum && datum != MidiSourcesItemDatum &&
+            datum != WaveSourcesItemDatum)
+            surfaces.push_back(item);
+    }
+    for (platform::TreeItem item : surfaces)
+        platform::TreeDeleteItem(tree, item);
+}
+
+} // namespace
+
+LoadedScene::LoadedScene() = default;
+LoadedScene::~LoadedScene() = default;
+LoadedScene::LoadedScene(LoadedScene&&) noexcept = default;
+LoadedScene& LoadedScene::operator=(LoadedScene&&) noexcept = default;
+
+bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene& scene,
+                   std::string& problem) {
+    scene = LoadedScene{};
+    platform::JsonError error;
+    const std::optional<JsonValue> document = platform::ParseJson(text, &error);
+    if (!document) {
+        if (error.NotJson)
+            problem = "it is not a Vondrel scene";
+        else if (error.EndedEarly)
+            problem = "it is cut short: the text ends at " + Place(error.Line, error.Column) +
+                      " before the scene does";
+        else
+            problem = "it is not valid JSON at " + Place(error.Line, error.Column) + " (" +
+                      error.Reason + ")";
+        return false;
+    }
+    if (!CheckFormat(*document, problem))
+        return false;
+
+    SceneReadContext context;
+    SceneFieldReader root(*document, "", context);
+    SceneFieldReader transition = root.Child("transition");
+    transition.Flag("active", scene.TransitionActive);
+    if (transition.Number("progress", scene.TransitionProgress) &&
+        !(scene.TransitionProgress >= 0.0 && scene.TransitionProgress <= 1.0))
+        transition.Fail("progress", "should be a number from 0 to 1");
+
+    for (SceneFieldReader& entry : root.Objects("textures")) {
+        LoadedTexture texture;
+        if (!ReadTexture(entry, folder, texture))
+            break;
+        context.Textures.push_back(texture.Record.get());
+        scene.Textures.push_back(std::move(texture));
+    }
+    if (!context.Log.Failed()) {
+        for (SceneFieldReader& entry : root.Objects("surfaces")) {
+            LoadedSurface surface;
+            if (!ReadSurface(entry, scene.TransitionActive, surface))
+                break;
+            scene.Surfaces.push_back(std::move(surface));
+        }
+    }
+    if (!context.Log.Failed())
+        ReadPresetList(root, scene);
+    std::int64_t current = 1;
+    if (root.Whole("currentPresetId", current, Int32Min, Int32Max))
+        scene.CurrentPresetId = static_cast<std::int32_t>(current);
+    if (!context.Log.Failed())
+        ReadInputs(root);
+    if (const JsonValue* recovery = document->Find("recoveryOf")) {
+        if (recovery->IsNull())
+            scene.RecoveryOf = std::string();
+        else if (recovery->IsString())
+            scene.RecoveryOf = recovery->AsString();
+        else
+            root.Fail("recoveryOf", "should be a text or null");
+    }
+
+    if (context.Log.Failed()) {
+        problem = context.Log.Problem;
+        scene = LoadedScene{};
+        return false;
+    }
+    scene.Notes = std::move(context.Log.Notes);
+    return true;
+}
+
+bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& problem) {
+    std::string text;
+    if (!platform::ReadFileText(path, MaxSceneFileBytes, text, problem))
+        return false;
+    if (!ReadSceneText(text, fs::path(path).parent_path().string(), scene, problem))
+        return false;
+
+    std::vector<std::string> pictureNotes;
+    for (LoadedTexture& texture : scene.Textures) {
+        const bool picture = !texture.PictureFile.empty();
+        const std::string& file = picture ? texture.PictureFile : texture.Record->SourceFile;
+        if (file.empty())
+            continue;
+        platform::DecodedBitmap bitmap;
+        const platform::BitmapError result =
+            picture ? platform::LoadPngFile(file, bitmap, PictureFitsTexture)
+                    : platform::LoadBitmapFile(file, bitmap, PictureFitsTexture);
+        std::error_code error;
+        switch (result) {
+        case platform::BitmapError::None:
+            SetPixelsFromBitmap(*texture.Record, &bitmap);
+            break;
+        case platform::BitmapError::TooLarge:
+            pictureNotes.push_back("The texture file " + Quoted(file) +
+                                   " is too large for a texture.");
+            break;
+        case platform::BitmapError::CouldNotLoad:
+            pictureNotes.push_back(
+                "The texture file " + Quoted(file) +
+                (fs::exists(file, error) ? " could not be loaded." : " is missing."));
+            break;
+        }
+    }
+    scene.Notes.insert(scene.Notes.begin(), pictureNotes.begin(), pictureNotes.end());
+    return true;
+}
+
+std::string OpenFailureText(const std::string& path, const std::string& problem) {
+    return "Could not open " + Quoted(path) + ":\n" + problem + ".";
+}
+
+std::string NotesText(const std::string& path, const std::vector<std::string>& notes) {
+    std::string text = "The scene " + Quoted(path) + " was opened, but not all of it is there:";
+    for (const std::string& note : notes)
+        text += "\n" + note;
+    return text;
+}
+
+void ShowLoadedScene(LoadedScene& scene) {
+    // The editor first: its page and selection belong to the old scene.
+    if (OpenPage && platform::IsWindow(OpenPage))
+        platform::DestroyWindowObject(OpenPage);
+    OpenPage = platform::WindowHandle{};
+    platform::WindowHandle tree;
+    if (HierarchyWindowHandle && platform::IsWindow(HierarchyWindowHandle)) {
+        tree = platform::GetDialogItem(HierarchyWindowHandle, hierarchywindow::Tree);
+        platform::TreeSelectItem(tree, 0);
+        RemoveSurfaceItems(tree);
+    }
+    SelectedSurface = nullptr;
+    SelectedEffect = nullptr;
+    SelectedModifier = nullptr;
+    SelectedItem = 0;
+
+    DeleteAllSurfaces();
+    UnloadAllTextures();
+    DeleteAllPresetEntries();
+
+    for (LoadedTexture& texture : scene.Textures) {
+        Texture* record = texture.Record.release();
+        AppendToTextureList(record); // the library owns it now
+        if (!texture.PictureFile.empty() && record->Pixels)
+            RememberPictureFile(record, texture.PictureFile);
+    }
+    for (LoadedSurface& loaded : scene.Surfaces) {
+        auto* surface = new Surface; // appends itself to SurfaceList, which owns it
+        PendingParameters& parameters = *loaded.Parameters;
+        surface->CurrentValues = parameters.CurrentValues;
+        surface->FromValues = parameters.FromValues;
+        surface->ToValues = parameters.ToValues;
+        surface->WorkingValues = parameters.WorkingValues;
+        surface->Presets = parameters.Presets; // a new surface has none to free
+        parameters.Presets = nullptr;
+        surface->RequestedDetailLevel = loaded.RequestedDetailLevel;
+        surface->FrontTexture = loaded.FrontTexture;
+        surface->BackTexture = loaded.BackTexture;
+        for (std::unique_ptr<Effect>& effect : loaded.Effects)
+            surface->AddEffect(effect.release()); // the surface owns it now
+    }
+    PresetEntry** link = &PresetList;
+    for (const LoadedPreset& preset : scene.Presets) {
+        *link = new PresetEntry{nullptr, preset.Name, preset.Id}; // owned by PresetList
+        link = &(*link)->Next;
+    }
+    CurrentPresetId = scene.CurrentPresetId;
+    TransitionActive = scene.TransitionActive;
+    TransitionProgress = scene.TransitionProgress;
+    // The time the opening took belongs to no frame: a transition that runs
+    // goes on from where it was.
+    FrameSeconds = 0;
+    LastClock = platform::ClockMilliseconds();
+    scene = LoadedScene{};
+
+    if (tree) {
+        for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+            surface->AddToTree(tree, platform::TVI_ROOT);
+        ShowPresetListAgain(HierarchyWindowHandle);
+        FillPresetList(HierarchyWindowHandle);
+        EnablePresetList(HierarchyWindowHandle);
+    }
+}

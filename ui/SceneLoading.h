@@ -1,0 +1,83 @@
+// Opening scene files: the whole file is read and checked into a scene of its
+// own, away from the one shown, which is replaced only once all of it read
+// well. A file that is not right changes nothing.
+#pragma once
+
+#include "scene/ParameterSet.h"
+#include "scene/SceneFields.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Effect;
+struct Texture;
+
+// A surface's parameters before the surface exists.
+class PendingParameters : public ParameterSet {
+  public:
+    explicit PendingParameters(std::uint8_t count) { CreateValueArrays(count); }
+};
+
+struct LoadedSurface {
+    std::unique_ptr<PendingParameters> Parameters;
+    std::uint16_t RequestedDetailLevel = 16;
+    Texture* FrontTexture = nullptr;
+    Texture* BackTexture = nullptr;
+    // In list order, each with its modifiers.
+    std::vector<std::unique_ptr<Effect>> Effects;
+};
+
+struct LoadedTexture {
+    // Made detached; handed to the library when the scene is shown.
+    std::unique_ptr<Texture> Record;
+    // The PNG file beside the scene that holds a picture with no file of its
+    // own, else empty (then Record's SourceFile names its bitmap file, if any).
+    std::string PictureFile;
+};
+
+struct LoadedPreset {
+    std::int32_t Id = 0;
+    std::string Name;
+};
+
+struct LoadedScene {
+    LoadedScene();
+    ~LoadedScene();
+    LoadedScene(LoadedScene&&) noexcept;
+    LoadedScene& operator=(LoadedScene&&) noexcept;
+
+    std::vector<LoadedTexture> Textures;
+    std::vector<LoadedSurface> Surfaces;
+    std::vector<LoadedPreset> Presets;
+    std::int32_t CurrentPresetId = 1;
+    bool TransitionActive = false;
+    double TransitionProgress = 1.0;
+    // A recovery copy names the scene it is a copy of ("" for one never saved).
+    std::optional<std::string> RecoveryOf;
+    // Told once after the scene is shown: what is left unset.
+    std::vector<std::string> Notes;
+};
+
+// Reads a scene's text; folder is the scene's folder, against which relative
+// paths are taken. Nothing outside `scene` is changed, no file is read. False
+// with the problem in a few words when the text is not a whole, right scene.
+bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene& scene,
+                   std::string& problem);
+
+// Reads the file and then the pictures of its textures (a picture that is
+// missing or cannot be read leaves its texture without one, and a note).
+bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& problem);
+
+// "Could not open "PATH": PROBLEM." and the text that tells the notes.
+std::string OpenFailureText(const std::string& path, const std::string& problem);
+std::string NotesText(const std::string& path, const std::vector<std::string>& notes);
+
+// Replaces the scene shown by the loaded one: the open page closes, the
+// selection goes, every surface, texture and preset is replaced, the tree and
+// the preset list are built afresh, and the frame clock measures the next
+// frame from now. The loaded scene is empty afterwards.
+void ShowLoadedScene(LoadedScene& scene);
