@@ -8,8 +8,9 @@
 # that the file `libraries` names (tests/tsan.supp, each with its reason);
 # the sanitizer's interceptors, the C and C++ runtime and the standard
 # headers in between belong to neither and are passed over. The stacks that
-# only say where a thread was started, a block allocated or a mutex made do
-# not count (but a leaked thread's report is where it was started).
+# only say where a thread was started, a block allocated, a mutex made or a
+# sleep seen do not count (but a leaked thread's report is where it was
+# started).
 #
 # A report fails when any of its accesses is ours, or when one belongs to
 # neither (a stack that could not be restored, a library not named); it
@@ -36,14 +37,17 @@ function start_report(line) {
     Ours = 0
     Unknown = 0
     Hit = ""
-    Section = "none"
+    # Some reports give their stack at once, without a heading.
+    Section = "access"
+    Placed = 0
+    Frames = 0
     # A leaked thread's report is the stack that started it.
     Leak = line ~ /thread leak/
 }
 
 # The stack that just ended: an access none of whose frames was placed.
 function end_stack() {
-    if (Section == "access" && !Placed)
+    if (Section == "access" && Frames > 0 && !Placed)
         Unknown = 1
     Section = "none"
 }
@@ -80,15 +84,18 @@ InReport {
         # A stack's heading.
         end_stack()
         if (!Leak && ($0 ~ /^  Thread T[0-9]+.*created by/ || $0 ~ /^  Location is/ ||
-                      $0 ~ /^  Mutex M[0-9]+ .*created at:/))
+                      $0 ~ /^  Mutex M[0-9]+ .*created at:/ ||
+                      $0 ~ /^  As if synchronized via sleep/))
             Section = "context"
         else
             Section = "access"
         Placed = 0
+        Frames = 0
         next
     }
     if (Section != "access" || Placed || $0 !~ /^    #[0-9]+ /)
         next
+    Frames++
     if (index($0, " " repo) > 0) {
         Ours = 1
         Placed = 1
