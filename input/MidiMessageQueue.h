@@ -18,7 +18,10 @@
 
 class MidiMessageQueue {
   public:
-    static constexpr std::size_t Capacity = 256;
+    // Room for 0.4 s of a flood of 10,000 messages a second, so frames that
+    // slow to a few a second (a software renderer, a loaded machine) still
+    // lose nothing; 64 KiB a listener.
+    static constexpr std::size_t Capacity = 4096;
 
     struct Entry {
         platform::Message Kind = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -67,32 +68,49 @@ double ParseNumber(std::string_view text) {
     if (i < n && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
 
+    // The power of ten of the first digit that is not 0, counted while the
+    // digits are read; it tells a number beyond the range too large from one
+    // too small, however many digits it has.
     const std::size_t start = i;
     std::size_t digits = 0;
-    while (i < n && IsDigit(text[i]))
+    long long leadingPower = 0;
+    bool significant = false;
+    while (i < n && IsDigit(text[i])) {
+        if (significant)
+            ++leadingPower;
+        else if (text[i] != '0')
+            significant = true;
         ++i, ++digits;
+    }
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && IsDigit(text[i]))
+        while (i < n && IsDigit(text[i])) {
+            if (!significant) {
+                --leadingPower;
+                significant = text[i] != '0';
+            }
             ++i, ++digits;
+        }
     }
     if (digits == 0)
         return 0;
 
     // An exponent counts only when it has digits: "2e" reads as 2.
-    bool hasExponent = false;
-    bool negativeExponent = false;
+    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool minus = false;
         if (j < n && (text[j] == '+' || text[j] == '-'))
             minus = text[j++] == '-';
         if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j]))
+            // Held at a bound far beyond any double's, so it cannot overflow.
+            while (j < n && IsDigit(text[j])) {
+                exponent = std::min(exponent * 10 + (text[j] - '0'), 1000000000LL);
                 ++j;
+            }
             i = j;
-            hasExponent = true;
-            negativeExponent = minus;
+            if (minus)
+                exponent = -exponent;
         }
     }
 
@@ -102,7 +120,7 @@ double ParseNumber(std::string_view text) {
     if (result.ec == std::errc::result_out_of_range) {
         // Beyond the range of a double: too small reads as 0, too large as the
         // largest double, so no infinity ever reaches a parameter.
-        const bool tooSmall = hasExponent && negativeExponent;
+        const bool tooSmall = leadingPower + exponent < 0;
         value = tooSmall ? 0.0 : std::numeric_limits<double>::max();
     } else if (result.ec != std::errc()) {
         return 0;

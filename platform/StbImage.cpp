@@ -1,5 +1,6 @@
 // The one definition of stb_image in the program. The bitmap decoder uses its
-// BMP reader; the desktop backend decodes clipboard pictures with it.
+// BMP reader; the desktop backend decodes clipboard pictures in PNG and BMP
+// with it (JPEG goes through libjpeg-turbo).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -8,6 +9,5 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop

@@ -9,7 +9,7 @@ PACKAGES=(
     cmake g++ ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libimgui-dev libstb-dev librtmidi-dev libpulse-dev libjack-jackd2-dev
-    nlohmann-json3-dev libsndfile1-dev libsamplerate0-dev
+    libturbojpeg0-dev nlohmann-json3-dev libsndfile1-dev libsamplerate0-dev
     libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
     libx11-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl
@@ -43,6 +43,6 @@ install_missing_packages() {
 # Builds everything (program, tests, benchmarks) with all cores.
 build_tree() {
     log "building in $BUILD_DIR"
-    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$REPO_DIR" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 }

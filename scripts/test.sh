@@ -1,214 +1,121 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vondrel and runs the whole test suite:
-# headless unit and program tests, and the desktop tests under Xvfb with the
-# openbox window manager, a PulseAudio server that has a null sink and a JACK
-# server with the dummy driver, then the device-thread tests again built with
-# ThreadSanitizer. Exits non-zero when anything fails.
+#   fuzz      every file reader under libFuzzer with ASan and UBSan, a bounded
+#             time each, from the seeds and every input that ever failed
+#   tests     the headless unit and program tests, and the desktop tests under
+#             Xvfb with the openbox window manager, a PulseAudio server with a
+#             null sink and a JACK server with the dummy driver; then each
+#             unit and program binary again as one shuffled process
+#   asan      all of those tests again built with AddressSanitizer,
+#             UndefinedBehaviorSanitizer and leak checking
+#   tsan      every test that crosses threads built with ThreadSanitizer
+# "bash scripts/test.sh tsan" runs only the steps named; without any, all of
+# them. Exits non-zero when anything fails: a failed test, a sanitizer report
+# of ours, a fuzzer's failing input, or a step that does not end in time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# Seconds each server gets to come up, each test to finish, and the fuzzers
-# (the bitmap decoder's, the scene reader's and the render's sound and MIDI
-# file readers', side by side) to run.
+ALL_STEPS=(fuzz tests asan tsan)
+
+# Seconds each server gets to come up, each test (ctest's and a binary run
+# as one process) to finish, and each fuzz target to run.
 SERVER_TIMEOUT=20
 TEST_TIMEOUT=300
-FUZZ_SECONDS=60
+FUZZ_SECONDS=30
+
+# The fuzz targets, one line each: the target, the folders under tests/fuzz/
+# of its seeds and of the inputs that once failed it, the longest input it is
+# given, and a dictionary of its format's words, if any. A new file reader's
+# fuzz target is one more line.
+FUZZ_TARGETS=(
+    "fuzz_bitmap_decoder seeds regressions 8192"
+    "fuzz_clipboard_picture clipboard-seeds clipboard-regressions 65536"
+    "fuzz_parse_number number-seeds number-regressions 512"
+    "fuzz_scene_reader scene-seeds scene-regressions 16384 scene.dict"
+    "fuzz_sound_file sound-seeds sound-regressions 8192"
+    "fuzz_midi_file midi-seeds midi-regressions 4096"
+)
+
+# The tests that cross threads, run under ThreadSanitizer: a test binary
+# (from build-tsan) and its gtest filter, one line each. The offline render
+# is not among them: it feeds its inputs on its own thread between frames and
+# starts no other.
+TSAN_TESTS=(
+    "tests/unit_windows_tests *"
+    "tests/unit_headless_tests *"
+    "tests/unit_input_tests *"
+    "tests/program_input_tests *"
+    "tests/program_modifiers_tests LiveInputTest.*"
+    "tests/desktop/desktop_input_tests *"
+    "tests/desktop/desktop_process_tests ToneTest.*"
+    "tests/desktop/desktop_backend_tests Clipboard*"
+)
+# What those binaries need built, helpers included.
+TSAN_TARGETS=(
+    unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
+    program_modifiers_tests
+    desktop_input_tests desktop_input_program desktop_jack_sender
+    desktop_process_tests desktop_helper_program desktop_backend_tests
+)
 
 WORK_DIR="$(mktemp -d /tmp/vondrel-test.XXXXXX)"
-XVFB_PID=""
-OPENBOX_PID=""
-PULSE_PID=""
-SILENCE_PID=""
-JACK_PID=""
-
-stop_servers() {
-    # Each is stopped by the PID this script started it with.
-    local pid
-    for pid in "$JACK_PID" "$SILENCE_PID" "$PULSE_PID" "$OPENBOX_PID" "$XVFB_PID"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$WORK_DIR"
-}
+source "$REPO_DIR/scripts/servers.sh"
 trap stop_servers EXIT
 
-# Waits until the command succeeds, at most SERVER_TIMEOUT seconds.
-wait_for() {
-    local what="$1"
+# Configures a build folder with clang and the given options, and builds the
+# targets named (everything without any).
+build_with_clang() {
+    local folder="$1" targets=()
     shift
-    local deadline=$((SECONDS + SERVER_TIMEOUT))
-    until "$@" >/dev/null 2>&1; do
-        if [ $SECONDS -ge $deadline ]; then
-            log "$what did not start within ${SERVER_TIMEOUT}s"
-            return 1
-        fi
-        sleep 0.2
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        targets+=(--target "$1")
+        shift
     done
+    [ $# -gt 0 ] && shift
+    cmake -S "$REPO_DIR" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONDREL_BENCH=OFF "$@" \
+        >/dev/null || return 1
+    cmake --build "$folder" -j"$(nproc)" "${targets[@]}"
 }
 
-start_xvfb() {
-    # Xvfb picks a free display number itself and writes it to the fd.
-    # -noreset: the server would otherwise reset, refusing connections, each
-    # time its last client (a test's program) leaves.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$WORK_DIR/display" \
-        >"$WORK_DIR/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_for "Xvfb" test -s "$WORK_DIR/display"
-    export DISPLAY=":$(head -n1 "$WORK_DIR/display")"
-    wait_for "Xvfb" xdpyinfo
-    log "Xvfb on $DISPLAY"
-}
-
-# A running window manager names its check window on the root, and that
-# window names itself.
-window_manager_runs() {
-    local check
-    check="$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{print $NF}')"
-    [ -n "$check" ] && xprop -id "$check" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
-        grep -q "$check\$"
-}
-
-start_openbox() {
-    # Its stock configuration; a home of its own, so a user's is left alone.
-    local home="$WORK_DIR/openbox"
-    mkdir -p "$home"
-    HOME="$home" XDG_CONFIG_HOME="$home" XDG_CACHE_HOME="$home" openbox --sm-disable \
-        >"$WORK_DIR/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    wait_for "openbox" window_manager_runs
-    log "openbox manages $DISPLAY"
-}
-
-start_pulseaudio() {
-    local runtime="$WORK_DIR/pulse"
-    mkdir -p "$runtime"
-    # A server of our own: its own runtime folder, no user configuration, a
-    # null sink and its monitor remapped as the default capture device.
-    HOME="$runtime" XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime" \
-        PULSE_STATE_PATH="$runtime" \
-        pulseaudio --daemonize=no --exit-idle-time=-1 -n \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$runtime/native" \
-        --load="module-null-sink sink_name=vondrel_null" \
-        --load="module-remap-source master=vondrel_null.monitor source_name=vondrel_capture" \
-        >"$WORK_DIR/pulseaudio.log" 2>&1 &
-    PULSE_PID=$!
-    export PULSE_SERVER="unix:$runtime/native"
-    wait_for "PulseAudio" pactl info
-    pactl set-default-sink vondrel_null
-    pactl set-default-source vondrel_capture
-    # A silent low-latency stream keeps the null sink delivering in small
-    # steps instead of 2-second bursts.
-    pacat --playback --device=vondrel_null --latency-msec=20 </dev/zero &
-    SILENCE_PID=$!
-    log "PulseAudio at $PULSE_SERVER"
-}
-
-start_jack() {
-    # Synchronous mode, or MIDI messages are lost; a server name of our own,
-    # so a user's server is left alone.
-    export JACK_DEFAULT_SERVER="vondrel-test-$$"
-    export JACK_NO_START_SERVER=1
-    jackd -n "$JACK_DEFAULT_SERVER" -S --no-realtime -d dummy -r 48000 -p 256 >"$WORK_DIR/jackd.log" 2>&1 &
-    JACK_PID=$!
-    wait_for "JACK" jack_lsp
-    log "JACK server $JACK_DEFAULT_SERVER"
-}
-
-# The bitmap decoder, the scene reader and the sound and MIDI file readers
-# under libFuzzer with the sanitizers, side by side, each from its seeds and
-# every input that ever failed it, for a bounded time. A new failing input is
-# left in build-fuzz/artifacts/ and named in the log; keep it in
-# tests/fuzz/regressions/ (bitmaps), tests/fuzz/scene-regressions/ (scenes),
-# tests/fuzz/sound-regressions/ or tests/fuzz/midi-regressions/, which the
-# unit tests replay.
-run_fuzzer() {
-    local fuzz_build="$REPO_DIR/build-fuzz"
-    log "fuzzing the bitmap decoder, the scene reader and the sound and MIDI file readers for ${FUZZ_SECONDS}s"
-    cmake -S "$REPO_DIR" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$fuzz_build" -j"$(nproc)" --target fuzz_bitmap_decoder fuzz_scene_reader \
-        fuzz_sound_file fuzz_midi_file
-    mkdir -p "$WORK_DIR/bitmap-corpus" "$WORK_DIR/scene-corpus" "$WORK_DIR/sound-corpus" \
-        "$WORK_DIR/midi-corpus" "$fuzz_build/artifacts"
-    # Every file kept, but the placeholders that keep empty folders in git.
-    find "$REPO_DIR"/tests/fuzz/seeds "$REPO_DIR"/tests/fuzz/regressions -maxdepth 1 -type f \
-        ! -name .gitkeep -exec cp -t "$WORK_DIR/bitmap-corpus" {} +
-    find "$REPO_DIR"/tests/fuzz/scene-seeds "$REPO_DIR"/tests/fuzz/scene-regressions -maxdepth 1 \
-        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/scene-corpus" {} +
-    find "$REPO_DIR"/tests/fuzz/sound-seeds "$REPO_DIR"/tests/fuzz/sound-regressions -maxdepth 1 \
-        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/sound-corpus" {} +
-    find "$REPO_DIR"/tests/fuzz/midi-seeds "$REPO_DIR"/tests/fuzz/midi-regressions -maxdepth 1 \
-        -type f ! -name .gitkeep -exec cp -t "$WORK_DIR/midi-corpus" {} +
-    "$fuzz_build/tests/fuzz/fuzz_bitmap_decoder" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
-        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/bitmap-corpus" \
-        2>"$WORK_DIR/fuzz-bitmap.log" &
-    local bitmap_pid=$!
-    "$fuzz_build/tests/fuzz/fuzz_scene_reader" -max_total_time="$FUZZ_SECONDS" -max_len=16384 \
-        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -dict="$REPO_DIR/tests/fuzz/scene.dict" \
-        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/scene-corpus" \
-        2>"$WORK_DIR/fuzz-scene.log" &
-    local scene_pid=$!
-    "$fuzz_build/tests/fuzz/fuzz_sound_file" -max_total_time="$FUZZ_SECONDS" -max_len=8192 \
-        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/sound-corpus" \
-        2>"$WORK_DIR/fuzz-sound.log" &
-    local sound_pid=$!
-    "$fuzz_build/tests/fuzz/fuzz_midi_file" -max_total_time="$FUZZ_SECONDS" -max_len=4096 \
-        -rss_limit_mb=2560 -timeout=30 -print_final_stats=1 \
-        -artifact_prefix="$fuzz_build/artifacts/" "$WORK_DIR/midi-corpus" \
-        2>"$WORK_DIR/fuzz-midi.log" &
-    local midi_pid=$!
-    local failed=0 name
-    wait "$bitmap_pid" || failed=1
-    wait "$scene_pid" || failed=$((failed + 2))
-    wait "$sound_pid" || failed=$((failed + 4))
-    wait "$midi_pid" || failed=$((failed + 8))
-    for name in bitmap scene sound midi; do
-        tail -n 6 "$WORK_DIR/fuzz-$name.log" >&2
+# Each fuzz target under libFuzzer with ASan and UBSan, from its seeds and
+# every input that ever failed it, for FUZZ_SECONDS. A new failing input is
+# left in build-fuzz/artifacts/ and named in the log; keep it in the target's
+# regressions folder, which every later run starts from.
+run_fuzzers() {
+    local fuzz_build="$REPO_DIR/build-fuzz" line target seeds regressions max_len dict
+    local targets=() failed=0
+    for line in "${FUZZ_TARGETS[@]}"; do
+        read -r target _ <<<"$line"
+        targets+=("$target")
     done
-    if [ $failed -ne 0 ]; then
-        [ $((failed & 1)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-bitmap.log" >&2
-        [ $((failed & 2)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-scene.log" >&2
-        [ $((failed & 4)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-sound.log" >&2
-        [ $((failed & 8)) -ne 0 ] && tail -n 40 "$WORK_DIR/fuzz-midi.log" >&2
-        log "a fuzzer found a failing input:" "$fuzz_build"/artifacts/*
+    log "building the fuzz targets"
+    build_with_clang "$fuzz_build" "${targets[@]}" -- -DVONDREL_FUZZ=ON -DVONDREL_DESKTOP=OFF ||
         return 1
-    fi
-}
-
-# The tests of the device threads (sound capture, MIDI, tones), built with
-# ThreadSanitizer in a folder of their own and run against the same servers;
-# any report fails them. tests/tsan.supp names what is suppressed, all of it
-# inside Mesa, SDL and the sound servers' client libraries.
-run_thread_sanitizer() {
-    local tsan_build="$REPO_DIR/build-tsan"
-    log "building the device-thread tests with ThreadSanitizer"
-    cmake -S "$REPO_DIR" -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DVONDREL_SANITIZE=thread -DVONDREL_BENCH=OFF >/dev/null
-    cmake --build "$tsan_build" -j"$(nproc)" --target unit_input_tests program_input_tests \
-        program_modifiers_tests \
-        desktop_input_tests desktop_input_program desktop_jack_sender \
-        desktop_process_tests desktop_helper_program
-    log "running the device-thread tests under ThreadSanitizer"
-    local failed=0 run
-    export TSAN_OPTIONS="suppressions=$REPO_DIR/tests/tsan.supp halt_on_error=1 exitcode=66"
-    for run in "tests/unit_input_tests" "tests/program_input_tests" \
-        "tests/program_modifiers_tests --gtest_filter=LiveInputTest.*" \
-        "tests/desktop/desktop_input_tests" \
-        "tests/desktop/desktop_process_tests --gtest_filter=ToneTest.*"; do
-        # shellcheck disable=SC2086
-        if ! timeout "$TEST_TIMEOUT" "$tsan_build"/$run --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
-            grep -E "FAILED|Failure|WARNING: ThreadSanitizer" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
-            log "ThreadSanitizer run failed: $run"
+    mkdir -p "$fuzz_build/artifacts"
+    for line in "${FUZZ_TARGETS[@]}"; do
+        read -r target seeds regressions max_len dict <<<"$line"
+        local corpus="$WORK_DIR/corpus-$target" options=()
+        mkdir -p "$corpus"
+        # Every file kept, but the placeholders that keep empty folders in git.
+        find "$REPO_DIR/tests/fuzz/$seeds" "$REPO_DIR/tests/fuzz/$regressions" -maxdepth 1 \
+            -type f ! -name .gitkeep -exec cp -t "$corpus" {} +
+        [ -n "$dict" ] && options+=(-dict="$REPO_DIR/tests/fuzz/$dict")
+        log "fuzzing $target for ${FUZZ_SECONDS}s"
+        # The time-out ends a fuzzer that stops answering (its own
+        # -max_total_time is only checked between inputs).
+        if ! timeout $((FUZZ_SECONDS + 60)) "$fuzz_build/tests/fuzz/$target" \
+            -max_total_time="$FUZZ_SECONDS" -max_len="$max_len" -rss_limit_mb=2560 -timeout=30 \
+            -print_final_stats=1 "${options[@]}" -artifact_prefix="$fuzz_build/artifacts/$target-" \
+            "$corpus" 2>"$WORK_DIR/fuzz-$target.log"; then
+            tail -n 40 "$WORK_DIR/fuzz-$target.log" >&2
+            log "$target failed; its input:" "$fuzz_build/artifacts/$target-"*
+            log "keep it in tests/fuzz/$regressions/"
             failed=1
+            continue
         fi
+        grep -E "DONE|stat::number_of_executed_units" "$WORK_DIR/fuzz-$target.log" | tail -n 2 >&2
     done
-    unset TSAN_OPTIONS
     return $failed
 }
 
@@ -216,13 +123,14 @@ run_thread_sanitizer() {
 # binary must also pass with all its cases in one process, in a random order,
 # so no case depends on state another left behind. The seed is printed.
 run_in_one_process() {
-    log "running each unit and program test binary as one process, shuffled"
-    local binary seed failed=0
-    for binary in "$BUILD_DIR"/tests/unit_*_tests "$BUILD_DIR"/tests/program_*_tests; do
+    local build="$1" binary seed failed=0
+    log "running each unit and program test binary in $build as one process, shuffled"
+    for binary in "$build"/tests/unit_*_tests "$build"/tests/program_*_tests; do
         seed=$((RANDOM % 99999 + 1))
         if ! timeout "$TEST_TIMEOUT" "$binary" --gtest_shuffle --gtest_random_seed="$seed" \
             --gtest_brief=1 >"$WORK_DIR/one-process.log" 2>&1; then
-            grep -E "FAILED|Failure" -A3 "$WORK_DIR/one-process.log" | head -n 40 >&2
+            grep -E "FAILED|Failure|ERROR: |runtime error" -A3 "$WORK_DIR/one-process.log" |
+                head -n 40 >&2
             log "$(basename "$binary") failed as one process with --gtest_random_seed=$seed"
             failed=1
         fi
@@ -230,20 +138,117 @@ run_in_one_process() {
     return $failed
 }
 
-install_missing_packages
-build_tree
-start_xvfb
-start_openbox
-start_pulseaudio
-start_jack
+run_ctest() {
+    local build="$1"
+    log "running the tests in $build"
+    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT" \
+        --progress
+}
 
-# Tests compare rendered pixels; the same software renderer everywhere.
-export LIBGL_ALWAYS_SOFTWARE=1
-# The program keeps its recovery copies in the user's state folder; here it
-# is one of the test run's own.
-export XDG_STATE_HOME="$WORK_DIR/state"
-run_fuzzer
-log "running the tests"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT"
-run_in_one_process
-run_thread_sanitizer
+run_tests() {
+    build_tree || return 1
+    local failed=0
+    run_ctest "$BUILD_DIR" || failed=1
+    run_in_one_process "$BUILD_DIR" || failed=1
+    return $failed
+}
+
+# Every process the sanitizers watch writes its reports into a file of its
+# own under the folder (the desktop tests' programs too, whose output no test
+# reads); any file there fails the step.
+sanitizer_reports_fail() {
+    local folder="$1" what="$2" report
+    compgen -G "$folder/*" >/dev/null || return 0
+    for report in "$folder"/*; do
+        log "$what report: $report"
+        head -n 60 "$report" >&2
+    done
+    return 1
+}
+
+# Every unit, program and desktop test again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, leak checking on. tests/lsan.supp names the
+# one leak that is suppressed, inside Mesa.
+run_address_sanitizer() {
+    local asan_build="$REPO_DIR/build-asan" reports="$WORK_DIR/asan-reports" failed=0
+    log "building everything with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_with_clang "$asan_build" -- -DVONDREL_SANITIZE=address || return 1
+    mkdir -p "$reports"
+    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
+    export LSAN_OPTIONS="suppressions=$REPO_DIR/tests/lsan.supp print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 log_path=$reports/ubsan"
+    run_ctest "$asan_build" || failed=1
+    run_in_one_process "$asan_build" || failed=1
+    unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+    sanitizer_reports_fail "$reports" "AddressSanitizer" || failed=1
+    return $failed
+}
+
+# The tests that cross threads (TSAN_TESTS) built with ThreadSanitizer and run
+# against the same servers. The reports go to files, and scripts/tsan-reports.awk
+# sorts them: a report with a frame of our sources in any of its accesses
+# fails the run; one wholly inside a library that tests/tsan.supp names (each
+# with its reason) is counted and let pass; any other fails too.
+run_thread_sanitizer() {
+    local tsan_build="$REPO_DIR/build-tsan" reports="$WORK_DIR/tsan-reports" failed=0 line
+    log "building the tests that cross threads with ThreadSanitizer"
+    build_with_clang "$tsan_build" "${TSAN_TARGETS[@]}" -- -DVONDREL_SANITIZE=thread || return 1
+    mkdir -p "$reports"
+    # Every report is written and sorted afterwards, so none stops a program
+    # or changes its exit code; the longest history, so a previous access's
+    # stack is found.
+    export TSAN_OPTIONS="halt_on_error=0 exitcode=0 history_size=7 second_deadlock_stack=1 log_path=$reports/tsan"
+    for line in "${TSAN_TESTS[@]}"; do
+        local binary filter
+        read -r binary filter <<<"$line"
+        log "ThreadSanitizer: $binary $filter"
+        if ! timeout "$TEST_TIMEOUT" "$tsan_build/$binary" --gtest_filter="$filter" \
+            --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
+            grep -E "FAILED|Failure" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
+            log "failed under ThreadSanitizer: $binary $filter"
+            failed=1
+        fi
+    done
+    unset TSAN_OPTIONS
+    # The reports are kept in build-tsan/reports/ for a closer look.
+    rm -rf "$tsan_build/reports"
+    if compgen -G "$reports/*" >/dev/null; then
+        cp -r "$reports" "$tsan_build/reports"
+        awk -v repo="$REPO_DIR/" -v libraries="$REPO_DIR/tests/tsan.supp" \
+            -f "$REPO_DIR/scripts/tsan-reports.awk" "$reports"/* >&2 || failed=1
+    fi
+    return $failed
+}
+
+main() {
+    local steps=("$@") step failed=0
+    [ ${#steps[@]} -gt 0 ] || steps=("${ALL_STEPS[@]}")
+    for step in "${steps[@]}"; do
+        case " ${ALL_STEPS[*]} " in
+        *" $step "*) ;;
+        *)
+            log "unknown step $step; the steps are: ${ALL_STEPS[*]}"
+            return 2
+            ;;
+        esac
+    done
+    install_missing_packages
+    start_servers
+    # The program keeps its recovery copies in the user's state folder; here it
+    # is one of the test run's own.
+    export XDG_STATE_HOME="$WORK_DIR/state"
+    for step in "${steps[@]}"; do
+        local started=$SECONDS
+        case "$step" in
+        fuzz) run_fuzzers || failed=1 ;;
+        tests) run_tests || failed=1 ;;
+        asan) run_address_sanitizer || failed=1 ;;
+        tsan) run_thread_sanitizer || failed=1 ;;
+        esac
+        log "step $step took $((SECONDS - started))s"
+    done
+    [ $failed -eq 0 ] && log "all steps passed" || log "some step failed"
+    return $failed
+}
+
+main "$@"

@@ -1,9 +1,10 @@
 #include "platform/desktop/ClipboardReader.h"
 
+#include "platform/desktop/ClipboardDecode.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <stb_image.h>
 
 #include <chrono>
 #include <cstring>
@@ -201,33 +202,6 @@ Atom PreferredTarget(const PropertyData& targets) {
     return None;
 }
 
-ClipboardPicture Decode(const std::vector<unsigned char>& bytes, const BitmapSizeCheck& fits) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
-        return ClipboardPicture{};
-    int length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
-        return ClipboardPicture{};
-    if (width <= 0 || height <= 0)
-        return ClipboardPicture{};
-    // Told from the header alone: such a picture is never decoded.
-    if (width > MaxBitmapSide || height > MaxBitmapSide || (fits && !fits(width, height)))
-        return ClipboardPicture{.Error = BitmapError::TooLarge};
-    unsigned char* pixels =
-        stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (!pixels)
-        return ClipboardPicture{};
-    // BitmapError{} is BitmapError::None, a name X11 takes for a macro here.
-    ClipboardPicture picture{.Error = BitmapError{}};
-    picture.Bitmap.Width = width;
-    picture.Bitmap.Height = height;
-    picture.Bitmap.Rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
-    return picture;
-}
-
 } // namespace
 
 ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
@@ -263,9 +237,9 @@ ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
         std::vector<unsigned char> bytes;
         if (!ReceiveIncrementally(bytes, totalDeadline, pump, timeouts.IdleMs))
             return giveUp();
-        return Decode(bytes, fits);
+        return DecodeClipboardPicture(bytes, fits);
     }
-    return Decode(picture.Bytes, fits);
+    return DecodeClipboardPicture(picture.Bytes, fits);
 }
 
 void CloseClipboardConnection() {

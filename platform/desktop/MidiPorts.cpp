@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 
 #include <SDL.h>
 
@@ -43,6 +44,24 @@ struct Port {
     std::string Failure;
 };
 
+// Tells when the JACK server goes away: RtMidi's own clients of a dead server
+// go on listing its ports from the shared graph they still map. A client of
+// our own that does nothing but hear the server's end. It is never
+// activated: the shutdown comes through the client's own channel, and an
+// active client takes part in every cycle of the server's graph, so one that
+// dies with its program (a kill) stalls a synchronous server for seconds,
+// and every program starting meanwhile with it. Gone is set on JACK's thread
+// and read by the UI thread; everything else is the UI thread's.
+struct JackWatch {
+    jack_client_t* Client = nullptr;
+    std::atomic<bool> Gone{false};
+};
+
+// JACK's thread.
+void OnJackShutdown(jack_status_t, const char*, void* watch) {
+    static_cast<JackWatch*>(watch)->Gone = true;
+}
+
 // UI thread only.
 struct PortState {
     bool ApiChosen = false;
@@ -54,7 +73,23 @@ struct PortState {
     std::vector<std::unique_ptr<Port>> Open;
     std::uint32_t NextHandle = 1;
     Uint32 LastCheck = 0;
+    // While JACK is the MIDI system: tells when its server goes away.
+    std::unique_ptr<JackWatch> Watch;
 };
+
+// The clients of JACK servers that went away, kept and never closed, not even
+// at exit: the first client closed after its server's end makes the JACK
+// library free every client of that server, and closing another one then
+// crashes. UI thread only.
+struct DeadJackClients {
+    std::vector<std::unique_ptr<RtMidiIn>> MidiIns;
+    std::vector<std::unique_ptr<JackWatch>> Watches;
+};
+
+DeadJackClients& Dead() {
+    static auto* kept = new DeadJackClients; // never destroyed
+    return *kept;
+}
 
 PortState& State() {
     static PortState state;
@@ -85,6 +120,19 @@ std::unique_ptr<RtMidiIn> NewRtMidiIn(RtMidi::Api api) {
     }
 }
 
+void WatchJackServer() {
+    PortState& s = State();
+    if (s.Api != RtMidi::UNIX_JACK || s.Watch)
+        return;
+    auto watch = std::make_unique<JackWatch>();
+    jack_status_t status{};
+    watch->Client = jack_client_open("Vondrel watch", JackNoStartServer, &status);
+    if (!watch->Client)
+        return;
+    jack_on_info_shutdown(watch->Client, OnJackShutdown, watch.get());
+    s.Watch = std::move(watch);
+}
+
 RtMidiIn* Lister() {
     PortState& s = State();
     if (s.ApiChosen)
@@ -103,6 +151,7 @@ RtMidiIn* Lister() {
     }
     if (s.Lister)
         s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+    WatchJackServer();
     return s.Lister.get();
 }
 
@@ -115,6 +164,31 @@ std::vector<std::string> CurrentNames() {
     for (unsigned i = 0; i < count; ++i)
         names.push_back(lister->getPortName(i));
     return names;
+}
+
+bool JackServerGone() {
+    const PortState& s = State();
+    return s.Watch && s.Watch->Gone.load();
+}
+
+// Once every port of a JACK server that went away is closed, its lister and
+// watch are put aside, and a new lister and watch look for a server started
+// again; without one yet, the next open looks once more.
+void RenewAfterJackServerLoss() {
+    PortState& s = State();
+    if (!s.Open.empty() || s.Api != RtMidi::UNIX_JACK)
+        return;
+    if (JackServerGone()) {
+        Dead().MidiIns.push_back(std::move(s.Lister));
+        Dead().Watches.push_back(std::move(s.Watch));
+    } else if (s.Lister) {
+        return;
+    }
+    s.Lister = NewRtMidiIn(s.Api);
+    if (!s.Lister)
+        return;
+    s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+    WatchJackServer();
 }
 
 // RtMidi's thread.
@@ -152,7 +226,10 @@ std::string MidiPortName(std::size_t index) {
 MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& callbacks,
                                  void* user) {
     PortState& s = State();
-    if (index >= s.Names.size() || !Lister())
+    Lister();
+    // The JACK server may have gone and come back since the last port closed.
+    RenewAfterJackServerLoss();
+    if (index >= s.Names.size() || !s.Lister)
         return {{}, {MMSYSERR_BADDEVICEID, "no such MIDI input"}};
     const std::string& name = s.Names[index];
     // The port is found by its name, as it may have moved since the count.
@@ -201,9 +278,13 @@ void CloseMidiPort(MidiInputHandle input) {
     if (it == open.end())
         return;
     (*it)->Started = false;
-    // Closing stops RtMidi's thread for the port, so no callback follows.
+    // Closing stops RtMidi's thread for the port, so no callback follows; a
+    // port of a JACK server that went away has no thread left, and is kept.
+    if (JackServerGone())
+        Dead().MidiIns.push_back(std::move((*it)->In));
     (*it)->In.reset();
     open.erase(it);
+    RenewAfterJackServerLoss();
 }
 
 bool CheckMidiPortsPresent() {
@@ -214,7 +295,9 @@ bool CheckMidiPortsPresent() {
     if (now - s.LastCheck < PresenceCheckMs)
         return false;
     s.LastCheck = now;
-    const std::vector<std::string> names = CurrentNames();
+    // A JACK server that went away took every port of it along.
+    const bool serverGone = JackServerGone();
+    const std::vector<std::string> names = serverGone ? std::vector<std::string>{} : CurrentNames();
     for (const std::unique_ptr<Port>& port : s.Open) {
         if (!port->Started.load() ||
             std::find(names.begin(), names.end(), port->Name) != names.end())
@@ -223,7 +306,8 @@ bool CheckMidiPortsPresent() {
         // The owner closes the port from inside, which frees it: one at a
         // time, the rest at the next check.
         const MidiInputCallbacks callbacks = port->Callbacks;
-        callbacks.Lost(port->User, "the MIDI port went away");
+        callbacks.Lost(port->User,
+                       serverGone ? "the JACK server stopped" : "the MIDI port went away");
         return true;
     }
     return false;
@@ -231,11 +315,21 @@ bool CheckMidiPortsPresent() {
 
 void CloseAllMidiPorts() {
     PortState& s = State();
+    const bool gone = JackServerGone();
     for (const std::unique_ptr<Port>& port : s.Open) {
         port->Started = false;
+        if (gone)
+            Dead().MidiIns.push_back(std::move(port->In));
         port->In.reset();
     }
     s.Open.clear();
+    if (gone) {
+        Dead().MidiIns.push_back(std::move(s.Lister));
+        Dead().Watches.push_back(std::move(s.Watch));
+    }
+    if (s.Watch)
+        jack_client_close(s.Watch->Client);
+    s.Watch.reset();
     s.Lister.reset();
     s.ApiChosen = false;
     s.Names.clear();

@@ -1,6 +1,7 @@
 #include "platform/desktop/NativeWindows.h"
 
 #include "platform/Dialog.h"
+#include "platform/GlDriverPin.h"
 #include "platform/FramePacing.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -450,6 +451,7 @@ GlContextHandle CreateContext(WindowHandle window) {
     SDL_GLContext context = SDL_GL_CreateContext(native->Sdl);
     if (!context)
         return 0;
+    KeepGlDriverLoaded();
     native->SwapWaits = RequestSwapInterval();
     GlContextHandle handle = gl.NextContext++;
     gl.Contexts[handle] = context;
@@ -509,6 +511,7 @@ bool MakeUiContextCurrent(NativeWindow& native) {
             gl.UiContextFailed = true;
             return false;
         }
+        KeepGlDriverLoaded();
         SDL_GL_SetSwapInterval(0);
         return true;
     }

@@ -140,6 +140,13 @@ void CloseCapture(WaveInputHandle input) {
     open.erase(it);
 }
 
+// SDL forgets a removed device only when it counts the devices again; until
+// then, the same device plugged in again is given a new name ("... (2)") and
+// its record, which opens by name, would not find it.
+void ForgetRemovedCaptureDevices() {
+    SDL_GetNumAudioDevices(1);
+}
+
 bool HandleCaptureRemoved(const SDL_AudioDeviceEvent& event) {
     if (!event.iscapture)
         return false;
@@ -147,8 +154,10 @@ bool HandleCaptureRemoved(const SDL_AudioDeviceEvent& event) {
     for (const std::unique_ptr<Capture>& capture : State().Open)
         if (capture->Device == event.which)
             lost = capture.get();
-    if (!lost)
+    if (!lost) {
+        ForgetRemovedCaptureDevices();
         return false;
+    }
     // SDL keeps calling a lost device's callback with silence: it stops now
     // (the lock waits for a call in flight), and the owner closes it.
     SDL_PauseAudioDevice(lost->Device, 1);
@@ -157,6 +166,7 @@ bool HandleCaptureRemoved(const SDL_AudioDeviceEvent& event) {
     // The owner may close the capture from inside, which frees it.
     const WaveInputCallbacks callbacks = lost->Callbacks;
     callbacks.Lost(lost->User, "the device was removed, or its sound server stopped");
+    ForgetRemovedCaptureDevices();
     return true;
 }
 

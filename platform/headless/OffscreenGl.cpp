@@ -1,5 +1,7 @@
 #include "platform/headless/OffscreenGl.h"
 
+#include "platform/GlDriverPin.h"
+
 #include "platform/Window.h"
 
 #include <EGL/egl.h>
@@ -116,6 +118,7 @@ bool InitDisplay() {
         s.Display = EGL_NO_DISPLAY;
         return false;
     }
+    KeepGlDriverLoaded();
     if (!eglBindAPI(EGL_OPENGL_API)) {
         ReportUnavailable("desktop OpenGL is not offered");
         return false;

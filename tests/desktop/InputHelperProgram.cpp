@@ -1,11 +1,23 @@
 // A program of the tests' own on the desktop backend with the real input
-// records: "list" prints every capture device and MIDI port; "capture TEXT
-// SECONDS" enables the wave input whose name holds TEXT, with a window whose
-// title the capture sets; "midi TEXT COUNT SECONDS" enables the MIDI input
-// whose name holds TEXT and prints every message that reaches a listener,
-// drained once per loop step as a frame drains it. Each prints its record's
-// state whenever it changes and every message box it shows (answered at
-// once), and "done" when it ends on its own.
+// records:
+//   list                       prints every capture device and MIDI port;
+//   capture TEXT SECONDS [AGAIN-FILE]
+//                              enables the wave input whose name holds TEXT,
+//                              with a window whose title the capture sets;
+//   midi TEXT COUNT SECONDS [AGAIN-FILE]
+//                              enables the MIDI input whose name holds TEXT
+//                              and prints every message that reaches a
+//                              listener, drained once per loop step as a
+//                              frame drains it, until COUNT arrived;
+//   flood TEXT COUNT SECONDS   enables that MIDI input too and runs frames at
+//                              60 a second, each draining a listener that
+//                              checks the flood sender's numbered notes,
+//                              until COUNT arrived or the time is up, then
+//                              prints one line of figures.
+// Each prints its record's state whenever it changes and every message box
+// it shows (answered at once), and "done" when it ends on its own. With
+// AGAIN-FILE, a record that went off is ticked again once that file exists,
+// as a user does after restarting a server.
 #include "input/MidiInputDevice.h"
 #include "input/MidiListener.h"
 #include "input/WaveInputDevice.h"
@@ -15,6 +27,7 @@
 #include "platform/WaveInput.h"
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +77,33 @@ template <typename Record> Record* FindByName(Record* list, std::string_view tex
     return nullptr;
 }
 
+// Where the test tells the helper to tick "Enabled" again once its record
+// went off (a file that appears there), or empty.
+std::string AgainFile;
+
+bool Exists(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
 // Runs the loop until done() or the time is up, telling changes of state.
-template <typename State, typename Done> void RunFor(double seconds, State&& state, Done&& done) {
+// With AgainFile, a record that went off is ticked again (enable()) once that
+// file appears, one time.
+template <typename State, typename Done, typename Enable>
+void RunFor(double seconds, State&& state, Done&& done, Enable&& enable) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     int last = state();
+    bool again = !AgainFile.empty();
     while (Clock::now() < end && !done()) {
         if (PumpMessage(false) == PumpResult::Idle)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (again && last == 0 && Exists(AgainFile)) {
+            again = false;
+            Say("ticking again");
+            Say("ticked " + std::to_string(enable()));
+        }
         if (const int now = state(); now != last) {
             last = now;
             Say("enabled " + std::to_string(now));
@@ -106,7 +139,8 @@ int Capture(std::string_view text, double seconds) {
     }
     Say("enabled " + std::to_string(record->SetEnabled(1)));
     RunFor(
-        seconds, [&] { return record->Enabled.load(); }, [] { return false; });
+        seconds, [&] { return record->Enabled.load(); }, [] { return false; },
+        [&] { return record->SetEnabled(1); });
     SetCaptureTitleWindow(WindowHandle{});
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
@@ -144,7 +178,78 @@ int Midi(std::string_view text, int count, double seconds) {
             listener.DeliverMidiMessages();
             return record->Enabled;
         },
-        [&] { return count > 0 && listener.Count >= count; });
+        [&] { return count > 0 && listener.Count >= count; },
+        [&] { return record->SetEnabled(1); });
+    AttachListener(&listener, nullptr);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+// Checks the numbers the flood sender puts into its notes (the low 18 bits of
+// each message's count, in the channel, note and velocity).
+class SequenceListener : public MidiListener {
+  public:
+    void OnMidiMessage(MidiInputHandle, Message kind, MidiInputDevice*, std::uint32_t first,
+                       std::uint32_t) override {
+        if (kind != MIM_DATA)
+            return;
+        const std::uint32_t number =
+            ((first & 0x0F) << 14) | (((first >> 16) & 0x7F) << 7) | ((first >> 8) & 0x7F);
+        if ((first & 0xF0) != 0x90 || number != (Received & 0x3FFFF))
+            ++OutOfOrder;
+        ++Received;
+        ++InFrame;
+    }
+    std::uint64_t Received = 0;
+    std::uint64_t OutOfOrder = 0;
+    int InFrame = 0;
+};
+
+int Flood(std::string_view text, std::uint64_t count, double seconds) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    SequenceListener listener;
+    AttachListener(&listener, record);
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    const auto frame = std::chrono::microseconds(1000000 / 60);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto next = Clock::now();
+    auto last = next;
+    std::uint64_t frames = 0;
+    double longestGapMs = 0;
+    int mostInFrame = 0;
+    while (Clock::now() < end && listener.Received < count) {
+        std::this_thread::sleep_until(next);
+        next += frame;
+        // What waits is handled, then the frame drains the queue.
+        while (PumpMessage(false) == PumpResult::Handled) {
+        }
+        listener.InFrame = 0;
+        listener.DeliverMidiMessages();
+        const auto now = Clock::now();
+        if (listener.Received > 0) {
+            ++frames;
+            longestGapMs = std::max(longestGapMs,
+                                    std::chrono::duration<double, std::milli>(now - last).count());
+            mostInFrame = std::max(mostInFrame, listener.InFrame);
+        }
+        last = now;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "flood received %llu out-of-order %llu dropped %llu frames %llu "
+                  "longest-gap-ms %.1f most-in-a-frame %d",
+                  static_cast<unsigned long long>(listener.Received),
+                  static_cast<unsigned long long>(listener.OutOfOrder),
+                  static_cast<unsigned long long>(listener.DroppedMidiMessages()),
+                  static_cast<unsigned long long>(frames), longestGapMs, mostInFrame);
+    Say(line);
     AttachListener(&listener, nullptr);
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
@@ -162,14 +267,22 @@ int main(int argc, char** argv) {
     }
     AnswerBoxes();
     int result = 2;
+    // A last argument names the file that asks for "Enabled" to be ticked
+    // again.
+    if ((command == "capture" && argc > 4) || (command == "midi" && argc > 5))
+        AgainFile = argv[argc - 1];
     if (command == "list")
         result = List();
     else if (command == "capture" && argc > 3)
         result = Capture(argv[2], std::atof(argv[3]));
     else if (command == "midi" && argc > 4)
         result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+    else if (command == "flood" && argc > 4)
+        result = Flood(argv[2], std::strtoull(argv[3], nullptr, 10), std::atof(argv[4]));
     else
-        std::fprintf(stderr, "usage: %s list | capture TEXT SECONDS | midi TEXT COUNT SECONDS\n",
+        std::fprintf(stderr,
+                     "usage: %s list | capture TEXT SECONDS | midi TEXT COUNT SECONDS | "
+                     "flood TEXT COUNT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();
     return result;

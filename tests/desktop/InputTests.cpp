@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -147,12 +151,54 @@ TEST(InputTest, AToneReachesTheTitleAsTheTrackersEstimate) {
     EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
 }
 
-// A PulseAudio server of the test's own, to be killed under a capture.
+// How many lines of the log start so.
+int CountLines(const std::string& path, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : LinesOf(path))
+        count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// A server of the test's own, to be killed and started again under the same
+// name: each start is a process of its own.
+class OwnServer {
+  public:
+    ~OwnServer() { Stop(); }
+    bool Start(const std::vector<std::string>& argv, const std::string& log) {
+        Runs.push_back(std::make_unique<ChildProcess>());
+        Killed = false;
+        return Runs.back()->Start(argv, log + "." + std::to_string(Runs.size()));
+    }
+    void Kill() {
+        kill(Runs.back()->Pid(), SIGKILL);
+        Runs.back()->WaitForExit(5000);
+        Killed = true;
+    }
+    // Asks the running one to end, giving it time to leave cleanly.
+    void Stop() {
+        if (!Runs.empty() && !Killed) {
+            kill(Runs.back()->Pid(), SIGTERM);
+            Runs.back()->WaitForExit(10000);
+        }
+        for (auto& run : Runs)
+            run->Stop();
+    }
+    // The last start was killed.
+    bool Killed = false;
+
+  private:
+    std::vector<std::unique_ptr<ChildProcess>> Runs;
+};
+
+// A PulseAudio server of the test's own with a null sink whose monitor is
+// remapped as the default capture device, as in the test command's.
 class OwnSoundServer {
   public:
-    bool Start() {
-        Runtime = TempPath("pulse");
+    OwnSoundServer() : Runtime(TempPath("pulse")), Address("unix:" + Runtime + "/native") {
         RunCommand("mkdir -p " + Runtime);
+    }
+    ~OwnSoundServer() { RunCommand("rm -rf " + Runtime); }
+    bool Start() {
         const std::string env = "HOME=" + Runtime + " XDG_RUNTIME_DIR=" + Runtime +
                                 " PULSE_RUNTIME_PATH=" + Runtime + " PULSE_STATE_PATH=" + Runtime;
         if (!Server.Start({"sh", "-c",
@@ -165,42 +211,99 @@ class OwnSoundServer {
                                "source_name=own_capture'"},
                           Runtime + ".log"))
             return false;
-        Address = "unix:" + Runtime + "/native";
-        return WaitUntil(
-            [&] {
-                return RunCommand("PULSE_SERVER=" + Address +
-                                  " pactl set-default-source own_capture")
-                    .has_value();
-            },
-            10000);
+        return WaitUntil([&] { return Pactl("set-default-source own_capture").has_value(); },
+                         10000);
     }
-    ~OwnSoundServer() {
-        Server.Stop();
-        RunCommand("rm -rf " + Runtime);
+    std::optional<std::string> Pactl(const std::string& arguments) const {
+        return RunCommand("PULSE_SERVER=" + Address + " pactl " + arguments + " 2>/dev/null");
     }
-    ChildProcess Server;
+    // Noise into the null sink, so the capture measures a pitch.
+    bool PlayNoise(ChildProcess& player) const {
+        return player.Start({"pacat", "--playback", "--server=" + Address, "--device=own_null",
+                             "--raw", "--format=u8", "--rate=16384", "--channels=1",
+                             "--volume=32768", "/dev/urandom"},
+                            Runtime + "-noise.log");
+    }
+    OwnServer Server;
     std::string Runtime;
     std::string Address;
 };
 
-TEST(InputTest, ASoundServerKilledMidCaptureLeavesTheRecordOff) {
+// Whether the helper's window shows an estimate above 100 Hz within the time:
+// its capture measures the noise.
+bool MeasuresNoise(pid_t helper, int milliseconds) {
+    return WaitUntil(
+        [&] {
+            for (int value : PollEstimates(helper, 50))
+                if (value > 100)
+                    return true;
+            return false;
+        },
+        milliseconds);
+}
+
+// What a user sees when a capture's sound goes: the box once, naming the
+// device, and the record off; then, with the sound back, ticking "Enabled"
+// captures again.
+void ExpectLossOnceThenCaptureAgain(OwnSoundServer& server, ChildProcess& helper,
+                                    const std::string& log, const std::string& again,
+                                    const std::function<void()>& bringBack) {
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "enabled 0"); }, 10000))
+        << Joined(LinesOf(log));
+    // The program keeps running, and a second box never follows.
+    usleep(1500 * 1000);
+    EXPECT_TRUE(HasLine(log, "box [Remapped Monitor of Null Output]: Device stopped recording"))
+        << Joined(LinesOf(log));
+    bringBack();
+    ChildProcess noise;
+    ASSERT_TRUE(server.PlayNoise(noise));
+    RunCommand("touch " + again);
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "ticked "); }, 10000)) << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "ticked 1")) << Joined(LinesOf(log));
+    EXPECT_TRUE(MeasuresNoise(helper.Pid(), 6000)) << "no sound measured after ticking again";
+    EXPECT_EQ(helper.WaitForExit(20000), std::optional<int>(0)) << Joined(LinesOf(log));
+    EXPECT_EQ(CountLines(log, "box "), 1) << Joined(LinesOf(log));
+    EXPECT_EQ(LinesOf(log).back(), "done");
+    std::remove(again.c_str());
+}
+
+TEST(InputTest, ASoundServerKilledMidCaptureLeavesTheRecordOffUntilTickedAgain) {
     if (!RequireDisplay())
         return;
     OwnSoundServer server;
     ASSERT_TRUE(server.Start()) << "cannot start a PulseAudio server of the test's own";
     const std::string log = TempPath("killed.log");
+    const std::string again = TempPath("killed.again");
     ChildProcess helper;
-    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "capture", CaptureName, "6"}, log,
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "capture", CaptureName, "12", again}, log,
                              {"PULSE_SERVER=" + server.Address}));
     ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "enabled "); }, 10000));
     ASSERT_TRUE(HasLine(log, "enabled 1")) << Joined(LinesOf(log));
     usleep(500 * 1000);
-    kill(server.Server.Pid(), SIGKILL);
-    EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
-    const std::vector<std::string> lines = LinesOf(log);
-    EXPECT_TRUE(HasLine(log, "box [Remapped")) << Joined(lines);
-    EXPECT_TRUE(HasLine(log, "enabled 0")) << Joined(lines);
-    EXPECT_FALSE(lines.empty() || lines.back() != "done") << Joined(lines);
+    server.Server.Kill();
+    ExpectLossOnceThenCaptureAgain(server, helper, log, again,
+                                   [&] { ASSERT_TRUE(server.Start()) << "no restart"; });
+}
+
+TEST(InputTest, ACaptureDeviceRemovedLeavesTheRecordOffUntilItIsBackAndTicked) {
+    if (!RequireDisplay())
+        return;
+    OwnSoundServer server;
+    ASSERT_TRUE(server.Start()) << "cannot start a PulseAudio server of the test's own";
+    const std::string log = TempPath("removed.log");
+    const std::string again = TempPath("removed.again");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "capture", CaptureName, "12", again}, log,
+                             {"PULSE_SERVER=" + server.Address}));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "enabled "); }, 10000));
+    ASSERT_TRUE(HasLine(log, "enabled 1")) << Joined(LinesOf(log));
+    usleep(500 * 1000);
+    // The remapped source is the capture device: unplugged, then plugged in.
+    ASSERT_TRUE(server.Pactl("unload-module module-remap-source"));
+    ExpectLossOnceThenCaptureAgain(server, helper, log, again, [&] {
+        ASSERT_TRUE(server.Pactl("load-module module-remap-source master=own_null.monitor "
+                                 "source_name=own_capture"));
+    });
 }
 
 // Note on, a note on with velocity 0, a note off on channel 10, a control
@@ -250,8 +353,140 @@ TEST(InputTest, AMidiPortThatGoesAwayLeavesTheRecordOff) {
     EXPECT_TRUE(HasLine(log, "message 7f3c90")) << Joined(lines);
     EXPECT_TRUE(HasLine(log, "box [" + client + ":out]: Device stopped recording"))
         << Joined(lines);
+    EXPECT_EQ(CountLines(log, "box "), 1) << Joined(lines);
     EXPECT_TRUE(HasLine(log, "enabled 0")) << Joined(lines);
     EXPECT_EQ(lines.empty() ? "" : lines.back(), "done");
+}
+
+// A JACK server of the test's own, under a name of its own, to be killed and
+// started again.
+class OwnJackServer {
+  public:
+    OwnJackServer() : Name("vondrel-own-" + std::to_string(getpid())) {}
+    // A killed JACK server leaves its place in the machine's table of JACK
+    // servers (eight at the most), which only a server of the same name takes
+    // back: one is started under the name and stopped, so no place is lost.
+    ~OwnJackServer() {
+        if (Server.Killed && Start())
+            Server.Stop();
+    }
+    bool Start() {
+        return Server.Start({"jackd", "-n", Name, "-S", "--no-realtime", "-d", "dummy", "-r",
+                             "48000", "-p", "256"},
+                            TempPath("jackd.log")) &&
+               WaitUntil(
+                   [&] {
+                       return RunCommand(Environment() + " jack_lsp >/dev/null 2>&1").has_value();
+                   },
+                   10000);
+    }
+    // For the programs that use it.
+    std::vector<std::string> Variables() const {
+        return {"JACK_DEFAULT_SERVER=" + Name, "JACK_NO_START_SERVER=1", "VONDREL_MIDI=jack"};
+    }
+    std::string Environment() const {
+        std::string text;
+        for (const std::string& v : Variables())
+            text += v + " ";
+        return text;
+    }
+    OwnServer Server;
+    std::string Name;
+};
+
+// The JACK server killed with a port open: the program keeps running, says so
+// once, naming the port, and shows the record off; with the server and the
+// sender back, ticking "Enabled" takes notes again.
+TEST(InputTest, AJackServerKilledWithAPortOpenLeavesTheRecordOffUntilTickedAgain) {
+    if (!RequireDisplay())
+        return;
+    OwnJackServer jack;
+    ASSERT_TRUE(jack.Start()) << "cannot start a JACK server of the test's own";
+    const std::string client = "vondrel-killed-" + std::to_string(getpid());
+    auto startSender = [&](ChildProcess& sender, const std::string& message, int run) {
+        const std::string senderLog = TempPath("killed-sender.log." + std::to_string(run));
+        ASSERT_TRUE(sender.Start({VONDREL_JACK_SENDER, client, "30", message}, senderLog,
+                                 jack.Variables()));
+        ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000))
+            << Joined(LinesOf(senderLog));
+    };
+    ChildProcess firstSender;
+    startSender(firstSender, "7f3c90", 1);
+    const std::string log = TempPath("jack-killed.log");
+    const std::string again = TempPath("jack-killed.again");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "midi", client + ":out", "2", "20", again}, log,
+                             jack.Variables()));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "message 7f3c90"); }, 10000))
+        << Joined(LinesOf(log));
+    jack.Server.Kill();
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "enabled 0"); }, 10000))
+        << Joined(LinesOf(log));
+    usleep(1500 * 1000);
+    EXPECT_TRUE(HasLine(log, "box [" + client + ":out]: Device stopped recording"))
+        << Joined(LinesOf(log));
+
+    firstSender.Stop();
+    ASSERT_TRUE(jack.Start()) << "the JACK server does not start again";
+    ChildProcess secondSender;
+    startSender(secondSender, "7f4090", 2);
+    RunCommand("touch " + again);
+    EXPECT_EQ(helper.WaitForExit(20000), std::optional<int>(0)) << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "ticked 1")) << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "message 7f4090")) << Joined(LinesOf(log));
+    EXPECT_EQ(CountLines(log, "box "), 1) << Joined(LinesOf(log));
+    std::remove(again.c_str());
+}
+
+// The figures of the helper's "flood" line, by name.
+std::map<std::string, double> FloodFigures(const std::string& path) {
+    std::map<std::string, double> figures;
+    for (const std::string& line : LinesOf(path)) {
+        if (line.rfind("flood ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(6));
+        std::string name;
+        double value = 0;
+        while (words >> name >> value)
+            figures[name] = value;
+    }
+    return figures;
+}
+
+// 10,000 notes a second for 30 seconds from a JACK sender through a real port
+// into a listener drained by frames at 60 a second: every one arrives, in
+// order, none is dropped from the listener's queue, and the frames keep
+// coming meanwhile.
+TEST(InputTest, AFloodOfJackNotesArrivesWholeAndInOrderWhileFramesGoOn) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    constexpr int Rate = 10000;
+    constexpr int Seconds = 30;
+    constexpr int Total = Rate * Seconds;
+    const std::string client = "vondrel-flood-" + std::to_string(getpid());
+    ChildProcess sender;
+    const std::string senderLog = TempPath("flood-sender.log");
+    ASSERT_TRUE(sender.Start(
+        {VONDREL_JACK_SENDER, "--flood", client, std::to_string(Rate), std::to_string(Seconds)},
+        senderLog));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath("flood.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start(
+        {VONDREL_INPUT_HELPER, "flood", client + ":out", std::to_string(Total), "50"}, log));
+    EXPECT_EQ(helper.WaitForExit(70000), std::optional<int>(0)) << Joined(LinesOf(log));
+    EXPECT_EQ(sender.WaitForExit(10000), std::optional<int>(0));
+    EXPECT_TRUE(HasLine(senderLog, "sent " + std::to_string(Total) + " overflows 0"))
+        << Joined(LinesOf(senderLog));
+    std::map<std::string, double> figures = FloodFigures(log);
+    std::printf("%s", Joined(LinesOf(log)).c_str());
+    EXPECT_EQ(figures["received"], Total) << Joined(LinesOf(log));
+    EXPECT_EQ(figures["out-of-order"], 0);
+    EXPECT_EQ(figures["dropped"], 0);
+    // Frames at 60 a second over the flood, a tenth of them allowed to slip.
+    EXPECT_GE(figures["frames"], 0.9 * 60 * Seconds);
+    EXPECT_LT(figures["longest-gap-ms"], 500);
 }
 
 } // namespace

@@ -63,6 +63,17 @@ TEST(ParseNumber, HugeNumbersStayFinite) {
     EXPECT_EQ(ParseNumber("-1e999"), -std::numeric_limits<double>::max());
 }
 
+// Beyond the range, the number's size decides, not the sign of its exponent:
+// 10^400 written with 400 zeros and e-10 is 10^390, and 10^-331 written
+// without an exponent is too small.
+TEST(ParseNumber, NumbersBeyondTheRangeReadByTheirSize) {
+    const std::string zeros(400, '0');
+    EXPECT_EQ(ParseNumber("1" + zeros + "e-10"), std::numeric_limits<double>::max());
+    EXPECT_EQ(ParseNumber("-1" + zeros + "e-10"), -std::numeric_limits<double>::max());
+    EXPECT_EQ(ParseNumber("0." + std::string(330, '0') + "1"), 0.0);
+    EXPECT_EQ(ParseNumber("0." + zeros + "1e+500"), 1e99);
+}
+
 // What a field stores while a user types "-0.5" key by key: each keystroke
 // parses the text typed so far.
 TEST(ParseNumber, HalfTypedInputTakesEffectAtOnce) {

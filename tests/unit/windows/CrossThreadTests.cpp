@@ -20,6 +20,17 @@
 #include <string>
 #include <thread>
 
+// ThreadSanitizer brings an operator new of its own, which this file's would
+// clash with; there the allocations are not counted.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VONDREL_OWN_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef VONDREL_OWN_OPERATOR_NEW
+#define VONDREL_OWN_OPERATOR_NEW 1
+#endif
+
 // This file's operator new is malloc and its operator delete free, which the
 // compiler cannot see pair up where it inlines them.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -28,6 +39,8 @@ namespace {
 // Counted per thread, so only what the calling thread itself allocates counts.
 thread_local std::size_t AllocationsOnThisThread = 0;
 } // namespace
+
+#if VONDREL_OWN_OPERATOR_NEW
 
 void* operator new(std::size_t size) {
     ++AllocationsOnThisThread;
@@ -50,6 +63,7 @@ void operator delete(void* memory, std::size_t) noexcept {
 void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
+#endif
 
 using namespace platform;
 
