@@ -13,6 +13,7 @@
 #include "scene/SurfacePage.h"
 
 #include <algorithm>
+#include <cmath>
 
 Surface* SurfaceList = nullptr;
 DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
@@ -178,6 +179,36 @@ void AddNormalTerm(GridVector& normal, const GridVector& V, const GridVector& M,
     normal.z += sign * (A.x * B.y - A.y * B.x);
 }
 
+// The normal sum of vertex (u, v) worked out in double, where no product of
+// differences of floats overflows, scaled to length 1 (GL normalises anyway).
+// A sum of length 0 gives the flat grid's direction.
+GridVector UnitNormalInDouble(const std::vector<GridVector>& vertices, int n, int u, int v) {
+    const auto at = [&](int i, int j) -> const GridVector& {
+        return vertices[static_cast<std::size_t>(i + j * (n + 1))];
+    };
+    double x = 0, y = 0, z = 0;
+    for (const auto& direction : NormalDirections) {
+        const int c = direction[0];
+        const int d = direction[1];
+        if (u + c < 0 || u + c > n || v + d < 0 || v + d > n)
+            continue;
+        const GridVector& V = at(u, v);
+        const GridVector& M = at(u + c, v);
+        const GridVector& L = at(u, v + d);
+        const double ax = double{V.x} - L.x, ay = double{V.y} - L.y, az = double{V.z} - L.z;
+        const double bx = double{V.x} - M.x, by = double{V.y} - M.y, bz = double{V.z} - M.z;
+        const double sign = c * d;
+        x += sign * (ay * bz - az * by);
+        y += sign * (az * bx - ax * bz);
+        z += sign * (ax * by - ay * bx);
+    }
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0) || !IsFiniteValue(length))
+        return GridVector{0.0f, 1.0f, 0.0f};
+    return GridVector{static_cast<float>(x / length), static_cast<float>(y / length),
+                      static_cast<float>(z / length)};
+}
+
 } // namespace
 
 void Surface::ComputeNormals() {
@@ -185,6 +216,18 @@ void Surface::ComputeNormals() {
         ComputeNormalsTermByTerm();
     else
         ComputeNormalsInOnePass();
+    ReplaceOverflowedNormals();
+}
+
+void Surface::ReplaceOverflowedNormals() {
+    const int n = DetailLevel;
+    for (int v = 0; v <= n; ++v) {
+        for (int u = 0; u <= n; ++u) {
+            GridVector& normal = Normals[static_cast<std::size_t>(u + v * (n + 1))];
+            if (!IsFiniteValue(normal.x) || !IsFiniteValue(normal.y) || !IsFiniteValue(normal.z))
+                normal = UnitNormalInDouble(Vertices, n, u, v);
+        }
+    }
 }
 
 void Surface::ComputeNormalsTermByTerm() {

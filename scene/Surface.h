@@ -101,6 +101,10 @@ class Surface : public SceneObject, public ParameterSet {
     void ComputeNormals();
     void ComputeNormalsTermByTerm();
     void ComputeNormalsInOnePass();
+    // Normals whose float sums overflowed, from finite vertices lying so far
+    // apart that the products of their differences leave the float range,
+    // summed again in double and kept as their direction alone.
+    void ReplaceOverflowedNormals();
     void DrawStripsImmediate(int farEdge);
     void DrawStripsWithArrays(int farEdge);
 

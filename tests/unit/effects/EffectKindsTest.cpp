@@ -193,6 +193,7 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
         {"Sphere, tiny height scale", sphere, SphereY, 1e-320},
         {"Sphere, huge radius", sphere, SphereRadius, 1e300},
         {"Sphere, huge enablement", sphere, SphereEnablement, 1e300},
+        {"Sphere, a ball beyond the normals' float range", sphere, SphereRadius, 1e25},
         {"Twirl, huge centre", twirl, TwirlX, 1e300},
         {"Twirl, huge angle", twirl, TwirlAngle, 1e308},
         {"Height Map, huge height", map, HeightMapY, 1.7e308},

@@ -125,5 +125,29 @@ TEST_F(SphereTest, ZeroAngleRadiusOrYPositionLeaveTheSurface) {
     EXPECT_EQ(sphere->Apply(*surface), 1);
 }
 
+// A ball far larger than the grid: its vertices are finite floats, but the
+// products of their differences leave the float range. Its normals stay
+// finite and point as those of the unit ball do.
+TEST_F(SphereTest, NormalsOfAHugeBallPointAsTheUnitBallsDo) {
+    Frame();
+    const std::vector<GridVector> unit = surface->Normals;
+    auto length = [](const GridVector& n) {
+        return std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
+    };
+    for (double radius : {1e20, 1e30}) {
+        SCOPED_TRACE(radius);
+        sphere->CurrentValues[SphereRadius] = radius;
+        Frame();
+        ExpectFiniteGrid();
+        for (std::size_t k = 0; k < unit.size(); ++k) {
+            const GridVector& a = unit[k];
+            const GridVector& b = surface->Normals[k];
+            const double cosine = (double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z) /
+                                  (length(a) * length(b));
+            ASSERT_GT(cosine, 1 - 1e-6) << "normal " << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace effecttest
