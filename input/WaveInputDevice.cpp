@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 using namespace platform;
 
@@ -141,7 +142,11 @@ void WaveInputDevice::OnBlock(void* record, const std::uint8_t* samples, std::si
 // Capture thread: a filled buffer came back.
 void WaveInputDevice::BufferReturned(CaptureBuffer& buffer) {
     const double estimate = Tracker.Step(buffer.Data.data());
-    EstimatedFrequency.store(estimate);
+    // A history of pure silence has no pitch. Its readers get no number
+    // rather than 0 Hz, which a range reaching below 0 would take for a
+    // pitch inside it; the title still shows 0.
+    EstimatedFrequency.store(Tracker.AmplitudeSum == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                                       : estimate);
     if (const std::uint32_t window = CaptureTitleWindow.load()) {
         char title[32];
         std::snprintf(title, sizeof title, "%lld", static_cast<long long>(estimate));

@@ -44,8 +44,9 @@ class WaveInputDevice {
     // 1 while capture runs (or is asked to). Written by the UI thread, read
     // by the capture callback.
     std::atomic<int> Enabled{0};
-    // The latest estimate in Hz; 0 until the first buffer. Written by the
-    // capture callback, read by the frame.
+    // The latest estimate in Hz; 0 until the first buffer, no number (NaN)
+    // while the history is pure silence. Written by the capture callback,
+    // read by the frame.
     std::atomic<double> EstimatedFrequency{0.0};
     platform::WaveInputHandle InputHandle;
     std::uint32_t DeviceId = 0;

@@ -88,6 +88,40 @@ TEST_F(LiveInputTest, AFrequencyModifierFollowsTheSoundOfItsInput) {
     EXPECT_EQ(Added(*sine, 1), 0);
 }
 
+// A history of pure silence has no pitch: it counts as at or below LowFreq,
+// also where the range reaches below 0 Hz and 0 Hz would lie inside it.
+TEST_F(LiveInputTest, SilenceCountsAsAtOrBelowTheLowEndOfAnyRange) {
+    using namespace frequencypage;
+    const TreeItem sineItem = NewSurfaceWith("Sine Curve");
+    Effect* sine = ObjectOf<Effect>(sineItem);
+    const TreeItem item = NewModifier(sineItem, "Frequency");
+    const WindowHandle page = OpenPage(item, "Midi Properties");
+    Choose(page, pagecontrols::InputPicker, "Line In");
+    Choose(page, pagecontrols::ParameterList, "Y Position");
+    Type(page, LowFreqField, "-50");
+    // Never enabled, the input reads 0 Hz: a number, inside this range.
+    Settle();
+    EXPECT_NEAR(Added(*sine, 1), -1 + 2 * (50.0 / 1050), 1e-12);
+
+    EnableInput("Wave Sources", "Line In");
+    Feed(Squares());
+    EXPECT_NEAR(Added(*sine, 1), -1 + 2 * (150.530944 / 1050), 1e-6);
+    Block silence;
+    silence.fill(128);
+    Feed(silence);
+    EXPECT_EQ(Added(*sine, 1), -1.0);
+    EXPECT_EQ(GetWindowText(MainWindow), "0") << "the title still reads 0";
+
+    // A reversed range reaching below 0 Hz, typed on the page opened again:
+    // silence adds LowParam too.
+    Select(item);
+    const WindowHandle again = Page("Midi Properties");
+    Type(again, LowFreqField, "1000");
+    Type(again, HighFreqField, "-100");
+    Settle();
+    EXPECT_EQ(Added(*sine, 1), -1.0);
+}
+
 TEST_F(LiveInputTest, NotesFromTheInputsThreadGlideAMidiModifiersParameter) {
     const TreeItem sineItem = NewSurfaceWith("Sine Curve");
     Effect* sine = ObjectOf<Effect>(sineItem);
