@@ -220,6 +220,14 @@ void Surface::ComputeNormals() {
 }
 
 void Surface::ReplaceOverflowedNormals() {
+    // Overflow is rare: one branch-free screen of the array, which the
+    // compiler vectorises, is all that a frame without it pays.
+    unsigned overflowed = 0;
+    for (const GridVector& normal : Normals)
+        overflowed |= unsigned{!IsFiniteValue(normal.x)} | unsigned{!IsFiniteValue(normal.y)} |
+                      unsigned{!IsFiniteValue(normal.z)};
+    if (overflowed == 0)
+        return;
     const int n = DetailLevel;
     for (int v = 0; v <= n; ++v) {
         for (int u = 0; u <= n; ++u) {
