@@ -8,6 +8,7 @@
 #include "input/MidiListener.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace inputtest {
@@ -191,7 +192,22 @@ TEST_F(MidiInputTest, ListenersComeAndGoWhileMessagesArrive) {
     });
     RecordingListener steady;
     AttachListener(&steady, RecordOf(0));
-    for (int round = 0; round < 300; ++round) {
+    // The rounds take a few milliseconds, less than a loaded machine may take
+    // to run a new thread: they start once the device delivers, and go on
+    // until it has delivered meanwhile too.
+    if (!testsupport::PumpUntilFor([&] { return sent.load() > 0; }, 5)) {
+        stop = true;
+        device.join();
+        FAIL() << "the device thread never delivered";
+    }
+    const int sentBefore = sent.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool stalled = false;
+    for (int round = 0; round < 300 || sent.load() < sentBefore + 100; ++round) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stalled = true;
+            break;
+        }
         auto listener = std::make_unique<RecordingListener>();
         AttachListener(listener.get(), RecordOf(round % 2));
         std::this_thread::yield();
@@ -203,7 +219,7 @@ TEST_F(MidiInputTest, ListenersComeAndGoWhileMessagesArrive) {
     stop = true;
     device.join();
     steady.DeliverMidiMessages();
-    EXPECT_GT(sent.load(), 0);
+    EXPECT_FALSE(stalled) << "the device thread stopped delivering";
     EXPECT_EQ(Chain(RecordOf(1)).size(), 0u);
     EXPECT_EQ(Chain(RecordOf(0)), std::vector<const MidiListener*>{&steady});
     for (std::uint32_t first : steady.Firsts)
