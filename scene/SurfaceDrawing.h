@@ -13,7 +13,9 @@ enum class SurfaceDrawPath {
     // wait for GL either.
     VertexArrays,
 };
-// The path DrawSurface takes; the faster one on this machine by default.
+// The path DrawSurface takes: vertex arrays unless a test or benchmark sets
+// it; no choice is made from the machine (that path is the faster one on 1, 2
+// and all cores in the frame benchmark).
 extern SurfaceDrawPath ActiveSurfaceDrawPath;
 
 // The strips for a far edge, in drawing order: strip s lies on grid line
