@@ -123,12 +123,15 @@ run_fuzzers() {
 # binary must also pass with all its cases in one process, in a random order,
 # so no case depends on state another left behind. The seed is printed.
 run_in_one_process() {
-    local build="$1" binary seed failed=0
+    local build="$1" reports="${2:-}" binary seed failed=0
     log "running each unit and program test binary in $build as one process, shuffled"
     for binary in "$build"/tests/unit_*_tests "$build"/tests/program_*_tests; do
         seed=$((RANDOM % 99999 + 1))
-        if ! timeout "$TEST_TIMEOUT" "$binary" --gtest_shuffle --gtest_random_seed="$seed" \
-            --gtest_brief=1 >"$WORK_DIR/one-process.log" 2>&1; then
+        if ! run_binary_in_one_process "$binary" "$seed"; then
+            if [ -n "$reports" ] && set_tracer_crashes_aside "$reports" &&
+                run_binary_in_one_process "$binary" "$seed"; then
+                continue
+            fi
             grep -E "FAILED|Failure|ERROR: |runtime error" -A3 "$WORK_DIR/one-process.log" |
                 head -n 40 >&2
             log "$(basename "$binary") failed as one process with --gtest_random_seed=$seed"
@@ -136,6 +139,31 @@ run_in_one_process() {
         fi
     done
     return $failed
+}
+
+run_binary_in_one_process() {
+    timeout "$TEST_TIMEOUT" "$1" --gtest_shuffle --gtest_random_seed="$2" --gtest_brief=1 \
+        >"$WORK_DIR/one-process.log" 2>&1
+}
+
+# LeakSanitizer's own tracer now and then crashes while it stops a process's
+# threads for the leak check at exit ("Tracer caught signal 11"), after every
+# test in it has passed: a fault of the sanitizer, not of the program. When
+# every report in the folder is such a crash and nothing else, they are moved
+# aside (kept beside the folder) and the answer is true, so the caller runs
+# what failed once more; any other report is left to fail the step.
+set_tracer_crashes_aside() {
+    local folder="$1" report
+    compgen -G "$folder/*" >/dev/null || return 1
+    for report in "$folder"/*; do
+        grep -q "LeakSanitizer has encountered a fatal error" "$report" || return 1
+        ! grep -q -E "ERROR: |runtime error|SUMMARY" "$report" || return 1
+    done
+    mkdir -p "$folder-tracer-crashes"
+    for report in "$folder"/*; do
+        log "LeakSanitizer's tracer crashed; running again what failed: $report"
+        mv "$report" "$folder-tracer-crashes/"
+    done
 }
 
 run_ctest() {
@@ -177,8 +205,15 @@ run_address_sanitizer() {
     export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
     export LSAN_OPTIONS="suppressions=$REPO_DIR/tests/lsan.supp print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 log_path=$reports/ubsan"
-    run_ctest "$asan_build" || failed=1
-    run_in_one_process "$asan_build" || failed=1
+    if ! run_ctest "$asan_build"; then
+        if set_tracer_crashes_aside "$reports"; then
+            ctest --test-dir "$asan_build" --output-on-failure --rerun-failed \
+                --timeout "$TEST_TIMEOUT" || failed=1
+        else
+            failed=1
+        fi
+    fi
+    run_in_one_process "$asan_build" "$reports" || failed=1
     unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
     sanitizer_reports_fail "$reports" "AddressSanitizer" || failed=1
     return $failed
