@@ -37,15 +37,17 @@ FUZZ_TARGETS=(
 )
 
 # The tests that cross threads, run under ThreadSanitizer: a test binary
-# (from build-tsan) and its gtest filter, one line each. The offline render
-# is not among them: it feeds its inputs on its own thread between frames and
-# starts no other.
+# (from build-tsan) and its gtest filter, one line each. The scene file
+# tests hand recovery copies to the thread that writes them. The offline
+# render is not among them: it feeds its inputs on its own thread between
+# frames and starts no other.
 TSAN_TESTS=(
     "tests/unit_windows_tests *"
     "tests/unit_headless_tests *"
     "tests/unit_input_tests *"
     "tests/program_input_tests *"
     "tests/program_modifiers_tests LiveInputTest.*"
+    "tests/program_scenefiles_tests *"
     "tests/desktop/desktop_input_tests *"
     "tests/desktop/desktop_process_tests ToneTest.*"
     "tests/desktop/desktop_backend_tests Clipboard*"
@@ -53,7 +55,7 @@ TSAN_TESTS=(
 # What those binaries need built, helpers included.
 TSAN_TARGETS=(
     unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
-    program_modifiers_tests
+    program_modifiers_tests program_scenefiles_tests
     desktop_input_tests desktop_input_program desktop_jack_sender
     desktop_process_tests desktop_helper_program desktop_backend_tests
 )

@@ -93,6 +93,11 @@ InReport {
         Frames = 0
         next
     }
+    # An access whose stack the sanitizer lost may be anyone's.
+    if (Section == "access" && $0 ~ /^    \[failed to restore the stack\]/) {
+        Unknown = 1
+        next
+    }
     if (Section != "access" || Placed || $0 !~ /^    #[0-9]+ /)
         next
     Frames++
