@@ -198,7 +198,7 @@ sanitizer_reports_fail() {
 
 # Every unit, program and desktop test again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, leak checking on. tests/lsan.supp names the
-# one leak that is suppressed, inside Mesa.
+# libraries whose own blocks are let pass, each with its reason.
 run_address_sanitizer() {
     local asan_build="$REPO_DIR/build-asan" reports="$WORK_DIR/asan-reports" failed=0
     log "building everything with AddressSanitizer and UndefinedBehaviorSanitizer"
