@@ -91,7 +91,28 @@ start_pulseaudio() {
     log "PulseAudio at $PULSE_SERVER"
 }
 
+# A JACK server that ends without leaving the machine's table of servers
+# (eight places, in /dev/shm) keeps its place until a server of the same name
+# starts: one killed, or a run cut off, would fill the table in a few runs.
+# Places named after an earlier run of ours whose script is gone are taken
+# back that way: a server started under the name and stopped at once.
+reclaim_dead_jack_servers() {
+    local registry=/dev/shm/jack-shm-registry name pid server
+    [ -r "$registry" ] || return 0
+    for name in $(grep -a -o 'vondrel-test-[0-9]*' "$registry" | sort -u); do
+        pid="${name#vondrel-test-}"
+        kill -0 "$pid" 2>/dev/null && continue
+        jackd -n "$name" --no-realtime -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
+        server=$!
+        JACK_DEFAULT_SERVER="$name" JACK_NO_START_SERVER=1 wait_for "JACK $name" jack_lsp || true
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        log "took back the place of an earlier run's JACK server, $name"
+    done
+}
+
 start_jack() {
+    reclaim_dead_jack_servers
     # Synchronous mode, or MIDI messages are lost; a server name of our own,
     # so a user's server is left alone. A program that a test ends with a
     # signal leaves its client to the server, which waits ten client time-outs
