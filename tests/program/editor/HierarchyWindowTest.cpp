@@ -3,9 +3,12 @@
 #include "EditorProgram.h"
 
 #include "platform/Image.h"
+#include "platform/WindowSystem.h"
 #include "platform/headless/Headless.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
+
+#include <span>
 
 namespace editortest {
 namespace {
@@ -70,6 +73,68 @@ TEST_F(HierarchyWindowTest, NewWithASurfaceSelectedOffersTheEffects) {
     QueueMenuDismiss();
     Click(hw::NewObjectButton);
     EXPECT_EQ(RootTexts(), With(FixedItems, {"Surface", "Surface"}));
+}
+
+// The New button's menus as the user sees them, with the command of each item
+// in order; each command makes its kind, which the tree shows by its name.
+TEST_F(HierarchyWindowTest, TheNewMenusListEveryKindWithItsCommandInOrder) {
+    struct Kind {
+        const char* Text;
+        int Command;
+        // The made object's item; none for the separator and "Surface".
+        const char* Name;
+    };
+    const Kind effects[] = {
+        {"Bulge", 65, "Bulge"},           {"Midi", 66, "Midi"},   {"Ripple", 67, "Ripple"},
+        {"Sphere", 68, "Sphere"},         {"Twirl", 69, "Twirl"}, {"Sine Curve", 70, "Sine Curve"},
+        {"Height Map", 71, "Height Map"}, {"-", 0, nullptr},      {"Surface", 0, nullptr},
+    };
+    const Kind modifiers[] = {
+        {"Midi", 129, "Midi"},
+        {"Orbit", 130, "Orbit"},
+        {"Frequency", 131, "Wave Frequency"},
+        {"Move", 132, "Move"},
+    };
+    using Items = std::vector<std::pair<std::string, int>>;
+    const auto expected = [](std::span<const Kind> kinds) {
+        Items items;
+        for (const Kind& kind : kinds)
+            items.emplace_back(kind.Text, kind.Command);
+        return items;
+    };
+    const auto shown = [](TreeItem selected) {
+        Items items;
+        Select(selected);
+        QueueModalStep([&items] {
+            const detail::OpenMenu menu = detail::CurrentOpenMenu();
+            if (menu.Items)
+                for (const detail::MenuItem& item : *menu.Items)
+                    items.emplace_back((item.Flags & MF_SEPARATOR) ? "-" : item.Text, item.Id);
+            DismissMenu();
+        });
+        Click(hw::NewObjectButton);
+        return items;
+    };
+    TreeItem surface = 0;
+    const TreeItem sine = NewSurfaceWithSineCurve(&surface);
+    EXPECT_EQ(shown(surface), expected(effects));
+    EXPECT_EQ(shown(sine), expected(modifiers));
+
+    for (const Kind& kind : effects) {
+        if (!kind.Name)
+            continue;
+        Select(surface);
+        QueueMenuChoice(kind.Command);
+        Click(hw::NewObjectButton);
+        EXPECT_EQ(Texts(Children(surface)).back(), kind.Name) << "command " << kind.Command;
+    }
+    // An effect lists its newest modifier first.
+    for (const Kind& kind : modifiers) {
+        Select(sine);
+        QueueMenuChoice(kind.Command);
+        Click(hw::NewObjectButton);
+        EXPECT_EQ(Texts(Children(sine)).front(), kind.Name) << "command " << kind.Command;
+    }
 }
 
 TEST_F(HierarchyWindowTest, NewWithAModifierSelectedBeeps) {
