@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Parameter indices of a Midi effect.
 enum MidiEffectParameter : int {
@@ -81,6 +82,10 @@ class MidiEffect : public Effect, public MidiListener {
     std::size_t EventCount = 0;
     // 0 "Ripples", 1 "Bulges", 2 "Pluck": chosen on the page and kept.
     std::uint8_t MidiEffectType = 0;
+    // The input the scene file named when this machine has none of that
+    // name: nothing is attached, but saving writes the name back, until the
+    // page's picker chooses another input or none.
+    std::string AbsentInputName;
 
   private:
     void AppendEvent(std::uint8_t note);

@@ -13,7 +13,7 @@ using platform::JsonValue;
 
 void MidiEffect::WriteFields(SceneFieldWriter& fields) const {
     fields.Whole("midiEffectType", MidiEffectType);
-    fields.MidiInput("input", InputOfListener(this));
+    fields.MidiInput("input", InputOfListener(this), AbsentInputName);
     JsonValue events = JsonValue::Array();
     for (const MidiEvent* event = EventList; event; event = event->Next) {
         JsonValue entry = JsonValue::Object();
@@ -33,7 +33,7 @@ void MidiEffect::ReadFields(SceneFieldReader& fields) {
     if (fields.Whole("midiEffectType", type, 0, std::size(MidiEffectTypeNames) - 1))
         MidiEffectType = static_cast<std::uint8_t>(type);
     MidiInputDevice* input = nullptr;
-    if (fields.MidiInput("input", input))
+    if (fields.MidiInput("input", input, AbsentInputName))
         AttachListener(this, input);
 
     std::vector<SceneFieldReader> entries = fields.Objects("events");

@@ -62,6 +62,8 @@ LResult MidiEffect::PageProc(WindowHandle page, Message message, WParam wParam, 
         // the input. "< none >" detaches it; the events stay.
         if (HighWord(wParam) == CBN_SELENDOK && id == InputPicker) {
             AttachListener(this, PickedMidiInput(GetDialogItem(page, InputPicker)));
+            // The user's choice, none included, replaces the file's absent one.
+            AbsentInputName.clear();
             return 1;
         }
         return HandleObjectPage(Layout, target, page, message, wParam, lParam);

@@ -8,7 +8,7 @@ void FrequencyModifier::WriteFields(SceneFieldWriter& fields) const {
     fields.Number("highFreq", HighFreq);
     fields.Number("lowParam", LowParam);
     fields.Number("highParam", HighParam);
-    fields.WaveInput("input", Input);
+    fields.WaveInput("input", Input, AbsentInputName);
 }
 
 void FrequencyModifier::ReadFields(SceneFieldReader& fields) {
@@ -17,5 +17,5 @@ void FrequencyModifier::ReadFields(SceneFieldReader& fields) {
     fields.Number("highFreq", HighFreq);
     fields.Number("lowParam", LowParam);
     fields.Number("highParam", HighParam);
-    fields.WaveInput("input", Input);
+    fields.WaveInput("input", Input, AbsentInputName);
 }

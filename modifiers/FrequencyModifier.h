@@ -9,6 +9,7 @@
 #include "scene/SceneFields.h"
 
 #include <cstdint>
+#include <string>
 
 class WaveInputDevice;
 
@@ -39,4 +40,8 @@ class FrequencyModifier : public Modifier {
     double HighParam = 1.0;
     // Not owned; checked with FindWaveInput before every use.
     WaveInputDevice* Input = nullptr;
+    // The input the scene file named when this machine has none of that
+    // name: nothing is attached, but saving writes the name back, until the
+    // page's picker chooses another input or none.
+    std::string AbsentInputName;
 };

@@ -48,6 +48,8 @@ LResult FrequencyModifier::PageProc(WindowHandle page, Message message, WParam w
         const std::uint32_t code = HighWord(wParam);
         if (code == CBN_SELENDOK && id == InputPicker) {
             Input = PickedWaveInput(GetDialogItem(page, InputPicker));
+            // The user's choice, none included, replaces the file's absent one.
+            AbsentInputName.clear();
             return 1;
         }
         if (code == CBN_SELENDOK && id == ParameterList)

@@ -17,6 +17,7 @@
 #include "scene/SceneFields.h"
 
 #include <cstdint>
+#include <string>
 
 class MidiModifier : public MidiListener, public Modifier {
   public:
@@ -58,4 +59,8 @@ class MidiModifier : public MidiListener, public Modifier {
     std::uint8_t LowNote = 36;
     std::uint8_t HighNote = 84;
     std::uint8_t TargetParameter = NoTargetParameter;
+    // The input the scene file named when this machine has none of that
+    // name: nothing is attached, but saving writes the name back, until the
+    // page's picker chooses another input or none.
+    std::string AbsentInputName;
 };

@@ -31,7 +31,7 @@ void MidiModifier::WriteFields(SceneFieldWriter& fields) const {
     fields.Whole("highNote", HighNote);
     fields.Number("lowParam", LowParam);
     fields.Number("highParam", HighParam);
-    fields.MidiInput("input", InputOfListener(this));
+    fields.MidiInput("input", InputOfListener(this), AbsentInputName);
     fields.AnimationNumber("targetValue", TargetValue);
     fields.AnimationNumber("startValue", StartValue);
     fields.AnimationNumber("glidePhase", GlidePhase);
@@ -48,7 +48,7 @@ void MidiModifier::ReadFields(SceneFieldReader& fields) {
     fields.Number("lowParam", LowParam);
     fields.Number("highParam", HighParam);
     MidiInputDevice* input = nullptr;
-    if (fields.MidiInput("input", input))
+    if (fields.MidiInput("input", input, AbsentInputName))
         AttachListener(this, input);
     fields.AnimationNumber("targetValue", TargetValue);
     fields.AnimationNumber("startValue", StartValue);

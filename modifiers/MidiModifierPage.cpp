@@ -53,6 +53,8 @@ LResult MidiModifier::PageProc(WindowHandle page, Message message, WParam wParam
         // the input.
         if (code == CBN_SELENDOK && id == InputPicker) {
             AttachListener(this, PickedMidiInput(GetDialogItem(page, InputPicker)));
+            // The user's choice, none included, replaces the file's absent one.
+            AbsentInputName.clear();
             return 1;
         }
         if (code == CBN_SELENDOK && id == ParameterList)

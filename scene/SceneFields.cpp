@@ -139,14 +139,26 @@ void SceneFieldWriter::TextureReference(std::string_view key, const Texture* tex
     Whole(key, found - Textures.begin());
 }
 
-void SceneFieldWriter::WaveInput(std::string_view key, const WaveInputDevice* input) {
-    const WaveInputDevice* record = FindWaveInput(input);
-    Fields.Set(key, record ? JsonValue::String(record->Name) : JsonValue());
+namespace {
+
+JsonValue InputName(const std::string* name, const std::string& keptName) {
+    if (name)
+        return JsonValue::String(*name);
+    return keptName.empty() ? JsonValue() : JsonValue::String(keptName);
 }
 
-void SceneFieldWriter::MidiInput(std::string_view key, const MidiInputDevice* input) {
+} // namespace
+
+void SceneFieldWriter::WaveInput(std::string_view key, const WaveInputDevice* input,
+                                 const std::string& keptName) {
+    const WaveInputDevice* record = FindWaveInput(input);
+    Fields.Set(key, InputName(record ? &record->Name : nullptr, keptName));
+}
+
+void SceneFieldWriter::MidiInput(std::string_view key, const MidiInputDevice* input,
+                                 const std::string& keptName) {
     const MidiInputDevice* record = FindMidiInput(input);
-    Fields.Set(key, record ? JsonValue::String(record->Name) : JsonValue());
+    Fields.Set(key, InputName(record ? &record->Name : nullptr, keptName));
 }
 
 void SceneFieldWriter::Value(std::string_view key, JsonValue value) {
@@ -309,15 +321,18 @@ Record* RecordNamed(Record* list, const std::string& name, std::vector<std::stri
     return nullptr;
 }
 
-// A member that names an input: its name, or null for none.
+// A member that names an input: its name, or null for none; the name of
+// one that is not there is kept.
 template <typename Record>
 bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& input,
+                     std::string& keptName,
                      Record* (SceneFieldReader::*named)(const std::string&)) {
     const JsonValue* member = reader.Value(key);
     if (!member)
         return false;
     if (member->IsNull()) {
         input = nullptr;
+        keptName.clear();
         return true;
     }
     if (!member->IsString()) {
@@ -326,6 +341,7 @@ bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& in
         return false;
     }
     input = (reader.*named)(member->AsString());
+    keptName = input ? std::string() : member->AsString();
     return true;
 }
 
@@ -339,12 +355,14 @@ MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name) {
     return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI");
 }
 
-bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input) {
-    return ReadInputMember(*this, key, input, &SceneFieldReader::WaveInputNamed);
+bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input,
+                                 std::string& keptName) {
+    return ReadInputMember(*this, key, input, keptName, &SceneFieldReader::WaveInputNamed);
 }
 
-bool SceneFieldReader::MidiInput(std::string_view key, MidiInputDevice*& input) {
-    return ReadInputMember(*this, key, input, &SceneFieldReader::MidiInputNamed);
+bool SceneFieldReader::MidiInput(std::string_view key, MidiInputDevice*& input,
+                                 std::string& keptName) {
+    return ReadInputMember(*this, key, input, keptName, &SceneFieldReader::MidiInputNamed);
 }
 
 bool SceneFieldReader::ParameterIndex(std::string_view key, std::uint8_t& index) {

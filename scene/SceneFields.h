@@ -55,9 +55,11 @@ class SceneFieldWriter {
     // for a texture no longer loaded).
     void TextureReference(std::string_view key, const Texture* texture);
     // The input's name, or null for none (and for a record no longer in its
-    // list).
-    void WaveInput(std::string_view key, const WaveInputDevice* input);
-    void MidiInput(std::string_view key, const MidiInputDevice* input);
+    // list). Without an input, keptName (the name an opened file gave for an
+    // input this machine lacks) is written when there is one, so the choice
+    // survives for the machine that has the device.
+    void WaveInput(std::string_view key, const WaveInputDevice* input, const std::string& keptName);
+    void MidiInput(std::string_view key, const MidiInputDevice* input, const std::string& keptName);
     // Any value, as the caller built it.
     void Value(std::string_view key, platform::JsonValue value);
 
@@ -111,9 +113,10 @@ class SceneFieldReader {
     bool Text(std::string_view key, std::string& value);
     bool TextureReference(std::string_view key, Texture*& texture);
     // An input by its name, or null for none. A name that no input of the
-    // machine has is told once (a note) and read as none; the read goes on.
-    bool WaveInput(std::string_view key, WaveInputDevice*& input);
-    bool MidiInput(std::string_view key, MidiInputDevice*& input);
+    // machine has is told once (a note) and read as none; the read goes on,
+    // and the name is put in keptName (emptied otherwise) for the writer.
+    bool WaveInput(std::string_view key, WaveInputDevice*& input, std::string& keptName);
+    bool MidiInput(std::string_view key, MidiInputDevice*& input, std::string& keptName);
     // The machine's input of that name (the first in its list), or none,
     // told once. UI thread, like the lists.
     WaveInputDevice* WaveInputNamed(const std::string& name);

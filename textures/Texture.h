@@ -50,6 +50,10 @@ struct Texture {
     // failed); empty for a picture from the clipboard, which a saved scene
     // keeps as a picture file of its own.
     std::string SourceFile;
+    // The PNG file beside a scene that held the picture, when opening the
+    // scene could not read it (absolute); saving names it again while the
+    // texture has no pixels, as a bitmap file that failed keeps its path.
+    std::string MissingPicture;
     // Set once the record has been in TextureList.
     bool EverListed = false;
 };

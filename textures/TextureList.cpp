@@ -39,6 +39,8 @@ void UnloadTexture(Texture* texture) {
     texture->Name.shrink_to_fit();
     texture->SourceFile.clear();
     texture->SourceFile.shrink_to_fit();
+    texture->MissingPicture.clear();
+    texture->MissingPicture.shrink_to_fit();
     if (texture->GlTexture != 0) {
         const GLuint name = texture->GlTexture;
         glDeleteTextures(1, &name);

@@ -231,4 +231,5 @@ void ShowSceneNameInCaption(WindowHandle hierarchyWindow) {
 void ResetSceneDocument() {
     Document() = SceneDocumentState{};
     ForgetPictureFiles();
+    KeepAbsentEnabledInputs({}, {});
 }

@@ -78,6 +78,17 @@ std::optional<std::string> PictureIn(const Texture* texture, const fs::path& fol
     return std::nullopt;
 }
 
+// The enabled inputs an opened scene named that this machine lacks, by
+// name in the file's order. UI thread only.
+std::vector<std::string>& AbsentEnabledWaveInputs() {
+    static std::vector<std::string> names;
+    return names;
+}
+std::vector<std::string>& AbsentEnabledMidiInputs() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 // The picture part of the texture's pixels, rows without padding.
 std::vector<std::uint8_t> PictureRows(const Texture& texture) {
     const std::size_t row = 3 * static_cast<std::size_t>(texture.BitmapWidth);
@@ -96,8 +107,25 @@ struct Capturer {
     std::string PictureFolderName;
     SceneCapture* Out = nullptr;
 
+    // A picture that could not be read at opening, named as the scene's own
+    // pictures are (relative to its folder) when it lies under that folder,
+    // else by its whole path. One in the scene's picture folder stays there.
+    void KeepMissingPicture(const Texture& texture, CapturedTexture& captured) {
+        const fs::path file(texture.MissingPicture);
+        captured.Picture = texture.MissingPicture;
+        if (!PictureFolder)
+            return;
+        const fs::path relative = file.lexically_relative(PictureFolder->parent_path());
+        if (!relative.empty() && *relative.begin() != "..")
+            captured.Picture = relative.generic_string();
+        if (file.parent_path() == *PictureFolder)
+            Out->KeptPictures.emplace_back(&texture, captured.Picture);
+    }
+
     CapturedTexture TextureOf(const Texture& texture) {
         CapturedTexture captured{&texture, texture.Name, texture.SourceFile, {}};
+        if (texture.SourceFile.empty() && !texture.Pixels && !texture.MissingPicture.empty())
+            KeepMissingPicture(texture, captured);
         if (!texture.SourceFile.empty() || !texture.Pixels || !PictureFolder)
             return captured;
         std::string name;
@@ -178,6 +206,11 @@ struct Capturer {
         for (const MidiInputDevice* input = MidiInputList; input; input = input->Next)
             if (input->Enabled == 1)
                 Out->EnabledMidiInputs.push_back(input->Name);
+        // Enabled on the machine that has them: still so when the scene goes back there.
+        for (const std::string& name : AbsentEnabledWaveInputs())
+            Out->EnabledWaveInputs.push_back(name);
+        for (const std::string& name : AbsentEnabledMidiInputs())
+            Out->EnabledMidiInputs.push_back(name);
     }
 };
 
@@ -464,4 +497,9 @@ void RememberWrittenPictures(const SceneCapture& capture, const std::string& sce
 
 void ForgetPictureFiles() {
     PictureFiles().clear();
+}
+
+void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi) {
+    AbsentEnabledWaveInputs() = std::move(wave);
+    AbsentEnabledMidiInputs() = std::move(midi);
 }

@@ -75,7 +75,8 @@ struct SceneCapture {
     std::int32_t CurrentPresetId = 1;
     bool TransitionActive = false;
     double TransitionProgress = 1.0;
-    // The names of the inputs enabled, each list in its device list's order.
+    // The names of the inputs enabled, each list in its device list's order,
+    // then those an opened scene enabled that this machine does not have.
     std::vector<std::string> EnabledWaveInputs;
     std::vector<std::string> EnabledMidiInputs;
     // A recovery copy's: the scene it is a copy of ("" for one never saved),
@@ -83,7 +84,7 @@ struct SceneCapture {
     std::optional<std::string> RecoveryOf;
     std::string RecoveryTime;
     // The pictures the capture names that are not yet where it says, and
-    // those that lie there already.
+    // those that lie there already (or are named though missing).
     std::vector<PendingPicture> Pictures;
     std::vector<std::pair<const Texture*, std::string>> KeptPictures;
 };
@@ -116,3 +117,7 @@ void RememberWrittenPictures(const SceneCapture& capture, const std::string& sce
 void RememberPictureFile(const Texture* texture, const std::string& absolutePath);
 // Forgets every picture's place (the program starting afresh).
 void ForgetPictureFiles();
+// The enabled inputs of the scene just opened that this machine lacks, by
+// name: every later capture lists them among those enabled, until another
+// scene is opened (or none are kept: the program starting afresh).
+void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi);

@@ -148,8 +148,14 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
     return true;
 }
 
+// A name of the enabled list that no input here has, once.
+void AddAbsent(const void* record, const std::string& name, std::vector<std::string>& absent) {
+    if (!record && std::find(absent.begin(), absent.end(), name) == absent.end())
+        absent.push_back(name);
+}
+
 // The inputs the scene enables, by name; one this machine does not have is
-// told and left unset.
+// told and left unset, its name kept for saving.
 void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
     for (SceneFieldReader& entry : inputs.Objects("wave")) {
@@ -161,6 +167,7 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
         if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
                                 record) == scene.WaveInputsToEnable.end())
             scene.WaveInputsToEnable.push_back(record);
+        AddAbsent(record, name, scene.AbsentEnabledWaveInputs);
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
@@ -171,6 +178,7 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
         if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
                                 record) == scene.MidiInputsToEnable.end())
             scene.MidiInputsToEnable.push_back(record);
+        AddAbsent(record, name, scene.AbsentEnabledMidiInputs);
     }
 }
 
@@ -376,6 +384,8 @@ void ShowLoadedScene(LoadedScene& scene) {
         AppendToTextureList(record); // the library owns it now
         if (!texture.PictureFile.empty() && record->Pixels)
             RememberPictureFile(record, texture.PictureFile);
+        else if (!texture.PictureFile.empty())
+            record->MissingPicture = texture.PictureFile;
     }
     for (LoadedSurface& loaded : scene.Surfaces) {
         auto* surface = new Surface; // appends itself to SurfaceList, which owns it
@@ -406,6 +416,8 @@ void ShowLoadedScene(LoadedScene& scene) {
     LastClock = platform::ClockMilliseconds();
     const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);
     const std::vector<MidiInputDevice*> midiInputs = std::move(scene.MidiInputsToEnable);
+    KeepAbsentEnabledInputs(std::move(scene.AbsentEnabledWaveInputs),
+                            std::move(scene.AbsentEnabledMidiInputs));
     scene = LoadedScene{};
 
     if (tree) {

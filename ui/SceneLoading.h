@@ -68,6 +68,10 @@ struct LoadedScene {
     std::vector<std::string> EnabledMidiInputNames;
     std::vector<WaveInputDevice*> WaveInputsToEnable;
     std::vector<MidiInputDevice*> MidiInputsToEnable;
+    // Those it enables that this machine does not have, each once; saving
+    // writes them back.
+    std::vector<std::string> AbsentEnabledWaveInputs;
+    std::vector<std::string> AbsentEnabledMidiInputs;
     // Every input name the file gives, found here or not, each once, in the
     // order the file first names it: the objects' inputs, then those enabled.
     std::vector<std::string> WaveInputNames;

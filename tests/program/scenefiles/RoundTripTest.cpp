@@ -17,11 +17,15 @@
 
 #include "effects/MidiEffect.h"
 #include "modifiers/MidiModifier.h"
+#include "platform/Json.h"
+#include "ui/SceneFile.h"
 
 #include <thread>
 
 namespace scenefiletest {
 namespace {
+
+using platform::JsonValue;
 
 using pagecontrols::InputPicker;
 using pagecontrols::MethodList;
@@ -97,10 +101,14 @@ std::vector<TexturePixels> EveryTexture() {
 
 class RoundTripTest : public SceneFileTest {
   protected:
+    // This machine's inputs, or another machine's that has none of them.
     void SetUpInputs() override {
-        headless::SetWaveInputs({"Line In"});
-        headless::SetMidiInputs({"USB Keys", "Drum Pads"});
+        headless::SetWaveInputs(elsewhere ? std::vector<std::string>{"Mic"}
+                                          : std::vector<std::string>{"Line In"});
+        headless::SetMidiInputs(elsewhere ? std::vector<std::string>{"Pads"}
+                                          : std::vector<std::string>{"USB Keys", "Drum Pads"});
     }
+    bool elsewhere = false;
 
     // The entry with that text in the page's list.
     static int EntryOf(WindowHandle page, int list, std::string_view text) {
@@ -379,6 +387,181 @@ TEST_F(RoundTripTest, ATransitionHalfDoneGoesOnFromWhereItWas) {
     EXPECT_EQ(StillFrame(), frame);
     ASSERT_TRUE(testsupport::PumpUntilFor([] { return !TransitionActive; }, 5.0));
     EXPECT_EQ(effect->CurrentValues, effect->FindPreset(1)->Values) << "the glide's end";
+}
+
+// What a scene file names of the machine and beside it: each object's input
+// (surfaces, effects, modifiers in file order), the inputs enabled and the
+// textures' files and pictures, as JSON.
+struct NamedParts {
+    std::vector<std::string> ObjectInputs;
+    std::string Enabled;
+    std::string Textures;
+};
+
+std::string JsonText(const JsonValue& value) {
+    std::string text = platform::WriteJson(value);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+NamedParts NamedIn(const fs::path& scene) {
+    const std::optional<JsonValue> document = platform::ParseJson(ReadText(scene));
+    EXPECT_TRUE(document) << scene;
+    if (!document)
+        return {};
+    NamedParts named;
+    std::function<void(const JsonValue&)> walk = [&](const JsonValue& object) {
+        if (const JsonValue* input = object.Find("input"))
+            named.ObjectInputs.push_back(JsonText(*input));
+        for (const char* children : {"effects", "modifiers"})
+            if (const JsonValue* list = object.Find(children))
+                for (const JsonValue& child : list->Items())
+                    walk(child);
+    };
+    for (const JsonValue& surface : document->Find("surfaces")->Items())
+        walk(surface);
+    named.Enabled = JsonText(*document->Find("inputs"));
+    named.Textures = JsonText(*document->Find("textures"));
+    return named;
+}
+
+// A scene with a wave and two MIDI inputs chosen (the wave input and one
+// MIDI input enabled) and a picture from the clipboard, opened on a machine
+// that has neither those inputs nor the picture's file (it was not copied
+// along).
+class AbsentPartsTest : public RoundTripTest {
+  protected:
+    void SetUp() override {
+        RoundTripTest::SetUp();
+        show = folder / "show.vondrel";
+        TreeItem surface = 0;
+        const TreeItem sine = NewSurfaceWithSineCurve(&surface);
+        ChooseText(PageOf(NewModifier(sine, "Frequency"), "Midi Properties"), InputPicker,
+                   "Line In");
+        ChooseText(PageOf(NewModifier(sine, "Midi"), "Midi Properties"), InputPicker, "USB Keys");
+        Select(surface);
+        NewFromMenu("Midi");
+        ChooseText(PageOf(Children(surface).back(), "Midi Properties"), InputPicker, "Drum Pads");
+        EnableInput("Wave Sources", "Line In");
+        EnableInput("Midi Sources", "Drum Pads");
+        Select(RootItem("Textures"));
+        headless::SetClipboardBitmap(ClipboardPicture());
+        ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
+        Settle();
+        ASSERT_FALSE(HasFatalFailure());
+        SaveAs(show);
+        built = NamedIn(show);
+        ASSERT_EQ(built.ObjectInputs,
+                  (std::vector<std::string>{"\"Line In\"", "\"USB Keys\"", "\"Drum Pads\""}));
+        ASSERT_NE(built.Textures.find("\"picture\""), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(PictureFolderOf(show.string())))
+            picture = entry.path();
+        pictureBytes = ReadText(picture);
+        fs::remove_all(PictureFolderOf(show.string()));
+
+        elsewhere = true;
+        StartAfresh();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::size_t boxes = Boxes().size();
+        Open(show);
+        ASSERT_EQ(Boxes().size(), boxes + 1) << "the missing parts are told";
+        ASSERT_TRUE(SurfaceList && SurfaceList->Effects && TextureList);
+        EXPECT_FALSE(TextureList->Pixels);
+        EXPECT_FALSE(headless::WaveInputStarted(0) || headless::MidiInputStarted(0))
+            << "nothing enabled in their place";
+    }
+
+    // The objects with an input, by their items' texts under the surface,
+    // in file order: the Frequency and Midi modifiers, the Midi effect.
+    const std::vector<std::vector<std::string>> InputObjects = {
+        {"Sine Curve", "Wave Frequency"}, {"Sine Curve", "Midi"}, {"Midi"}};
+
+    // The page of the object (each page's caption says "Midi Properties").
+    WindowHandle PageAt(const std::vector<std::string>& path) {
+        TreeItem item = Children(0)[3];
+        for (const std::string& text : path) {
+            const std::vector<TreeItem> children = Children(item);
+            const auto found = std::find_if(children.begin(), children.end(), [&](TreeItem c) {
+                return TreeGetItemText(Tree(), c) == text;
+            });
+            EXPECT_NE(found, children.end()) << text;
+            if (found == children.end())
+                return WindowHandle{};
+            item = *found;
+        }
+        return PageOf(item, "Midi Properties");
+    }
+    static std::string Picked(WindowHandle page) {
+        const WindowHandle picker = GetDialogItem(page, InputPicker);
+        return ComboGetCurSel(picker) < 0 ? std::string()
+                                          : ComboGetText(picker, ComboGetCurSel(picker));
+    }
+
+    fs::path show;
+    NamedParts built;
+    // The PNG file of the clipboard's picture, and what it held.
+    fs::path picture;
+    std::string pictureBytes;
+};
+
+// Saved there under another name, the file names what the first machine
+// has; taken back, the scene listens to its inputs again.
+TEST_F(AbsentPartsTest, WhatThisMachineLacksIsSavedAsItWasRead) {
+    // Shown as unset: no input chosen on the pages.
+    for (const std::vector<std::string>& path : InputObjects)
+        EXPECT_EQ(Picked(PageAt(path)), "< none >") << path.back();
+    const fs::path moved = folder / "moved.vondrel";
+    SaveAs(moved, false);
+    const NamedParts saved = NamedIn(moved);
+    EXPECT_EQ(saved.ObjectInputs, built.ObjectInputs);
+    EXPECT_EQ(saved.Enabled, built.Enabled);
+    EXPECT_EQ(saved.Textures, built.Textures) << "the picture's entry";
+
+    elsewhere = false;
+    StartAfresh();
+    ASSERT_FALSE(HasFatalFailure());
+    Open(moved);
+    EXPECT_TRUE(headless::WaveInputStarted(0) && headless::MidiInputStarted(1))
+        << "Line In and Drum Pads enabled again";
+    EXPECT_FALSE(headless::MidiInputStarted(0));
+    std::vector<std::string> picked;
+    for (const std::vector<std::string>& path : InputObjects)
+        picked.push_back(Picked(PageAt(path)));
+    EXPECT_EQ(picked, (std::vector<std::string>{"Line In", "USB Keys", "Drum Pads"}));
+}
+
+// The user's choice on each page, another input or none, replaces the name
+// the file gave.
+TEST_F(AbsentPartsTest, AChoiceOnThePageReplacesTheAbsentInput) {
+    const std::vector<const char*> others = {"Mic", "Pads", "Pads"};
+    for (std::size_t i = 0; i < InputObjects.size(); ++i)
+        ChooseText(PageAt(InputObjects[i]), InputPicker, others[i]);
+    EXPECT_TRUE(IsSceneChanged());
+    PressSave();
+    EXPECT_EQ(NamedIn(show).ObjectInputs,
+              (std::vector<std::string>{"\"Mic\"", "\"Pads\"", "\"Pads\""}));
+
+    // Back to none: the name read from the file does not come back.
+    for (const std::vector<std::string>& path : InputObjects)
+        ChooseText(PageAt(path), InputPicker, "< none >");
+    PressSave();
+    const NamedParts saved = NamedIn(show);
+    EXPECT_EQ(saved.ObjectInputs, (std::vector<std::string>{"null", "null", "null"}));
+    EXPECT_EQ(saved.Enabled, built.Enabled) << "enabling is the Sources pages' own";
+}
+
+// The picture's file put back while the scene is open is its file still:
+// saving the scene does not clear it away with the pictures it no longer
+// names, and the scene opened again shows it.
+TEST_F(AbsentPartsTest, APictureBroughtBackMeanwhileStaysBesideTheScene) {
+    fs::create_directories(picture.parent_path());
+    WriteText(picture, pictureBytes);
+    PressSave();
+    ASSERT_TRUE(fs::exists(picture));
+    Open(show);
+    ASSERT_TRUE(TextureList);
+    EXPECT_TRUE(TextureList->Pixels);
 }
 
 } // namespace
