@@ -3,7 +3,7 @@
 // scene changed and takes its snapshot; the writing happens on the copy's own
 // thread. The variants run alternately in one loop, so the machine's drift
 // touches both alike; the ratio is the figure to read.
-#include "app/GlSetup.h"
+#include "BenchScene.h"
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
 #include "effects/RippleEffect.h"
@@ -11,8 +11,6 @@
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
 #include "platform/Gl.h"
-#include "platform/Messages.h"
-#include "platform/Window.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/Texture.h"
@@ -35,35 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-platform::LResult BenchWindowProc(platform::WindowHandle window, platform::Message message,
-                                  platform::WParam wParam, platform::LParam lParam) {
-    return platform::DefaultWindowProc(window, message, wParam, lParam);
-}
-
-bool StartGl() {
-    static bool started = false;
-    if (started)
-        return true;
-    if (!platform::InitializePlatform())
-        return false;
-    platform::RegisterWindowClass({.Name = "BenchGL", .Proc = BenchWindowProc});
-    platform::WindowCreateInfo info;
-    info.ClassName = "BenchGL";
-    info.Style = platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE;
-    info.Width = 300;
-    info.Height = 300;
-    const platform::WindowHandle window = platform::CreateWindowObject(info);
-    SetupPixelFormat(window);
-    const platform::GlContextHandle context = platform::CreateGlContext(window);
-    if (!context || !platform::MakeGlContextCurrent(window, context))
-        return false;
-    InitGlState();
-    const platform::Rect client = platform::GetClientRect(window);
-    glViewport(0, 0, client.Right, client.Bottom);
-    started = true;
-    return true;
-}
 
 fs::path BenchFolder() {
     return fs::temp_directory_path() / ("vondrel-recovery-bench-" + std::to_string(getpid()));
@@ -122,7 +91,7 @@ double Milliseconds(Clock::duration duration) {
 // first); 1: the picture's pixels are taken along (the first copy after it
 // was loaded).
 void RecoveryCopyAgainstFrame(benchmark::State& state) {
-    if (!StartGl()) {
+    if (!bench::StartGl()) {
         state.SkipWithError("no offscreen OpenGL");
         return;
     }
