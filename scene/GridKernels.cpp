@@ -258,6 +258,20 @@ void InnerRowNormals(const GridVector* before, const GridVector* row, const Grid
     }
 }
 
+// Adding one to a coordinate's exponent field carries into the top bit only
+// where the field is all ones, for a NaN or an infinity: no branch and no
+// compare, so the loop is as wide as the instruction set.
+bool AnyNotFinite(const GridVector* vectors, std::size_t count) {
+    constexpr std::uint32_t exponent = 0x7F800000u;
+    constexpr std::uint32_t exponentOne = 0x00800000u;
+    std::uint32_t carried = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        carried |= ((std::bit_cast<std::uint32_t>(vectors[i].x) & exponent) + exponentOne) |
+                   ((std::bit_cast<std::uint32_t>(vectors[i].y) & exponent) + exponentOne) |
+                   ((std::bit_cast<std::uint32_t>(vectors[i].z) & exponent) + exponentOne);
+    return (carried & 0x80000000u) != 0;
+}
+
 } // namespace
 
 extern const GridKernelSet GRID_KERNEL_SET;
@@ -271,4 +285,5 @@ const GridKernelSet GRID_KERNEL_SET{
     .SpherePlaces = SpherePlaces,
     .TwirlPlaces = TwirlPlaces,
     .InnerRowNormals = InnerRowNormals,
+    .AnyNotFinite = AnyNotFinite,
 };

@@ -135,6 +135,8 @@ struct GridKernelSet {
     // and rounded once.
     void (*InnerRowNormals)(const GridVector* before, const GridVector* row,
                             const GridVector* after, std::size_t count, GridVector* normals);
+    // Whether any coordinate of the count vectors is a NaN or an infinity.
+    bool (*AnyNotFinite)(const GridVector* vectors, std::size_t count);
 };
 
 // The set the deformation pass uses: x86-64-v3 where the processor has it.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 Surface* SurfaceList = nullptr;
 DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
@@ -220,13 +221,9 @@ void Surface::ComputeNormals() {
 }
 
 void Surface::ReplaceOverflowedNormals() {
-    // Overflow is rare: one branch-free screen of the array, which the
-    // compiler vectorises, is all that a frame without it pays.
-    unsigned overflowed = 0;
-    for (const GridVector& normal : Normals)
-        overflowed |= unsigned{!IsFiniteValue(normal.x)} | unsigned{!IsFiniteValue(normal.y)} |
-                      unsigned{!IsFiniteValue(normal.z)};
-    if (overflowed == 0)
+    // Overflow is rare: one vectorised screen of the array is all a frame
+    // without it pays.
+    if (!ActiveGridKernels().AnyNotFinite(Normals.data(), Normals.size()))
         return;
     const int n = DetailLevel;
     for (int v = 0; v <= n; ++v) {

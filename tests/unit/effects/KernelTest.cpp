@@ -206,6 +206,41 @@ TEST_F(KernelSetTest, SphereAndTwirlPlaces) {
 
 // The inner normals are the sum of the four terms, done in double: one cross
 // product of the neighbours' differences, rounded once.
+// Each kind of value that is not finite, in each coordinate, at the first
+// place, one inside a vector register's width, the last, and past a tail
+// that a wide loop takes alone; finite extremes never count.
+TEST_F(KernelSetTest, AnyNotFiniteFindsEachNaNAndInfinityWherever) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float finite[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), -0.0f, 1.0f};
+    const float notFinite[] = {std::numeric_limits<float>::quiet_NaN(), inf, -inf,
+                               -std::numeric_limits<float>::quiet_NaN()};
+    ForEachSet([&](const GridKernelSet& set) {
+        for (std::size_t count : {std::size_t{1}, std::size_t{7}, std::size_t{37}}) {
+            std::vector<GridVector> vectors(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                const float f = finite[k % std::size(finite)];
+                vectors[k] = {f, -f, f};
+            }
+            EXPECT_FALSE(set.AnyNotFinite(vectors.data(), count)) << count;
+            EXPECT_FALSE(set.AnyNotFinite(vectors.data(), 0));
+            for (std::size_t place : {std::size_t{0}, count / 2, count - 1})
+                for (int axis = 0; axis < 3; ++axis)
+                    for (float bad : notFinite) {
+                        std::vector<GridVector> spoilt = vectors;
+                        float* coordinates[] = {&spoilt[place].x, &spoilt[place].y,
+                                                &spoilt[place].z};
+                        *coordinates[axis] = bad;
+                        EXPECT_TRUE(set.AnyNotFinite(spoilt.data(), count))
+                            << bad << " at " << place << " of " << count << ", axis " << axis;
+                        // Only the first count vectors are looked at.
+                        if (place == count - 1 && count > 1)
+                            EXPECT_FALSE(set.AnyNotFinite(spoilt.data(), count - 1));
+                    }
+        }
+    });
+}
+
 TEST_F(KernelSetTest, InnerRowNormalsAreTheSumOfTheFourTerms) {
     constexpr std::size_t side = 40;
     std::vector<GridVector> rows(3 * side);
