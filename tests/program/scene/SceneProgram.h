@@ -43,24 +43,4 @@ class SceneProgramTest : public testsupport::ProgramTest {
     static bool IsGrey(Pixel p) { return p[0] == p[1] && p[1] == p[2]; }
 };
 
-// Hills and dips of a few grid cells, so drawings have varied normals.
-class BumpsEffect : public Effect {
-  public:
-    BumpsEffect() {
-        CreateValueArrays(3);
-        CurrentValues[0] = 0.15;
-    }
-    int Apply(Surface& surface) override {
-        Effect::Apply(surface);
-        const float height = static_cast<float>(WorkingValues[0]);
-        CombineWithVertices(surface, MethodAddition, [&](float x, float z) {
-            return height * std::sin(7.0f * x) * std::cos(5.0f * z);
-        });
-        return 1;
-    }
-    const char* ParameterName(std::uint8_t index) const override {
-        return index == 255 ? "Bumps" : nullptr;
-    }
-};
-
 } // namespace scenetest

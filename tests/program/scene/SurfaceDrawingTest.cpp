@@ -1,6 +1,8 @@
 #include "SceneProgram.h"
 
+#include "effects/RippleEffect.h"
 #include "effects/SineCurveEffect.h"
+#include "effects/TwirlEffect.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
@@ -303,37 +305,80 @@ TEST_F(SurfaceDrawing, DetailOneDrawsTheSameSquareAsAFineGrid) {
     EXPECT_LT(differing, coarse.Width) << "only edge pixels may differ";
 }
 
-// The vertex-array path draws the same strips in the same order as the
-// immediate-mode reference: every pixel of a busy scene is the same.
+// The vertex-array path draws the same strips, each quad's vertices in the
+// same order, as the immediate-mode reference: every byte of a busy scene is
+// the same. A vertex order changed only inside a triangle moves a pixel's
+// colour by a unit in a few places, so the scene needs many small, slanted
+// triangles (a fine grid, curved and twisted), lit, textured with a picture
+// that changes across each triangle, see-through and overlapping, and both
+// strip directions of the far-edge plan in both orders.
 TEST_F(SurfaceDrawing, VertexArraysGiveTheSamePixelsAsImmediateMode) {
-    auto* back = new Surface;
-    back->CurrentValues[SurfaceZ] = -1;
-    back->CurrentValues[SurfaceAngleB] = 35;
-    back->Effects = nullptr;
-    back->AddEffect(new BumpsEffect);
-    back->FrontTexture = LoadedTexture(200, 120, 40);
-    auto* front = new Surface;
-    front->RequestedDetailLevel = 23;
-    front->CurrentValues[SurfaceTransparency] = 0.4;
-    front->CurrentValues[SurfaceAngleA] = -50;
-    front->CurrentValues[SurfaceAngleC] = 20;
-    front->AddEffect(new BumpsEffect);
-    front->BackTexture = LoadedTexture(30, 90, 250);
-    auto* side = new Surface;
-    side->RequestedDetailLevel = 1;
-    side->CurrentValues[SurfaceX] = 0.6;
-    side->CurrentValues[SurfaceAngleB] = 100;
+    // A checker board, so texture coordinates vary across every triangle.
+    DecodedBitmap checker;
+    checker.Width = checker.Height = 16;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool dark = (x / 4 + y / 4) % 2 == 0;
+            checker.Rgba.insert(checker.Rgba.end(),
+                                {std::uint8_t(dark ? 60 : 230), std::uint8_t(dark ? 90 : 200),
+                                 std::uint8_t(dark ? 160 : 120), 255});
+        }
+    auto* texture = new Texture;
+    ASSERT_TRUE(SetPixelsFromBitmap(*texture, &checker));
+    Texture* orange = LoadedTexture(200, 120, 40);
 
-    ActiveSurfaceDrawPath = SurfaceDrawPath::ImmediateMode;
-    const DecodedBitmap immediate = Render();
-    ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
-    const DecodedBitmap arrays = Render();
-    ASSERT_EQ(immediate.Width, arrays.Width);
-    EXPECT_FALSE(IsBlack(immediate));
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < immediate.Rgba.size(); ++i)
-        differing += immediate.Rgba[i] != arrays.Rgba[i];
-    EXPECT_EQ(differing, 0u);
+    constexpr int count = 12;
+    Surface* surfaces[count];
+    for (int s = 0; s < count; ++s) {
+        auto* surface = surfaces[s] = new Surface;
+        surface->RequestedDetailLevel = 64;
+        surface->CurrentValues[SurfaceX] = 0.35 * (s % 4) - 0.5;
+        surface->CurrentValues[SurfaceY] = 0.4 * (s / 4) - 0.4;
+        surface->CurrentValues[SurfaceZ] = -0.12 * s;
+        surface->CurrentValues[SurfaceTransparency] = s % 3 == 2 ? 0.4 : 0.0;
+        if (s % 2)
+            surface->FrontTexture = texture;
+        if (s % 4 == 1)
+            surface->BackTexture = orange;
+        // Still waves, so both paths draw the same grid.
+        auto* wave = new SineCurveEffect;
+        wave->CurrentValues[SineCurveRate] = 0;
+        wave->CurrentValues[SineCurveY] = 0.3;
+        wave->CurrentValues[SineCurveWavelength] = 0.7;
+        wave->CurrentValues[SineCurveAngle] = 37.0 * s;
+        surface->AddEffect(wave);
+        auto* ripple = new RippleEffect;
+        ripple->CurrentValues[RippleRate] = 0;
+        ripple->CurrentValues[RippleY] = 0.25;
+        ripple->CurrentValues[RippleWavelength] = 0.5;
+        surface->AddEffect(ripple);
+        surface->AddEffect(new TwirlEffect);
+    }
+
+    // Two views: tops turned every way, then undersides turned every other
+    // way, so every far edge and so both strip directions in both orders
+    // are drawn.
+    bool farEdgesSeen[4] = {};
+    for (int view = 0; view < 2; ++view) {
+        for (int s = 0; s < count; ++s) {
+            surfaces[s]->CurrentValues[SurfaceAngleA] = view == 0 ? 30 : 215;
+            surfaces[s]->CurrentValues[SurfaceAngleB] = 30.0 * s + 45.0 * view;
+        }
+        ActiveSurfaceDrawPath = SurfaceDrawPath::ImmediateMode;
+        const DecodedBitmap immediate = Render();
+        ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
+        const DecodedBitmap arrays = Render();
+        for (Surface* surface : surfaces)
+            farEdgesSeen[surface->FarEdge] = true;
+        ASSERT_EQ(immediate.Width, arrays.Width);
+        EXPECT_FALSE(IsBlack(immediate));
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < immediate.Rgba.size(); ++i)
+            differing += immediate.Rgba[i] != arrays.Rgba[i];
+        EXPECT_EQ(differing, 0u) << "view " << view;
+    }
+    for (int edge = 0; edge < 4; ++edge)
+        EXPECT_TRUE(farEdgesSeen[edge]) << "far edge " << edge;
 }
 
 } // namespace
