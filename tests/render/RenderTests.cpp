@@ -38,27 +38,13 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A 4 x 2 bitmap of reds for the Height Map.
+// A 4 x 2 bitmap of reds for the Height Map, 30 apart in file order (the
+// bottom row first).
 void WriteBitmap(const fs::path& path) {
-    std::vector<std::uint8_t> file(54 + 2 * 12, 0);
-    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, static_cast<std::uint32_t>(file.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, 4, 4);
-    put(22, 2, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (std::size_t i = 0; i < 8; ++i)
-        file[54 + i * 3 + 2] = static_cast<std::uint8_t>(30 * i);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    testmedia::WriteBytes(path, testmedia::BitmapFile(4, 2, [](int column, int row) {
+                              return std::array<std::uint8_t, 3>{
+                                  static_cast<std::uint8_t>(30 * ((1 - row) * 4 + column)), 0, 0};
+                          }));
 }
 
 // Waves at one cycle a second, rings, a hump and a height map from a

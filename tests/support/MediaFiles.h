@@ -1,10 +1,12 @@
-// Sound and MIDI files that tests make: PCM WAV files and standard MIDI
-// files, byte by byte.
+// Files that tests make, byte by byte: 24-bit bitmap files, PCM WAV files
+// and standard MIDI files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,39 @@ inline Bytes Tempo(std::uint32_t microseconds) {
             static_cast<std::uint8_t>(microseconds >> 16),
             static_cast<std::uint8_t>(microseconds >> 8),
             static_cast<std::uint8_t>(microseconds)};
+}
+
+// A 24-bit bitmap file (rows stored bottom-up) whose pixel at column c, row
+// r from the top is colourOf(c, r) as red, green, blue.
+inline Bytes BitmapFile(int width, int height,
+                        const std::function<std::array<std::uint8_t, 3>(int, int)>& colourOf) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const auto imageBytes = static_cast<std::uint32_t>(rowBytes * height);
+    Bytes file(54 + imageBytes, 0);
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(file.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, imageBytes, 4);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const std::size_t at =
+                54 + static_cast<std::size_t>((height - 1 - row) * rowBytes + column * 3);
+            const auto colour = colourOf(column, row);
+            file[at] = colour[2];
+            file[at + 1] = colour[1];
+            file[at + 2] = colour[0];
+        }
+    return file;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {

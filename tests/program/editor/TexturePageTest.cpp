@@ -1,6 +1,7 @@
 // The texture page: loading from files and the clipboard, the sorted list and
 // the pickers in library order, renaming and unloading.
 #include "EditorProgram.h"
+#include "support/MediaFiles.h"
 
 #include "platform/UserInput.h"
 #include "platform/headless/Headless.h"
@@ -24,37 +25,9 @@ using Strings = std::vector<std::string>;
 // A 24-bit bitmap file of one colour.
 void WriteBitmapFile(const std::filesystem::path& path, int width, int height, std::uint8_t r,
                      std::uint8_t g, std::uint8_t b) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes * height);
-    std::vector<std::uint8_t> file(54 + imageBytes, 0);
-    auto put16 = [&](std::size_t at, std::uint32_t v) {
-        file[at] = v & 0xFF;
-        file[at + 1] = (v >> 8) & 0xFF;
-    };
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        put16(at, v & 0xFFFF);
-        put16(at + 2, v >> 16);
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, imageBytes);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = 54 + static_cast<std::size_t>(y * rowBytes + x * 3);
-            file[at] = b;
-            file[at + 1] = g;
-            file[at + 2] = r;
-        }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    testmedia::WriteBytes(path, testmedia::BitmapFile(width, height, [&](int, int) {
+                              return std::array<std::uint8_t, 3>{r, g, b};
+                          }));
 }
 
 class TexturePageTest : public EditorTest {

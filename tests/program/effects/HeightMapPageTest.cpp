@@ -1,6 +1,7 @@
 // The Height Map page: its texture picker, the heights from the picture and
 // the end of the deformation when the texture goes.
 #include "EffectPages.h"
+#include "support/MediaFiles.h"
 
 #include "effects/HeightMapEffect.h"
 #include "resources/HeightMapPageTemplate.h"
@@ -20,36 +21,13 @@ namespace {
 using namespace heightmappage;
 using Strings = std::vector<std::string>;
 
-// A 24-bit bitmap file (rows stored bottom-up) whose pixel at column c, row r
-// from the top has the red redOf(c, r) and green and blue 200.
+// A 24-bit bitmap file whose pixel at column c, row r from the top has the
+// red redOf(c, r) and green and blue 200.
 void WriteBitmapFile(const std::filesystem::path& path, int width, int height,
                      const std::function<std::uint8_t(int, int)>& redOf) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> file(54 + static_cast<std::size_t>(rowBytes * height), 0);
-    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, static_cast<std::uint32_t>(file.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const std::size_t at =
-                54 + static_cast<std::size_t>((height - 1 - row) * rowBytes + column * 3);
-            file[at] = 200;
-            file[at + 1] = 200;
-            file[at + 2] = redOf(column, row);
-        }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    testmedia::WriteBytes(path, testmedia::BitmapFile(width, height, [&](int c, int r) {
+                              return std::array<std::uint8_t, 3>{redOf(c, r), 200, 200};
+                          }));
 }
 
 constexpr std::uint8_t RedOf(int column, int row) {

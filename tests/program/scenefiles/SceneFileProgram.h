@@ -3,6 +3,8 @@
 // sees afterwards (the tree, every page, the rendered frame).
 #pragma once
 
+#include "support/MediaFiles.h"
+
 #include "program/editor/EditorProgram.h"
 
 #include "app/OfflineRender.h"
@@ -44,37 +46,11 @@ inline void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A 24-bit bitmap file (rows bottom-up) whose pixel at column c, row r from
-// the top is colourOf(c, r) as red, green, blue.
+// A 24-bit bitmap file whose pixel at column c, row r from the top is
+// colourOf(c, r) as red, green, blue.
 inline void WriteBitmapFile(const fs::path& path, int width, int height,
                             const std::function<std::array<std::uint8_t, 3>(int, int)>& colourOf) {
-    const int rowBytes = (width * 3 + 3) / 4 * 4;
-    std::vector<std::uint8_t> file(54 + static_cast<std::size_t>(rowBytes * height), 0);
-    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, static_cast<std::uint32_t>(file.size()), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const std::size_t at =
-                54 + static_cast<std::size_t>((height - 1 - row) * rowBytes + column * 3);
-            const auto colour = colourOf(column, row);
-            file[at] = colour[2];
-            file[at + 1] = colour[1];
-            file[at + 2] = colour[0];
-        }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    testmedia::WriteBytes(path, testmedia::BitmapFile(width, height, colourOf));
 }
 
 class SceneFileTest : public EditorTest {
