@@ -1,7 +1,6 @@
 // The real vondrel binary on the display: a person builds a surface in the
 // editor, tilts it with its page's trackbar and closes and re-opens the editor.
-#include "tests/desktop/DesktopHarness.h"
-#include "tests/desktop/editor/WalkHelpers.h"
+#include "tests/desktop/editor/ProgramWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -12,53 +11,12 @@
 namespace desktop_tests {
 namespace {
 
-constexpr int StartTimeoutMs = 10000;
-constexpr int ChangeTimeoutMs = 5000;
-
-class EditorWalk : public ::testing::Test {
+class EditorWalk : public ProgramWalk {
   protected:
     void SetUp() override {
         if (!RequireDisplay())
             return;
-        ASSERT_TRUE(Program.Start({VONDREL_BINARY}, LogPath(), {"VONDREL_UI_SCALE=1"}))
-            << "cannot start " << VONDREL_BINARY;
-        ASSERT_TRUE(WaitUntil([&] { return !FindWindows(Program.Pid(), "^Vondrel \\(").empty(); },
-                              StartTimeoutMs))
-            << "the main window did not appear";
-        MainWindow = FindWindows(Program.Pid(), "^Vondrel \\(").front();
-        ASSERT_TRUE(WaitUntil([&] { return !Windows("^Hierachy$").empty(); }, StartTimeoutMs))
-            << "the hierarchy window did not appear";
-        // Away from the editor and its pages, so nothing covers the view.
-        ASSERT_TRUE(RunCommand("xdotool windowmove " + MainWindow + " 1000 500"));
-        usleep(300 * 1000);
-    }
-
-    static std::string LogPath() {
-        return "/tmp/vondrel-desktop-editor-" + std::to_string(getpid()) + ".log";
-    }
-    std::vector<std::string> Windows(const std::string& title) {
-        return FindWindows(Program.Pid(), title);
-    }
-    static void ClickIn(const std::string& window, int x, int y) {
-        RunCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                   std::to_string(y) + " click 1");
-        usleep(200 * 1000);
-    }
-    Picture View() {
-        std::optional<Picture> shot = CaptureWindow(MainWindow);
-        EXPECT_TRUE(shot) << "no screenshot of the view";
-        return shot.value_or(Picture{});
-    }
-    // Waits until the view's picture satisfies the predicate; answers it.
-    Picture ViewWhen(const std::function<bool(const Picture&)>& predicate) {
-        Picture shot;
-        WaitUntil(
-            [&] {
-                shot = View();
-                return shot.Width > 0 && predicate(shot);
-            },
-            ChangeTimeoutMs, 100);
-        return shot;
+        StartProgram("editor");
     }
 
     // The view once it has stopped changing: a drag's steps reach the view
@@ -78,22 +36,19 @@ class EditorWalk : public ::testing::Test {
             ChangeTimeoutMs, 1);
         return after;
     }
-
-    ChildProcess Program;
-    std::string MainWindow;
 };
 
 TEST_F(EditorWalk, NewSurfaceTiltedByItsPageSurvivesReopeningTheEditor) {
     if (HasFatalFailure() || IsSkipped())
         return;
-    const std::string editor = Windows("^Hierachy$").front();
+    const std::string editor = Editor;
     const Picture empty = View();
     ASSERT_GT(empty.Width, 0);
     EXPECT_LT(Centre(empty).R, 20) << "the empty view is black";
 
     // New, with nothing selected, makes a surface; lit white, it shows in the
     // middle of the view.
-    ClickIn(editor, DuX(105 + 35 / 2), DuY(45 + 15 / 2));
+    ClickNew();
     const Picture flat = ViewWhen([](const Picture& p) { return Centre(p).R > 100; });
     const Rgb centre = Centre(flat);
     EXPECT_GT(centre.R, 100) << "no white surface in the view";
@@ -102,8 +57,7 @@ TEST_F(EditorWalk, NewSurfaceTiltedByItsPageSurvivesReopeningTheEditor) {
 
     // Its tree row (the fourth, after the three fixed items) opens its page
     // beside the editor.
-    const int rowHeight = 16;
-    ClickIn(editor, DuX(5) + 60, DuY(45) + 2 + 3 * rowHeight + rowHeight / 2);
+    ClickTreeRow(3);
     ASSERT_TRUE(WaitUntil([&] { return !Windows("^Surface Properties$").empty(); }, 3000))
         << "selecting the surface opened no page";
     const std::string page = Windows("^Surface Properties$").front();
