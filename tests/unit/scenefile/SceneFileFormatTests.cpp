@@ -18,6 +18,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +241,30 @@ TEST_F(FileFolder, AWriteThatCannotBeMadeSaysWhyAndKeepsThePermissionsOfTheFileI
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Names(), std::vector<std::string>{"mine.vondrel"});
+}
+
+// A new file gets 0666 less the umask as it is created, and the process's
+// umask is never changed for it (another thread creating a file meanwhile
+// would get the wrong permissions).
+TEST_F(FileFolder, ANewFileTakesTheUmaskAndLeavesItAsItWas) {
+    struct Case {
+        mode_t Umask;
+        mode_t Mode;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
+    const mode_t before = ::umask(0);
+    ::umask(before);
+    for (const Case& c : cases) {
+        ::umask(c.Umask);
+        const fs::path path = folder / ("new-" + std::to_string(c.Umask) + ".vondrel");
+        std::string problem;
+        ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "x", problem)) << problem;
+        const mode_t now = ::umask(before);
+        EXPECT_EQ(now, c.Umask) << "the write changed the umask";
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.Mode) << "umask " << std::oct << c.Umask;
+    }
 }
 
 TEST_F(FileFolder, ALockIsHeldUntilItsOwnerLetsGo) {
