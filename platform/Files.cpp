@@ -45,8 +45,7 @@ int CreateUniqueFile(const std::string& stem, std::string& name) {
         name = stem;
         for (int i = 0; i < 6; ++i)
             name += Letters[random() % (sizeof Letters - 1)];
-        const int descriptor =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }

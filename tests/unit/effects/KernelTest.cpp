@@ -234,8 +234,9 @@ TEST_F(KernelSetTest, AnyNotFiniteFindsEachNaNAndInfinityWherever) {
                         EXPECT_TRUE(set.AnyNotFinite(spoilt.data(), count))
                             << bad << " at " << place << " of " << count << ", axis " << axis;
                         // Only the first count vectors are looked at.
-                        if (place == count - 1 && count > 1)
+                        if (place == count - 1 && count > 1) {
                             EXPECT_FALSE(set.AnyNotFinite(spoilt.data(), count - 1));
+                        }
                     }
         }
     });

@@ -322,8 +322,9 @@ TEST(SceneFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
     for (const auto& entry : fs::directory_iterator(FuzzFolder("scene-regressions"))) {
         LoadedScene scene;
         std::string problem;
-        if (!ReadSceneText(ReadFile(entry.path()), "/", scene, problem))
+        if (!ReadSceneText(ReadFile(entry.path()), "/", scene, problem)) {
             EXPECT_FALSE(problem.empty()) << entry.path();
+        }
     }
 }
 
