@@ -2,10 +2,15 @@
 // magnitude of the terms before rounding, on every kernel set this processor
 // runs, and the grids of both deformation paths equal to an ulp.
 #include "effects/BulgeEffect.h"
+#include "effects/BulgeFormula.h"
 #include "effects/RippleEffect.h"
+#include "effects/RippleFormula.h"
 #include "effects/SineCurveEffect.h"
+#include "effects/SineCurveFormula.h"
 #include "effects/SphereEffect.h"
+#include "effects/SphereFormula.h"
 #include "effects/TwirlEffect.h"
+#include "effects/TwirlFormula.h"
 #include "scene/DeformationPath.h"
 #include "scene/GridKernels.h"
 
@@ -130,8 +135,8 @@ TEST_F(KernelSetTest, SineCurveAndRippleHeights) {
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double sines[GridKernelChunk];
                 double ripples[GridKernelChunk];
-                const bool sinesComputed = set.SineCurveHeights(run, count, c.Wave, sines);
-                const bool ripplesComputed = set.RippleHeights(run, count, c.Rings, ripples);
+                const bool sinesComputed = SineCurveHeightsOf(set)(run, count, c.Wave, sines);
+                const bool ripplesComputed = RippleHeightsOf(set)(run, count, c.Rings, ripples);
                 ASSERT_EQ(sinesComputed, !c.Beyond);
                 ASSERT_EQ(ripplesComputed, !c.Beyond);
                 for (std::size_t i = 0; i < count && !c.Beyond; ++i) {
@@ -154,7 +159,7 @@ TEST_F(KernelSetTest, BulgeHeights) {
         for (const BulgeHump& hump : humps) {
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double heights[GridKernelChunk];
-                set.BulgeHeights(run, count, hump, heights);
+                BulgeHeightsOf(set)(run, count, hump, heights);
                 for (std::size_t i = 0; i < count; ++i) {
                     const double plain = BulgeHeightAt(hump, run[i].x, run[i].z);
                     ASSERT_TRUE(WithinBound(heights[i], plain, std::abs(plain)));
@@ -175,7 +180,7 @@ TEST_F(KernelSetTest, SphereAndTwirlPlaces) {
             const bool beyond = &wrap == &wraps[2];
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double xs[GridKernelChunk], ys[GridKernelChunk], zs[GridKernelChunk];
-                ASSERT_EQ(set.SpherePlaces(run, count, wrap, xs, ys, zs), !beyond);
+                ASSERT_EQ(SpherePlacesOf(set)(run, count, wrap, xs, ys, zs), !beyond);
                 for (std::size_t i = 0; i < count && !beyond; ++i) {
                     const GridVector& v = run[i];
                     const GridPlace plain = SpherePlaceOf(wrap, v.x, v.y, v.z);
@@ -191,7 +196,7 @@ TEST_F(KernelSetTest, SphereAndTwirlPlaces) {
             const bool beyond = &turn == &turns[3];
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double xs[GridKernelChunk], zs[GridKernelChunk];
-                ASSERT_EQ(set.TwirlPlaces(run, count, turn, xs, zs), !beyond);
+                ASSERT_EQ(TwirlPlacesOf(set)(run, count, turn, xs, zs), !beyond);
                 for (std::size_t i = 0; i < count && !beyond; ++i) {
                     const GridVector& v = run[i];
                     const GridPlace plain = TwirlPlaceOf(turn, v.x, v.y, v.z);
