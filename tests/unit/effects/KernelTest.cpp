@@ -15,7 +15,9 @@
 #include "scene/GridKernels.h"
 
 #include "EffectSurface.h"
+#include "SwellEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -80,6 +82,27 @@ TEST_F(KernelSetTest, TheBestSetIsActiveAndTheBaselineIsAlwaysThere) {
     ASSERT_GE(AvailableGridKernelCount(), 1);
     EXPECT_STREQ(AvailableGridKernels(0).Name, "baseline");
     EXPECT_EQ(&ActiveGridKernels(), &AvailableGridKernels(AvailableGridKernelCount() - 1));
+}
+
+// Each effect's kernel follows the active set with the shared ones: no set
+// runs another's code.
+TEST_F(KernelSetTest, EachEffectTakesItsKernelOfTheSet) {
+    auto distinct = [](auto kernelOf) {
+        std::vector<decltype(kernelOf(AvailableGridKernels(0)))> seen;
+        for (int k = 0; k < AvailableGridKernelCount(); ++k) {
+            const auto kernel = kernelOf(AvailableGridKernels(k));
+            if (std::find(seen.begin(), seen.end(), kernel) != seen.end())
+                return false;
+            seen.push_back(kernel);
+        }
+        return true;
+    };
+    EXPECT_TRUE(distinct(SineCurveHeightsOf)) << "Sine Curve";
+    EXPECT_TRUE(distinct(SineCurveRowHeightsOf)) << "Sine Curve rows";
+    EXPECT_TRUE(distinct(RippleHeightsOf)) << "Ripple";
+    EXPECT_TRUE(distinct(BulgeHeightsOf)) << "Bulge";
+    EXPECT_TRUE(distinct(SpherePlacesOf)) << "Sphere";
+    EXPECT_TRUE(distinct(TwirlPlacesOf)) << "Twirl";
 }
 
 TEST_F(KernelSetTest, SinesAndCosinesUpToTheLimit) {
@@ -382,6 +405,33 @@ TEST_F(DeformationPathTest, KernelsGiveThePlainGrid) {
             }
             EXPECT_GT(moved, plain.size() / 2) << "the effects did little";
         }
+    }
+}
+
+// A kind made of its own files alone (SwellFormula.h, SwellKernel.cpp,
+// SwellEffect.h): on every set the kernel of that set runs, built with its
+// instructions, and the grid is the plain formula's within the bound.
+TEST_F(DeformationPathTest, AKindOfItsOwnRunsItsKernelOnEverySet) {
+    Add<SwellEffect>();
+    // More vertices than one kernel run takes.
+    surface->RequestedDetailLevel = 40;
+    LastSwellKernelRun = {};
+    const std::vector<GridVector> plain = GridOn(DeformationPath::PlainFormulas);
+    EXPECT_EQ(LastSwellKernelRun.Set, nullptr) << "the plain path runs no kernel";
+    const SwellWaves waves{0.5, 3};
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(plain[i].y, static_cast<float>(SwellHeightAt(waves, plain[i].x, plain[i].z)))
+            << i;
+    for (int k = 0; k < AvailableGridKernelCount(); ++k) {
+        const GridKernelSet& set = AvailableGridKernels(k);
+        SCOPED_TRACE(set.Name);
+        UseGridKernels(set);
+        const std::vector<GridVector> kernel = GridOn(DeformationPath::Kernels);
+        EXPECT_STREQ(LastSwellKernelRun.Set, set.Name);
+        EXPECT_EQ(LastSwellKernelRun.WithAvx2, std::string(set.Name) == "x86-64-v3");
+        ASSERT_EQ(kernel.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_TRUE(CloseFloats(kernel[i].y, plain[i].y, 1)) << i;
     }
 }
 
