@@ -4,10 +4,10 @@
 // its kernels as templates over the set and instantiates them for
 // ThisKernelSet alone:
 //   template bool BulgeHeights<ThisKernelSet>(const GridVector*, ...);
-// Everything else a kernel source compiles must be its own (in an unnamed
-// namespace) or from KernelMath.h: an inline function of another header
-// compiled with one set's instructions could stand in, at link time, for
-// the copy another set's callers need.
+// Whatever else a kernel source calls must be its own (in an unnamed
+// namespace) or from KernelMath.h: an inline function of another header,
+// compiled there with one set's instructions, could stand in at link time
+// for the copy another set's callers need.
 #pragma once
 
 #include "scene/GridKernels.h"
