@@ -54,33 +54,46 @@ function(vondrel_layer folder)
   target_link_libraries(${target} ${scope} OpenGL::OpenGL PkgConfig::GLU)
 endfunction()
 
-# vondrel_kernel_sets(<folder> <source>)
+# The instruction sets kernel sources are compiled for (vondrel_kernel_sets):
+# the baseline, and on x86-64 also x86-64-v3 (AVX2, FMA). Every target is told
+# which, so the code that picks a set's kernel (scene/GridKernels.h) reads the
+# same in every library and test.
+set(VONDREL_KERNEL_SETS baseline)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  list(APPEND VONDREL_KERNEL_SETS x86_64_v3)
+  add_compile_definitions(VONDREL_X86_64_V3_KERNELS)
+endif()
+
+# vondrel_kernel_sets(<target> <source>...)
 #
-# Compiles one source of the folder twice into the folder's library: for the
-# baseline instruction set, defining the kernel set BaselineGridKernels, and
-# on x86-64 also for x86-64-v3 (AVX2, FMA), defining X86_64V3GridKernels and
-# VONDREL_X86_64_V3_KERNELS for the whole library. The loops are vectorised at
-# -O3; errno and floating-point traps are not kept, which changes no value.
-function(vondrel_kernel_sets folder source)
-  set(library vondrel_${folder})
-  set(sets baseline)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-    list(APPEND sets x86_64_v3)
-  endif()
-  foreach(set IN LISTS sets)
-    set(target ${library}_${set}_kernels)
-    add_library(${target} OBJECT ${PROJECT_SOURCE_DIR}/${folder}/${source})
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
-    target_compile_options(${target} PRIVATE -O3 -fno-math-errno -fno-trapping-math)
+# Compiles each source (relative to the calling folder, or absolute) once for
+# every instruction set into the target, a layer's library or a test, and
+# takes it out of the target's ordinary sources. Each compile defines
+# VONDREL_KERNEL_SET as the set's tag type, BaselineKernelSet or
+# X86_64V3KernelSet, which scene/KernelSet.h names ThisKernelSet. The loops are
+# vectorised at -O3; errno and floating-point traps are not kept, which
+# changes no value.
+function(vondrel_kernel_sets target)
+  set(sources)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${path})
+  endforeach()
+  get_target_property(ordinary ${target} SOURCES)
+  list(REMOVE_ITEM ordinary ${sources})
+  set_target_properties(${target} PROPERTIES SOURCES "${ordinary}")
+
+  foreach(set IN LISTS VONDREL_KERNEL_SETS)
+    set(objects ${target}_${set}_kernels)
+    add_library(${objects} OBJECT ${sources})
+    target_include_directories(${objects} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_options(${objects} PRIVATE -O3 -fno-math-errno -fno-trapping-math)
     if(set STREQUAL "x86_64_v3")
-      target_compile_options(${target} PRIVATE -march=x86-64-v3)
-      target_compile_definitions(${target} PRIVATE GRID_KERNEL_SET=X86_64V3GridKernels
-                                 GRID_KERNEL_SET_NAME="x86-64-v3")
-      target_compile_definitions(${library} PRIVATE VONDREL_X86_64_V3_KERNELS)
+      target_compile_options(${objects} PRIVATE -march=x86-64-v3)
+      target_compile_definitions(${objects} PRIVATE VONDREL_KERNEL_SET=X86_64V3KernelSet)
     else()
-      target_compile_definitions(${target} PRIVATE GRID_KERNEL_SET=BaselineGridKernels
-                                 GRID_KERNEL_SET_NAME="baseline")
+      target_compile_definitions(${objects} PRIVATE VONDREL_KERNEL_SET=BaselineKernelSet)
     endif()
-    target_sources(${library} PRIVATE $<TARGET_OBJECTS:${target}>)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
   endforeach()
 endfunction()
