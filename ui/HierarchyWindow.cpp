@@ -16,6 +16,7 @@
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/PageDialogProc.h"
+#include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/TexturePage.h"
 #include "ui/AboutBox.h"

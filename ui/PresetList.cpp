@@ -14,8 +14,6 @@
 
 using namespace platform;
 
-PresetEntry* PresetList = nullptr;
-
 namespace {
 
 std::int32_t SmallestFreePresetId() {
@@ -31,21 +29,6 @@ void ShowListInsteadOfEdit(WindowHandle window, bool showList) {
 }
 
 } // namespace
-
-void DeleteAllPresetEntries() {
-    while (PresetList) {
-        PresetEntry* next = PresetList->Next;
-        delete PresetList;
-        PresetList = next;
-    }
-}
-
-PresetEntry* FindPresetEntry(std::int32_t id) {
-    for (PresetEntry* entry = PresetList; entry; entry = entry->Next)
-        if (entry->Id == id)
-            return entry;
-    return nullptr;
-}
 
 void FillPresetList(WindowHandle window) {
     const WindowHandle list = GetDialogItem(window, hierarchywindow::PresetCombo);

@@ -8,7 +8,6 @@
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
-#include "ui/PresetList.h"
 #include "ui/RecoveryCopy.h"
 #include "ui/SceneFile.h"
 #include "ui/SceneLoading.h"

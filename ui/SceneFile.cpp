@@ -14,7 +14,6 @@
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 #include "ui/ObjectKinds.h"
-#include "ui/PresetList.h"
 
 #include <algorithm>
 #include <bit>
