@@ -1,5 +1,6 @@
 #include "ui/PresetList.h"
 
+#include "document/RecoveryCopy.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
@@ -10,7 +11,6 @@
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
-#include "ui/RecoveryCopy.h"
 
 using namespace platform;
 

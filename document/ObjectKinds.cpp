@@ -1,4 +1,4 @@
-#include "ui/ObjectKinds.h"
+#include "document/ObjectKinds.h"
 
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"

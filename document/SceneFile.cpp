@@ -1,5 +1,6 @@
-#include "ui/SceneFile.h"
+#include "document/SceneFile.h"
 
+#include "document/ObjectKinds.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Files.h"
@@ -13,7 +14,6 @@
 #include "scene/Surface.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
-#include "ui/ObjectKinds.h"
 
 #include <algorithm>
 #include <bit>
