@@ -158,7 +158,7 @@ struct Capturer {
     template <typename Object>
     CapturedObject KindObjectOf(const ObjectKind& kind, const Object& object) {
         CapturedObject captured = ObjectOf(object);
-        captured.Type = kind.MenuText;
+        captured.Type = kind.FileType;
         if (kind.WriteFields) {
             SceneFieldWriter fields(captured.Fields, captured.AnimationKeys, Textures);
             kind.WriteFields(object, fields);
