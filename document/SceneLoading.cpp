@@ -329,7 +329,8 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
 }
 
 void ShowLoadedScene(LoadedScene& scene) {
-    // The editor first: its page and selection belong to the old scene.
+    // Whatever shows the old scene lets go of it first (the editor: its page
+    // and selection).
     TellSceneReplacing();
 
     DeleteAllSurfaces();
