@@ -3,6 +3,7 @@
 #include "app/DrawScene.h"
 #include "app/GlSetup.h"
 #include "app/RenderInputs.h"
+#include "document/SceneLoading.h"
 #include "effects/MidiEffect.h"
 #include "platform/Files.h"
 #include "platform/Gl.h"
@@ -11,7 +12,6 @@
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
-#include "ui/SceneLoading.h"
 
 #include <GL/gl.h>
 

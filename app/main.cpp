@@ -1,7 +1,8 @@
 #include "app/Entry.h"
+#include "document/RecoveryCopy.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "ui/RecoveryCopy.h"
+#include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
 #include <cstdio>

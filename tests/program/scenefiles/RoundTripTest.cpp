@@ -15,10 +15,10 @@
 #include "resources/SpherePageTemplate.h"
 #include "resources/TwirlPageTemplate.h"
 
+#include "document/SceneFile.h"
 #include "effects/MidiEffect.h"
 #include "modifiers/MidiModifier.h"
 #include "platform/Json.h"
-#include "ui/SceneFile.h"
 
 #include <thread>
 

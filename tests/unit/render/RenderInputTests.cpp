@@ -6,10 +6,10 @@
 #include "support/MediaFiles.h"
 
 #include "app/RenderInputs.h"
+#include "document/SceneLoading.h"
 #include "platform/MidiFile.h"
 #include "platform/SoundFile.h"
 #include "platform/WaveInput.h"
-#include "ui/SceneLoading.h"
 
 #include <gtest/gtest.h>
 

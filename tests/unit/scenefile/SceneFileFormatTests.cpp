@@ -2,11 +2,11 @@
 // the JSON reader refuses what is not a whole document, the writer's text
 // reads back the same, a write cut off before its rename leaves the old file
 // whole, and the lock tells a running owner from a gone one.
+#include "document/SceneFile.h"
+#include "document/SceneLoading.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "scene/SceneFields.h"
-#include "ui/SceneFile.h"
-#include "ui/SceneLoading.h"
 
 #include <gtest/gtest.h>
 
