@@ -18,11 +18,6 @@
 
 using namespace platform;
 
-WindowHandle MainWindow;
-GlContextHandle GlContext = 0;
-Rect ClientRect;
-std::int32_t LastMousePosition = 0;
-
 namespace {
 
 // The window itself stands for its device context, which stays in use for the

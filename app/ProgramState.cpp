@@ -1,39 +1,27 @@
 #include "app/ProgramState.h"
 
-#include "app/MainWindow.h"
-#include "document/RecoveryCopy.h"
-#include "document/SceneDocument.h"
-#include "effects/MidiEffect.h"
-#include "input/MidiInputDevice.h"
-#include "input/WaveInputDevice.h"
-#include "platform/Window.h"
+#include "app/AppState.h"
+#include "document/DocumentState.h"
+#include "effects/EffectsState.h"
+#include "input/InputState.h"
 #include "scene/SceneState.h"
-#include "textures/TextureList.h"
-#include "ui/HierarchyWindow.h"
-
-using namespace platform;
+#include "textures/TextureState.h"
+#include "ui/EditorState.h"
 
 void ResetProgramState() {
-    // Pages go before their objects, textures while the GL context is still
-    // there, and the main window last.
-    EndRecoveryCopies();
-    ResetSceneDocument();
+    // Top down, as a layer above holds pointers into those below: the
+    // editor's windows and pages go before the objects they show.
     ResetEditorState();
+    // The recovery copy's writer is stopped and joined before the document's
+    // record goes, while the textures its pictures belong to still exist.
+    ResetDocumentState();
+    ResetEffectsState();
+    // Before the textures, which surfaces refer to, and the inputs, from
+    // which the objects' MIDI listeners detach as they go.
     ResetSceneState();
-    // A new run draws the Midi effects' points from the start again.
-    ResetMidiEffectRandom();
-    UnloadAllTextures();
-    // After the scene, whose listeners detach themselves; each record stops
-    // its callbacks before it goes.
-    SetCaptureTitleWindow(WindowHandle{});
-    DestroyAllWaveInputs();
-    DestroyAllMidiInputs();
-    SelectedWaveSource = nullptr;
-    SelectedMidiSource = nullptr;
-    if (MainWindow && IsWindow(MainWindow))
-        DestroyWindowObject(MainWindow);
-    MainWindow = WindowHandle{};
-    GlContext = 0;
-    ClientRect = Rect{};
-    LastMousePosition = 0;
+    // While the main window's GL context is still current.
+    ResetTextureState();
+    ResetInputState();
+    // Last, though highest: the main window owns the GL context.
+    ResetAppState();
 }

@@ -2,10 +2,12 @@
 // process (the program tests do so case after case).
 #pragma once
 
-// Puts every program-wide list, selection and handle back to its state at
-// program start: the editor and its page closed, the selection, presets and
-// menus cleared, every surface destroyed, every texture unloaded, every wave and MIDI input record
-// destroyed (their captures and inputs closed) and the sources chosen on their pages forgotten, the
-// clock and transition at their start, the main window destroyed. The window system keeps running;
-// shutting it down is the caller's.
+// Puts every layer's state back to program start, each through its own reset
+// (<Layer>State.h): the editor and its page closed, the recovery copy ended
+// and the document forgotten, the effects' own state, every surface and
+// preset destroyed with the clock and transition at their start, every
+// texture unloaded, every wave and MIDI input record destroyed (their
+// captures and inputs closed), and the main window destroyed. The window
+// system keeps running; the main window's destruction posts the quit
+// message, so the caller shuts the window system down next.
 void ResetProgramState();

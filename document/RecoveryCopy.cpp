@@ -1,6 +1,6 @@
 #include "document/RecoveryCopy.h"
 
-#include "document/RecoveryCopyWriter.h"
+#include "document/DocumentPrivateState.h"
 #include "document/SceneDocument.h"
 #include "document/SceneFile.h"
 #include "platform/Clock.h"
@@ -18,23 +18,6 @@ constexpr std::string_view CopyPrefix = "recovery-";
 constexpr std::string_view CopySuffix = ".vondrel";
 constexpr std::string_view LockSuffix = ".lock";
 
-// This run's copy. UI thread only.
-struct RecoveryState {
-    std::optional<platform::FileLock> Lock;
-    std::string CopyPath;
-    std::string LockPath;
-    bool CopyWritten = false;
-    bool Requested = false;
-    bool Started = false;
-    std::uint32_t LastCopyMs = 0;
-    RecoveryCopyWriter Writer;
-};
-
-RecoveryState& State() {
-    static RecoveryState state;
-    return state;
-}
-
 void RemoveCopyFiles(const fs::path& copy) {
     std::error_code error;
     fs::remove(copy, error);
@@ -42,15 +25,15 @@ void RemoveCopyFiles(const fs::path& copy) {
 }
 
 // Takes the outcome of a finished job.
-void Collect(RecoveryState& state) {
-    if (const std::optional<SceneCapture> done = state.Writer.TakeWritten()) {
+void Collect(RecoveryRecord& state) {
+    if (const std::optional<SceneCapture> done = RecoveryWriter.TakeWritten()) {
         RememberWrittenPictures(*done, state.CopyPath);
         state.CopyWritten = true;
     }
 }
 
 // The state folder and the lock that says this run still owns its copy.
-bool EnsureCopyPlace(RecoveryState& state) {
+bool EnsureCopyPlace(RecoveryRecord& state) {
     if (state.Lock)
         return true;
     const std::optional<std::string> folder = platform::UserStateDirectory();
@@ -78,7 +61,7 @@ std::string Now() {
     return text;
 }
 
-SceneCapture CopyCapture(const RecoveryState& state) {
+SceneCapture CopyCapture(const RecoveryRecord& state) {
     SceneCapture capture = CaptureScene(state.CopyPath);
     capture.RecoveryOf = CurrentScenePath();
     capture.RecoveryTime = Now();
@@ -86,8 +69,8 @@ SceneCapture CopyCapture(const RecoveryState& state) {
 }
 
 // A copy written on this thread, at once (after reopening a copy).
-bool WriteCopyNow(RecoveryState& state) {
-    if (!EnsureCopyPlace(state) || state.Writer.IsBusy())
+bool WriteCopyNow(RecoveryRecord& state) {
+    if (!EnsureCopyPlace(state) || RecoveryWriter.IsBusy())
         return false;
     const SceneCapture capture = CopyCapture(state);
     std::string problem;
@@ -101,7 +84,7 @@ bool WriteCopyNow(RecoveryState& state) {
 } // namespace
 
 void RecoveryCopyTick() {
-    RecoveryState& state = State();
+    RecoveryRecord& state = DocumentPrivate.Recovery;
     Collect(state);
     const std::uint32_t now = platform::ClockMilliseconds();
     if (!state.Started) {
@@ -112,7 +95,7 @@ void RecoveryCopyTick() {
         now - state.LastCopyMs < static_cast<std::uint32_t>(RecoveryCopySeconds) * 1000u)
         return;
     // Due; it waits while the one before it is written.
-    if (state.Writer.IsBusy())
+    if (RecoveryWriter.IsBusy())
         return;
     state.Requested = false;
     state.LastCopyMs = now;
@@ -124,11 +107,11 @@ void RecoveryCopyTick() {
     }
     if (!EnsureCopyPlace(state))
         return;
-    state.Writer.Hand(CopyCapture(state), state.CopyPath);
+    RecoveryWriter.Hand(CopyCapture(state), state.CopyPath);
 }
 
 void RequestRecoveryCopy() {
-    State().Requested = true;
+    DocumentPrivate.Recovery.Requested = true;
 }
 
 std::optional<LeftRecoveryCopy> FindLeftRecoveryCopy() {
@@ -145,7 +128,7 @@ std::optional<LeftRecoveryCopy> FindLeftRecoveryCopy() {
             continue;
         const std::string stem = name.substr(0, name.size() - CopySuffix.size());
         const fs::path lockPath = it->path().parent_path() / (stem + std::string(LockSuffix));
-        if (lockPath.string() == State().LockPath)
+        if (lockPath.string() == DocumentPrivate.Recovery.LockPath)
             continue;
         std::error_code timeError;
         const fs::file_time_type time = fs::last_write_time(it->path(), timeError);
@@ -185,12 +168,12 @@ void RemoveLeftRecoveryCopy(const LeftRecoveryCopy& copy) {
 }
 
 bool WriteRecoveryCopyNow() {
-    return WriteCopyNow(State());
+    return WriteCopyNow(DocumentPrivate.Recovery);
 }
 
 void EndRecoveryCopies() {
-    RecoveryState& state = State();
-    state.Writer.Stop();
+    RecoveryRecord& state = DocumentPrivate.Recovery;
+    RecoveryWriter.Stop();
     Collect(state);
     if (!state.CopyPath.empty())
         RemoveCopyFiles(state.CopyPath);
@@ -198,21 +181,17 @@ void EndRecoveryCopies() {
         std::error_code error;
         fs::remove(state.LockPath, error);
     }
-    state.Lock.reset();
-    state.CopyPath.clear();
-    state.LockPath.clear();
-    state.CopyWritten = false;
-    state.Requested = false;
-    state.Started = false;
+    // The lock is released with the record.
+    state = RecoveryRecord{};
 }
 
 std::optional<std::string> RecoveryCopyPath() {
-    const RecoveryState& state = State();
+    const RecoveryRecord& state = DocumentPrivate.Recovery;
     if (!state.CopyWritten)
         return std::nullopt;
     return state.CopyPath;
 }
 
 bool RecoveryCopyBusy() {
-    return State().Writer.IsBusy();
+    return RecoveryWriter.IsBusy();
 }

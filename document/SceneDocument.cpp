@@ -1,5 +1,6 @@
 #include "document/SceneDocument.h"
 
+#include "document/DocumentPrivateState.h"
 #include "document/RecoveryCopy.h"
 #include "document/SceneFile.h"
 #include "document/SceneLoading.h"
@@ -11,27 +12,12 @@
 
 namespace {
 
-// The scene's document. UI thread only.
-struct SceneDocumentState {
-    std::string Path;
-    // The scene when it was opened or saved last; none for a scene never
-    // saved, which is unchanged while it is the empty scene of a start.
-    std::optional<SceneCapture> SavedScene;
-    // Reopened from a recovery copy: changed until saved.
-    bool Recovered = false;
-};
-
-SceneDocumentState& Document() {
-    static SceneDocumentState state;
-    return state;
-}
-
 bool SceneIsAtStart() {
     return !SurfaceList && !TextureList && !PresetList && CurrentPresetId == 1;
 }
 
 void Saved(const std::string& path) {
-    SceneDocumentState& document = Document();
+    SceneDocumentRecord& document = DocumentPrivate.Document;
     document.Path = path;
     document.SavedScene = CaptureScene();
     document.Recovered = false;
@@ -40,11 +26,11 @@ void Saved(const std::string& path) {
 } // namespace
 
 const std::string& CurrentScenePath() {
-    return Document().Path;
+    return DocumentPrivate.Document.Path;
 }
 
 bool IsSceneChanged() {
-    const SceneDocumentState& document = Document();
+    const SceneDocumentRecord& document = DocumentPrivate.Document;
     if (document.Recovered)
         return true;
     if (!document.SavedScene)
@@ -72,7 +58,7 @@ bool OpenSceneDocument(const std::string& path, bool recoveryCopy, std::vector<s
     const std::optional<std::string> recoveryOf = scene.RecoveryOf;
     ShowLoadedScene(scene);
     if (recoveryCopy) {
-        SceneDocumentState& document = Document();
+        SceneDocumentRecord& document = DocumentPrivate.Document;
         document.Path = recoveryOf.value_or(std::string());
         document.SavedScene.reset();
         document.Recovered = true;
@@ -80,10 +66,4 @@ bool OpenSceneDocument(const std::string& path, bool recoveryCopy, std::vector<s
         Saved(path);
     }
     return true;
-}
-
-void ResetSceneDocument() {
-    Document() = SceneDocumentState{};
-    ForgetPictureFiles();
-    KeepAbsentEnabledInputs({}, {});
 }

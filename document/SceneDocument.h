@@ -27,6 +27,3 @@ bool SaveSceneDocument(const std::string& path, std::string& problem);
 // changed. The notes name what could not be set (a texture file missing).
 bool OpenSceneDocument(const std::string& path, bool recoveryCopy, std::vector<std::string>& notes,
                        std::string& problem);
-
-// Forgets the scene's file and what was saved: the program starting afresh.
-void ResetSceneDocument();

@@ -1,5 +1,6 @@
 #include "document/SceneFile.h"
 
+#include "document/DocumentPrivateState.h"
 #include "document/ObjectKinds.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
@@ -21,8 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <random>
 #include <set>
 #include <system_error>
 
@@ -36,13 +35,6 @@ constexpr std::string_view PictureFolderSuffix = ".pictures";
 constexpr std::string_view PicturePrefix = "picture-";
 constexpr std::string_view PictureSuffix = ".png";
 
-// The PNG files that already hold each picture, by texture. A texture record
-// is never reused for another, so a stale key names nothing. UI thread only.
-std::map<const Texture*, std::vector<std::string>>& PictureFiles() {
-    static std::map<const Texture*, std::vector<std::string>> files;
-    return files;
-}
-
 std::string Hex(std::uint64_t value) {
     char text[17];
     auto [end, error] = std::to_chars(text, text + 16, value, 16);
@@ -52,8 +44,8 @@ std::string Hex(std::uint64_t value) {
 
 // A name no earlier picture in the folder has, whatever run wrote it.
 std::string NewPictureName() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    return std::string(PicturePrefix) + Hex(generator()) + std::string(PictureSuffix);
+    return std::string(PicturePrefix) + Hex(DocumentPrivate.PictureNameGenerator()) +
+           std::string(PictureSuffix);
 }
 
 bool IsPictureName(const std::string& name) {
@@ -65,8 +57,8 @@ bool IsPictureName(const std::string& name) {
 
 // The name of the texture's PNG file in the folder, when one lies there.
 std::optional<std::string> PictureIn(const Texture* texture, const fs::path& folder) {
-    const auto found = PictureFiles().find(texture);
-    if (found == PictureFiles().end())
+    const auto found = DocumentPrivate.PictureFiles.find(texture);
+    if (found == DocumentPrivate.PictureFiles.end())
         return std::nullopt;
     for (const std::string& path : found->second) {
         const fs::path file(path);
@@ -75,17 +67,6 @@ std::optional<std::string> PictureIn(const Texture* texture, const fs::path& fol
             return file.filename().string();
     }
     return std::nullopt;
-}
-
-// The enabled inputs an opened scene named that this machine lacks, by
-// name in the file's order. UI thread only.
-std::vector<std::string>& AbsentEnabledWaveInputs() {
-    static std::vector<std::string> names;
-    return names;
-}
-std::vector<std::string>& AbsentEnabledMidiInputs() {
-    static std::vector<std::string> names;
-    return names;
 }
 
 // The picture part of the texture's pixels, rows without padding.
@@ -206,9 +187,9 @@ struct Capturer {
             if (input->Enabled == 1)
                 Out->EnabledMidiInputs.push_back(input->Name);
         // Enabled on the machine that has them: still so when the scene goes back there.
-        for (const std::string& name : AbsentEnabledWaveInputs())
+        for (const std::string& name : DocumentPrivate.AbsentEnabledWaveInputs)
             Out->EnabledWaveInputs.push_back(name);
-        for (const std::string& name : AbsentEnabledMidiInputs())
+        for (const std::string& name : DocumentPrivate.AbsentEnabledMidiInputs)
             Out->EnabledMidiInputs.push_back(name);
     }
 };
@@ -480,7 +461,7 @@ bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath
 }
 
 void RememberPictureFile(const Texture* texture, const std::string& absolutePath) {
-    std::vector<std::string>& files = PictureFiles()[texture];
+    std::vector<std::string>& files = DocumentPrivate.PictureFiles[texture];
     if (std::find(files.begin(), files.end(), absolutePath) == files.end())
         files.push_back(absolutePath);
 }
@@ -491,14 +472,11 @@ void RememberWrittenPictures(const SceneCapture& capture, const std::string& sce
         RememberPictureFile(picture.Source,
                             (folder / picture.RelativePath).lexically_normal().string());
     // Textures unloaded since are forgotten.
-    std::erase_if(PictureFiles(), [](const auto& entry) { return !FindTexture(entry.first); });
-}
-
-void ForgetPictureFiles() {
-    PictureFiles().clear();
+    std::erase_if(DocumentPrivate.PictureFiles,
+                  [](const auto& entry) { return !FindTexture(entry.first); });
 }
 
 void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi) {
-    AbsentEnabledWaveInputs() = std::move(wave);
-    AbsentEnabledMidiInputs() = std::move(midi);
+    DocumentPrivate.AbsentEnabledWaveInputs = std::move(wave);
+    DocumentPrivate.AbsentEnabledMidiInputs = std::move(midi);
 }

@@ -115,9 +115,7 @@ bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath
 void RememberWrittenPictures(const SceneCapture& capture, const std::string& scenePath);
 // A picture read from a file beside a scene lies there already.
 void RememberPictureFile(const Texture* texture, const std::string& absolutePath);
-// Forgets every picture's place (the program starting afresh).
-void ForgetPictureFiles();
 // The enabled inputs of the scene just opened that this machine lacks, by
 // name: every later capture lists them among those enabled, until another
-// scene is opened (or none are kept: the program starting afresh).
+// scene is opened or the program starts afresh.
 void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi);

@@ -5,14 +5,12 @@
 #include "document/SceneReplaced.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Png.h"
 #include "scene/Effect.h"
-#include "scene/FrameClock.h"
 #include "scene/Modifier.h"
-#include "scene/Presets.h"
+#include "scene/SceneState.h"
 #include "scene/Surface.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
@@ -333,45 +331,40 @@ void ShowLoadedScene(LoadedScene& scene) {
     // and selection).
     TellSceneReplacing();
 
-    DeleteAllSurfaces();
-    UnloadAllTextures();
-    DeleteAllPresetEntries();
-
-    for (LoadedTexture& texture : scene.Textures) {
-        Texture* record = texture.Record.release();
-        AppendToTextureList(record); // the library owns it now
-        if (!texture.PictureFile.empty() && record->Pixels)
-            RememberPictureFile(record, texture.PictureFile);
-        else if (!texture.PictureFile.empty())
-            record->MissingPicture = texture.PictureFile;
-    }
-    for (LoadedSurface& loaded : scene.Surfaces) {
-        auto* surface = new Surface; // appends itself to SurfaceList, which owns it
-        PendingParameters& parameters = *loaded.Parameters;
-        surface->CurrentValues = parameters.CurrentValues;
-        surface->FromValues = parameters.FromValues;
-        surface->ToValues = parameters.ToValues;
-        surface->WorkingValues = parameters.WorkingValues;
-        surface->Presets = parameters.Presets; // a new surface has none to free
-        parameters.Presets = nullptr;
-        surface->RequestedDetailLevel = loaded.RequestedDetailLevel;
-        surface->FrontTexture = loaded.FrontTexture;
-        surface->BackTexture = loaded.BackTexture;
-        for (std::unique_ptr<Effect>& effect : loaded.Effects)
-            surface->AddEffect(effect.release()); // the surface owns it now
-    }
-    PresetEntry** link = &PresetList;
-    for (const LoadedPreset& preset : scene.Presets) {
-        *link = new PresetEntry{nullptr, preset.Name, preset.Id}; // owned by PresetList
-        link = &(*link)->Next;
-    }
-    CurrentPresetId = scene.CurrentPresetId;
-    TransitionActive = scene.TransitionActive;
-    TransitionProgress = scene.TransitionProgress;
-    // The time the opening took belongs to no frame: a transition that runs
-    // goes on from where it was.
-    FrameSeconds = 0;
-    LastClock = platform::ClockMilliseconds();
+    SceneStart start;
+    start.CurrentPresetId = scene.CurrentPresetId;
+    start.TransitionActive = scene.TransitionActive;
+    start.TransitionProgress = scene.TransitionProgress;
+    for (const LoadedPreset& preset : scene.Presets)
+        start.Presets.push_back(PresetStart{preset.Id, preset.Name});
+    // The old surfaces go first, which hold the old textures; a transition
+    // that runs goes on from where it was.
+    ReplaceSceneContent(start, [&] {
+        UnloadAllTextures();
+        for (LoadedTexture& texture : scene.Textures) {
+            Texture* record = texture.Record.release();
+            AppendToTextureList(record); // the library owns it now
+            if (!texture.PictureFile.empty() && record->Pixels)
+                RememberPictureFile(record, texture.PictureFile);
+            else if (!texture.PictureFile.empty())
+                record->MissingPicture = texture.PictureFile;
+        }
+        for (LoadedSurface& loaded : scene.Surfaces) {
+            auto* surface = new Surface; // appends itself to SurfaceList, which owns it
+            PendingParameters& parameters = *loaded.Parameters;
+            surface->CurrentValues = parameters.CurrentValues;
+            surface->FromValues = parameters.FromValues;
+            surface->ToValues = parameters.ToValues;
+            surface->WorkingValues = parameters.WorkingValues;
+            surface->Presets = parameters.Presets; // a new surface has none to free
+            parameters.Presets = nullptr;
+            surface->RequestedDetailLevel = loaded.RequestedDetailLevel;
+            surface->FrontTexture = loaded.FrontTexture;
+            surface->BackTexture = loaded.BackTexture;
+            for (std::unique_ptr<Effect>& effect : loaded.Effects)
+                surface->AddEffect(effect.release()); // the surface owns it now
+        }
+    });
     const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);
     const std::vector<MidiInputDevice*> midiInputs = std::move(scene.MidiInputsToEnable);
     KeepAbsentEnabledInputs(std::move(scene.AbsentEnabledWaveInputs),

@@ -1,25 +1,17 @@
 #include "document/SceneReplaced.h"
 
-namespace {
-
-// UI thread only.
-SceneReplacedHandler& Handler() {
-    static SceneReplacedHandler handler;
-    return handler;
-}
-
-} // namespace
+#include "document/DocumentPrivateState.h"
 
 void SetSceneReplacedHandler(const SceneReplacedHandler& handler) {
-    Handler() = handler;
+    DocumentPrivate.SceneReplaced = handler;
 }
 
 void TellSceneReplacing() {
-    if (Handler().BeforeReplacing)
-        Handler().BeforeReplacing();
+    if (DocumentPrivate.SceneReplaced.BeforeReplacing)
+        DocumentPrivate.SceneReplaced.BeforeReplacing();
 }
 
 void TellSceneReplaced() {
-    if (Handler().AfterReplacing)
-        Handler().AfterReplacing();
+    if (DocumentPrivate.SceneReplaced.AfterReplacing)
+        DocumentPrivate.SceneReplaced.AfterReplacing();
 }

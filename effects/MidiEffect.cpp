@@ -1,18 +1,14 @@
 #include "effects/MidiEffect.h"
 
+#include "effects/EffectsPrivateState.h"
 #include "input/MidiDecoding.h"
 #include "resources/MidiEffectPageTemplate.h"
 #include "scene/FrameClock.h"
 #include "scene/Presets.h"
 
 #include <cmath>
-#include <random>
 
 namespace {
-
-// Used by nothing else. Its default seed is its fixed starting state, and
-// the standard fixes its sequence, so every build draws the same points.
-std::mt19937 EventGenerator;
 
 // The cross-section's half turn; not the exact pi, so the value at exactly
 // the ring's edge is a tiny positive number (no vertex there is touched).
@@ -42,11 +38,11 @@ bool AddRing(Surface& surface, const MidiEvent& event, double length, double hei
 
 int MidiEffectRandom() {
     // The top 15 of 32 uniform bits.
-    return static_cast<int>(EventGenerator() >> 17);
+    return static_cast<int>(EffectsPrivate.MidiEventGenerator() >> 17);
 }
 
 void ResetMidiEffectRandom() {
-    EventGenerator.seed();
+    EffectsPrivate.MidiEventGenerator.seed();
 }
 
 MidiEffect::MidiEffect() {

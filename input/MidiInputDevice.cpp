@@ -9,9 +9,6 @@
 
 using namespace platform;
 
-MidiInputDevice* MidiInputList = nullptr;
-MidiInputDevice* SelectedMidiSource = nullptr;
-
 namespace {
 
 constexpr const char* InUseText = "Device in use";

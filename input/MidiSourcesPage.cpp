@@ -1,5 +1,6 @@
 #include "input/MidiSourcesPage.h"
 
+#include "input/InputPrivateState.h"
 #include "input/MidiInputDevice.h"
 #include "input/SourcesPage.h"
 #include "platform/Dialog.h"
@@ -8,9 +9,6 @@
 using namespace platform;
 
 namespace {
-
-// The open page; UI thread.
-WindowHandle OpenMidiPage;
 
 const SourcesPageKind& MidiKind() {
     static const SourcesPageKind kind{
@@ -25,7 +23,7 @@ const SourcesPageKind& MidiKind() {
                          int on) { return static_cast<MidiInputDevice*>(record)->SetEnabled(on); },
         .Selected = []() -> void* { return SelectedMidiSource; },
         .Select = [](void* record) { SelectedMidiSource = static_cast<MidiInputDevice*>(record); },
-        .OpenPage = &OpenMidiPage,
+        .OpenPage = &InputPrivate.OpenMidiPage,
     };
     return kind;
 }

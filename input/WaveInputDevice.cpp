@@ -1,5 +1,6 @@
 #include "input/WaveInputDevice.h"
 
+#include "input/InputPrivateState.h"
 #include "input/SourcesItem.h"
 #include "input/WaveSourcesPage.h"
 #include "platform/Dialog.h"
@@ -14,16 +15,10 @@
 
 using namespace platform;
 
-WaveInputDevice* WaveInputList = nullptr;
-WaveInputDevice* SelectedWaveSource = nullptr;
-
 namespace {
 
 constexpr const char* FailedToStartText = "Device failed to start recording: ";
 constexpr const char* StoppedText = "Device stopped recording: ";
-
-// The window the capture callback retitles; its handle's Id, 0 for none.
-std::atomic<std::uint32_t> CaptureTitleWindow{0};
 
 void Unlink(WaveInputDevice* record) {
     for (WaveInputDevice** link = &WaveInputList; *link; link = &(*link)->Next) {

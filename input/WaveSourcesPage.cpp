@@ -1,5 +1,6 @@
 #include "input/WaveSourcesPage.h"
 
+#include "input/InputPrivateState.h"
 #include "input/SourcesPage.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Dialog.h"
@@ -8,9 +9,6 @@
 using namespace platform;
 
 namespace {
-
-// The open page; UI thread.
-WindowHandle OpenWavePage;
 
 const SourcesPageKind& WaveKind() {
     static const SourcesPageKind kind{
@@ -26,7 +24,7 @@ const SourcesPageKind& WaveKind() {
                          int on) { return static_cast<WaveInputDevice*>(record)->SetEnabled(on); },
         .Selected = []() -> void* { return SelectedWaveSource; },
         .Select = [](void* record) { SelectedWaveSource = static_cast<WaveInputDevice*>(record); },
-        .OpenPage = &OpenWavePage,
+        .OpenPage = &InputPrivate.OpenWavePage,
     };
     return kind;
 }

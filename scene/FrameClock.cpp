@@ -2,11 +2,6 @@
 
 #include "platform/Clock.h"
 
-std::uint32_t LastClock = platform::ClockMilliseconds();
-double FrameSeconds = 0.0;
-double TransitionProgress = 1.0;
-bool TransitionActive = false;
-
 void AdvanceFrameClock() {
     const std::uint32_t now = platform::ClockMilliseconds();
     // Unsigned difference, so a wrap of the 32-bit clock still measures right.

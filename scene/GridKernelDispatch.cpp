@@ -2,6 +2,7 @@
 #include "scene/GridKernels.h"
 
 #include "platform/Check.h"
+#include "scene/ScenePrivateState.h"
 
 namespace {
 
@@ -26,42 +27,43 @@ constexpr int CompiledSetCount = [] {
     return count;
 }();
 
-struct KernelChoice {
+// What the processor runs, probed once: a pure function of the machine.
+struct ProbedKernelSets {
     const GridKernelSet* Sets[CompiledSetCount] = {};
     int Count = 0;
-    const GridKernelSet* Active = nullptr;
 
-    // The last set the processor runs is the best.
-    KernelChoice() {
+    ProbedKernelSets() {
         ForEachKernelSet([this](auto set) {
             if (ProcessorRuns(set))
                 Sets[Count++] = &SharedGridKernels<decltype(set)>();
         });
-        Active = Sets[Count - 1];
     }
 };
 
-// Made on first use, on the UI thread, and only changed there (by tests).
-KernelChoice& Choice() {
-    static KernelChoice choice;
-    return choice;
+const ProbedKernelSets& Probed() {
+    static const ProbedKernelSets probed;
+    return probed;
 }
 
 } // namespace
 
+// The last set the processor runs is the best, unless a test or benchmark
+// chose another (UI thread).
 const GridKernelSet& ActiveGridKernels() {
-    return *Choice().Active;
+    if (const GridKernelSet* chosen = ScenePrivate.ChosenKernels)
+        return *chosen;
+    return *Probed().Sets[Probed().Count - 1];
 }
 
 int AvailableGridKernelCount() {
-    return Choice().Count;
+    return Probed().Count;
 }
 
 const GridKernelSet& AvailableGridKernels(int index) {
-    VONDREL_CHECK(index >= 0 && index < Choice().Count, "no such kernel set");
-    return *Choice().Sets[index];
+    VONDREL_CHECK(index >= 0 && index < Probed().Count, "no such kernel set");
+    return *Probed().Sets[index];
 }
 
 void UseGridKernels(const GridKernelSet& kernels) {
-    Choice().Active = &kernels;
+    ScenePrivate.ChosenKernels = &kernels;
 }

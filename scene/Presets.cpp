@@ -1,8 +1,5 @@
 #include "scene/Presets.h"
 
-std::int32_t CurrentPresetId = 1;
-PresetEntry* PresetList = nullptr;
-
 void DeleteAllPresetEntries() {
     while (PresetList) {
         PresetEntry* next = PresetList->Next;

@@ -16,9 +16,6 @@
 #include <cmath>
 #include <cstdint>
 
-Surface* SurfaceList = nullptr;
-DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
-
 Surface::Surface() {
     platform::AssertUiThread("creating a surface");
     PageTemplateId = surfacepage::TemplateId;

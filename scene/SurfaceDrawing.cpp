@@ -9,8 +9,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-SurfaceDrawPath ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
-
 StripPlan StripPlanFor(int farEdge, int detailLevel) {
     const int last = detailLevel - 1;
     switch (farEdge) {

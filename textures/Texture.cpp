@@ -1,26 +1,9 @@
 #include "textures/Texture.h"
 
 #include "textures/TextureList.h"
+#include "textures/TexturePrivateState.h"
 
 #include <new>
-#include <vector>
-
-namespace {
-
-// The memory of deleted records, released only when the program ends.
-struct RetiredRecords {
-    std::vector<void*> Records;
-    ~RetiredRecords() {
-        for (void* record : Records)
-            ::operator delete(record);
-    }
-};
-RetiredRecords& Retired() {
-    static RetiredRecords retired;
-    return retired;
-}
-
-} // namespace
 
 void* Texture::operator new(std::size_t size) {
     return ::operator new(size);
@@ -30,7 +13,7 @@ void Texture::operator delete(Texture* record, std::destroying_delete_t) {
     const bool everListed = record->EverListed;
     record->~Texture();
     if (everListed)
-        Retired().Records.push_back(record);
+        RetiredTextures.Records.push_back(record);
     else
         ::operator delete(record);
 }

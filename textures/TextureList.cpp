@@ -4,9 +4,6 @@
 
 #include <GL/gl.h>
 
-Texture* TextureList = nullptr;
-Texture* BoundTexture = nullptr;
-
 Texture* FindTexture(const Texture* texture) {
     if (!texture)
         return nullptr;

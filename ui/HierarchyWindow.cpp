@@ -30,8 +30,6 @@
 using namespace platform;
 using namespace hierarchywindow;
 
-WindowHandle HierarchyWindowHandle;
-
 namespace {
 
 WindowHandle TreeOf(WindowHandle window) {
@@ -380,19 +378,6 @@ void AfterSceneReplaced() {
 }
 
 } // namespace
-
-void ResetEditorState() {
-    if (HierarchyWindowHandle && IsWindow(HierarchyWindowHandle))
-        OnClose(HierarchyWindowHandle);
-    HierarchyWindowHandle = WindowHandle{};
-    if (OpenPage && IsWindow(OpenPage))
-        DestroyWindowObject(OpenPage);
-    OpenPage = WindowHandle{};
-    ClearSelection();
-    DeleteAllPresetEntries();
-    DestroyObjectMenus();
-    SetSceneReplacedHandler({});
-}
 
 WindowHandle CreateHierarchyWindow() {
     // From the first window on, for the rest of the run.

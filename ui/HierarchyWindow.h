@@ -28,8 +28,3 @@ platform::WindowHandle CreateHierarchyWindow();
 
 platform::LResult HierarchyWindowProc(platform::WindowHandle window, platform::Message message,
                                       platform::WParam wParam, platform::LParam lParam);
-
-// Closes the editor and its page and puts the selection, the presets, the
-// menus and the scene-replaced handler back to their state at program start.
-// Runs before the scene is reset, so no page outlives its object.
-void ResetEditorState();

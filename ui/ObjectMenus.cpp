@@ -6,9 +6,6 @@
 
 using namespace platform;
 
-MenuHandle EffectsMenu = 0;
-MenuHandle ModifiersMenu = 0;
-
 namespace {
 
 void Destroy(MenuHandle& menu) {

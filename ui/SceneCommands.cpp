@@ -6,6 +6,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "ui/EditorPrivateState.h"
 #include "ui/HierarchyWindow.h"
 
 #include <filesystem>
@@ -19,10 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* Caption = "Vondrel";
 constexpr const char* EditorCaption = "Hierachy";
-
-// The save question is open (a second close must not ask again). UI thread
-// only.
-bool Asking = false;
 
 std::string Absolute(const std::string& path) {
     std::error_code error;
@@ -152,17 +149,17 @@ bool OpenRecoveredScene(const std::string& copyPath) {
 }
 
 bool QuerySaveChanges(const char* doing) {
-    if (Asking || !IsSceneChanged())
-        return !Asking;
+    if (EditorPrivate.Asking || !IsSceneChanged())
+        return !EditorPrivate.Asking;
     const std::string& path = CurrentScenePath();
     const std::string name = path.empty()
                                  ? std::string("the new scene")
                                  : "the scene " + Quoted(fs::path(path).filename().string());
-    Asking = true;
+    EditorPrivate.Asking = true;
     const int answer =
         ShowMessageBox(WindowHandle{}, "Save the changes to " + name + " before " + doing + "?",
                        Caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    Asking = false;
+    EditorPrivate.Asking = false;
     if (answer == IDNO)
         return true;
     if (answer != IDYES)

@@ -1,0 +1,18 @@
+// State of the texture library that no other layer reaches: it is defined in
+// TextureState.cpp beside the library's lists, and only textures/ includes
+// this header.
+#pragma once
+
+#include <vector>
+
+// The memory of deleted records, released only when the program ends.
+struct RetiredTextureRecords {
+    std::vector<void*> Records;
+    RetiredTextureRecords() = default;
+    RetiredTextureRecords(const RetiredTextureRecords&) = delete;
+    RetiredTextureRecords& operator=(const RetiredTextureRecords&) = delete;
+    ~RetiredTextureRecords();
+};
+
+// Every record that was ever listed and is deleted. UI thread only.
+extern RetiredTextureRecords RetiredTextures;

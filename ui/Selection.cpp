@@ -1,7 +1,0 @@
-#include "ui/Selection.h"
-
-Surface* SelectedSurface = nullptr;
-Effect* SelectedEffect = nullptr;
-Modifier* SelectedModifier = nullptr;
-platform::TreeItem SelectedItem = 0;
-platform::WindowHandle OpenPage{};
