@@ -101,7 +101,6 @@ TEST_F(MouseEditing, SurfaceDragsTurnOrMoveItByTheKeysHeld) {
         EXPECT_THAT(Change(*surface), ValuesNear(c.Change))
             << "keys " << c.Keys << " drag " << c.Dx << ", " << c.Dy;
     }
-    SelectedSurface = nullptr;
 }
 
 TEST_F(MouseEditing, VerticalDragIsScaledByTheWidthToo) {

@@ -2,6 +2,7 @@
 // clock, and a preset transition lasts one second of frame time.
 #include "scene/FrameClock.h"
 #include "app/MainWindow.h"
+#include "app/ProgramState.h"
 #include "platform/Window.h"
 #include "platform/headless/Headless.h"
 #include "support/ProgramFixture.h"
@@ -23,13 +24,21 @@ class FrameClockTest : public ProgramTest {
     void OneFrame() { ASSERT_TRUE(PumpFrames(1)); }
 };
 
-TEST(FrameClockStart, FirstFrameCoversTheTimeSinceProgramStart) {
+// Starts the program itself, later than at once; ends it as ProgramTest does.
+class FrameClockStart : public testing::Test {
+  protected:
+    void TearDown() override {
+        ResetProgramState();
+        ShutdownPlatform();
+    }
+};
+
+TEST_F(FrameClockStart, FirstFrameCoversTheTimeSinceProgramStart) {
     // The clock was read during static initialisation, before this test ran.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(PumpUntil([] { return headless::SwapCount(MainWindow) >= 1; }, 1000));
     EXPECT_GE(FrameSeconds, 0.2);
-    ShutdownPlatform();
 }
 
 TEST_F(FrameClockTest, TransitionLastsOneSecondOfFrameTime) {

@@ -2,6 +2,7 @@
 #include "effects/SineCurveEffect.h"
 
 #include "scene/FrameClock.h"
+#include "scene/SceneState.h"
 #include "scene/Surface.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,8 @@ class SineCurveTest : public ::testing::Test {
         surface = new Surface; // owned by SurfaceList
         sine = new SineCurveEffect;
         surface->AddEffect(sine); // owned by the surface from here on
-        FrameSeconds = 0;
     }
-    void TearDown() override { DeleteAllSurfaces(); }
+    void TearDown() override { ResetSceneState(); }
 
     // One deformation pass after a frame of the given length.
     void Frame(double seconds) {

@@ -229,8 +229,6 @@ TEST_F(EffectMethodTest, ExtremeParametersKeepTheGridFinite) {
             }
         }
     }
-    ActiveDeformationPath = DeformationPath::Kernels;
-    UseGridKernels(AvailableGridKernels(AvailableGridKernelCount() - 1));
 }
 
 } // namespace

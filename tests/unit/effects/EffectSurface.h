@@ -1,12 +1,15 @@
 // A surface of 16 cells (vertices at -1, -0.875, ..., 1 in x and z) for the
-// effects' tests, with the frame clock and the textures put back after each
-// test.
+// effects' tests, with the effects, the scene and the textures put back after
+// each test.
 #pragma once
 
+#include "effects/EffectsState.h"
 #include "scene/Effect.h"
 #include "scene/FrameClock.h"
+#include "scene/SceneState.h"
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
+#include "textures/TextureState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,11 @@ class EffectSurfaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         surface = new Surface; // owned by SurfaceList
-        FrameSeconds = 0;
     }
     void TearDown() override {
-        DeleteAllSurfaces();
-        UnloadAllTextures();
-        FrameSeconds = 0;
+        ResetEffectsState();
+        ResetSceneState();
+        ResetTextureState();
     }
 
     // A new effect at the end of the surface's list, owned by the surface.

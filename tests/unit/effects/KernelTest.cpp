@@ -313,11 +313,6 @@ TEST_F(KernelSetTest, InnerRowNormalsAreTheSumOfTheFourTerms) {
 // ulp apart (two where an effect reads a height an earlier one rounded).
 class DeformationPathTest : public EffectSurfaceTest {
   protected:
-    void TearDown() override {
-        ActiveDeformationPath = DeformationPath::Kernels;
-        UseGridKernels(AvailableGridKernels(AvailableGridKernelCount() - 1));
-        EffectSurfaceTest::TearDown();
-    }
     // The grid after three frames on the path.
     std::vector<GridVector> GridOn(DeformationPath path) {
         ActiveDeformationPath = path;

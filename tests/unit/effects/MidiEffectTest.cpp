@@ -33,12 +33,7 @@ class MidiEffectTest : public EffectSurfaceTest {
   protected:
     void SetUp() override {
         EffectSurfaceTest::SetUp();
-        ResetMidiEffectRandom();
         midi = Add<MidiEffect>();
-    }
-    void TearDown() override {
-        EffectSurfaceTest::TearDown();
-        ResetMidiEffectRandom();
     }
     // Notes as the input's queue hands them over: taken at the start of the
     // next frame.

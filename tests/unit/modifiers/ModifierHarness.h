@@ -1,11 +1,12 @@
 // What the modifiers' tests share: an effect's parameter set of three values
-// for a modifier to drive, one frame of a modifier on it, and the frame clock
-// and transition put back after each test.
+// for a modifier to drive, one frame of a modifier on it, and the scene put
+// back after each test.
 #pragma once
 
 #include "scene/FrameClock.h"
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
+#include "scene/SceneState.h"
 #include "unit/scene/SceneTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ namespace modifiertest {
 
 class ModifierTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        FrameSeconds = 0;
-        TransitionActive = false;
-        TransitionProgress = 1;
-        CurrentPresetId = 1;
-    }
+    void TearDown() override { ResetSceneState(); }
 
     // One frame of the given length as an effect runs it: WorkingValues
     // from CurrentValues, then the modifier. Answers what it added to each.

@@ -71,10 +71,6 @@ class ModifierOrderTest : public ModifierTest {
         surface->AddEffect(target);
         target->CurrentValues = {0.5, 0, 0.5};
     }
-    void TearDown() override {
-        DeleteAllSurfaces();
-        ModifierTest::TearDown();
-    }
     template <typename Kind> Kind* Add() {
         auto* modifier = new Kind; // owned by the effect
         target->AddModifier(modifier);

@@ -1,6 +1,7 @@
 #include "SceneTestObjects.h"
 
 #include "scene/FrameClock.h"
+#include "scene/SceneState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,12 @@ struct PresetCase {
     std::vector<double> Current;
 };
 
-class PresetStorage : public testing::TestWithParam<PresetCase> {};
+// The cases step transitions; the scene's clock and transition go back after
+// each.
+class PresetStorage : public testing::TestWithParam<PresetCase> {
+  protected:
+    void TearDown() override { ResetSceneState(); }
+};
 
 TEST_P(PresetStorage, LeavesTheSnapshotsAndValuesExpected) {
     TestParameters set{1, 2};
@@ -160,7 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NoParameters : public ParameterSet {};
 
-TEST(ParameterSet, WithoutParametersStoresNothing) {
+class ParameterSetTest : public testing::Test {
+  protected:
+    void TearDown() override { ResetSceneState(); }
+};
+
+TEST_F(ParameterSetTest, WithoutParametersStoresNothing) {
     NoParameters set;
     EXPECT_EQ(set.StorePreset(1), 0);
     EXPECT_EQ(set.Presets, nullptr);
@@ -169,7 +180,7 @@ TEST(ParameterSet, WithoutParametersStoresNothing) {
     EXPECT_EQ(set.ParameterName(255), nullptr);
 }
 
-TEST(ParameterSet, ObjectCreatedDuringATransitionKeepsItsDefaults) {
+TEST_F(ParameterSetTest, ObjectCreatedDuringATransitionKeepsItsDefaults) {
     TransitionProgress = 0.4;
     TransitionActive = true;
     CurrentPresetId = 3;

@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "scene/SceneState.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class SceneTree : public testing::Test {
         ASSERT_TRUE(Tree);
     }
     void TearDown() override {
-        DeleteAllSurfaces();
+        ResetSceneState();
         platform::ShutdownPlatform();
     }
 

@@ -1,6 +1,7 @@
 #include "SceneTestObjects.h"
 
 #include "scene/FrameClock.h"
+#include "scene/SceneState.h"
 #include "scene/Surface.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 class SurfaceTest : public testing::Test {
   protected:
-    void TearDown() override { DeleteAllSurfaces(); }
+    void TearDown() override { ResetSceneState(); }
 
     static std::vector<ConstantEffect*> EffectsOf(const Surface& surface) {
         std::vector<ConstantEffect*> effects;
@@ -280,8 +281,6 @@ TEST_F(SurfaceTest, EffectsStepTheirTransitionInThePass) {
     surface.DeformSurface();
     EXPECT_DOUBLE_EQ(effect->CurrentValues[0], 1.0);
     EXPECT_FLOAT_EQ(surface.Vertices[0].y, 1.0f);
-    TransitionActive = false;
-    TransitionProgress = 1.0;
 }
 
 TEST_F(SurfaceTest, DetailLevelsAreFollowedAtTheNextPassAndCapped) {

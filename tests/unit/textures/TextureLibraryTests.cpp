@@ -8,6 +8,7 @@
 #include "textures/TextureList.h"
 #include "textures/TextureLoading.h"
 #include "textures/TextureSampling.h"
+#include "textures/TextureState.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ class TextureLibrary : public testing::Test {
         BoxesBefore = platform::headless::ShownMessageBoxes().size();
     }
     void TearDown() override {
-        UnloadAllTextures();
+        ResetTextureState();
         platform::ShutdownPlatform();
     }
 };
