@@ -1,7 +1,8 @@
 #include "BmpBuilder.h"
 #include "ImageMagickRle8.h"
 
-#include "platform/Bitmap.h"
+#include "formats/Bitmap.h"
+#include "platform/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@
 namespace {
 
 using namespace bmptest;
-using platform::BitmapError;
-using platform::DecodedBitmap;
+using formats::BitmapError;
+using formats::DecodedBitmap;
 
 constexpr int W = 5;
 constexpr int H = 3;
@@ -119,7 +120,7 @@ class UncompressedVariant : public testing::TestWithParam<VariantCase> {};
 TEST_P(UncompressedVariant, DecodesEveryPixelTopDown) {
     const std::vector<std::uint8_t> file = BuildBmp(GetParam().Layout);
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::None);
     ASSERT_EQ(bitmap.Width, W);
     ASSERT_EQ(bitmap.Height, H);
     ASSERT_EQ(bitmap.Rgba.size(), static_cast<std::size_t>(4 * W * H));
@@ -182,7 +183,7 @@ TEST(RleDecoding, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
         2, 3, 0, 1,                   // top row: columns 2, 3 are 3; end of bitmap
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(4);
     const int expected[3][6] = {{0, 0, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 1}};
     for (int y = 0; y < 3; ++y)
@@ -204,7 +205,7 @@ TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
         0, 1,
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(16);
     const int expected[2][7] = {{3, 4, 5, 15, 15, 0, 0}, {1, 2, 1, 2, 1, 0, 0}};
     for (int y = 0; y < 2; ++y)
@@ -215,7 +216,7 @@ TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
 
 TEST(RleDecoding, ReadsAFileAsImageMagickWritesIt) {
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(ImageMagickRle8, bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(ImageMagickRle8, bitmap), BitmapError::None);
     ASSERT_EQ(bitmap.Width, 13);
     ASSERT_EQ(bitmap.Height, 7);
     for (int y = 0; y < 7; ++y) {
@@ -249,11 +250,11 @@ std::vector<std::uint8_t> ValidRle8() {
 TEST(MalformedBitmaps, EveryTruncationIsRefused) {
     for (const std::vector<std::uint8_t>& file : {Valid24(), ValidRle8()}) {
         DecodedBitmap bitmap;
-        ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+        ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::None);
         for (std::size_t length = 0; length < file.size(); ++length) {
             // An exact-size copy, so a read past the end is a real overrun.
             const std::vector<std::uint8_t> prefix(file.begin(), file.begin() + length);
-            EXPECT_EQ(platform::DecodeBitmapBytes(prefix, bitmap), BitmapError::CouldNotLoad)
+            EXPECT_EQ(formats::DecodeBitmapBytes(prefix, bitmap), BitmapError::CouldNotLoad)
                 << "prefix of " << length << " of " << file.size();
             EXPECT_EQ(bitmap.Width, 0);
             EXPECT_TRUE(bitmap.Rgba.empty());
@@ -278,7 +279,7 @@ class Malformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(Malformed, IsRefused) {
     DecodedBitmap bitmap;
-    EXPECT_EQ(platform::DecodeBitmapBytes(GetParam().File(), bitmap), GetParam().Expected);
+    EXPECT_EQ(formats::DecodeBitmapBytes(GetParam().File(), bitmap), GetParam().Expected);
     EXPECT_TRUE(bitmap.Rgba.empty());
 }
 
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"WiderThanTheLargestSide",
                       [] {
                           BmpLayout layout;
-                          layout.Width = platform::MaxBitmapSide + 1;
+                          layout.Width = formats::MaxBitmapSide + 1;
                           layout.Height = 1;
                           layout.BitsPerPixel = 1;
                           layout.Palette = Palette(2);
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RleTallerThanTheLargestSide",
                       [] {
                           std::vector<std::uint8_t> file = ValidRle8();
-                          Put32(file, 22, platform::MaxBitmapSide + 1);
+                          Put32(file, 22, formats::MaxBitmapSide + 1);
                           return file;
                       },
                       BitmapError::TooLarge}),
@@ -385,7 +386,7 @@ TEST(MalformedBitmaps, TooLargeTellsThePicturesSizes) {
     std::vector<std::uint8_t> file = ValidRle8();
     Put32(file, 18, 20000);
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::TooLarge);
+    ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::TooLarge);
     EXPECT_EQ(bitmap.Width, 20000);
     EXPECT_EQ(bitmap.Height, 2);
 }
@@ -435,7 +436,7 @@ TEST(FuzzSeeds, FilesOfCommonToolsDecode) {
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("seeds"))) {
         DecodedBitmap bitmap;
-        EXPECT_EQ(platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap), BitmapError::None)
+        EXPECT_EQ(formats::DecodeBitmapBytes(ReadAll(entry.path()), bitmap), BitmapError::None)
             << entry.path();
         EXPECT_GT(bitmap.Width, 0);
         ++seeds;
@@ -447,7 +448,7 @@ TEST(FuzzSeeds, FilesOfCommonToolsDecode) {
 TEST(FuzzRegressions, KeptInputsDecodeWithoutHarm) {
     for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("regressions"))) {
         DecodedBitmap bitmap;
-        const BitmapError error = platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap);
+        const BitmapError error = formats::DecodeBitmapBytes(ReadAll(entry.path()), bitmap);
         if (error == BitmapError::None) {
             EXPECT_EQ(bitmap.Rgba.size(), 4u * bitmap.Width * bitmap.Height) << entry.path();
         } else {
