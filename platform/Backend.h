@@ -4,11 +4,9 @@
 #pragma once
 
 #include "formats/ClipboardPicture.h"
+#include "platform/DeviceTypes.h"
 #include "platform/FramePacing.h"
-#include "platform/Gl.h"
-#include "platform/MidiInput.h"
 #include "platform/Types.h"
-#include "platform/WaveInput.h"
 
 #include <cstddef>
 #include <optional>

@@ -5,7 +5,6 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "platform/Menu.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
@@ -189,6 +188,13 @@ void AnswerMessageBox(int buttonId) {
         return;
     if (WindowHandle button = GetDialogItem(modal.Window, buttonId))
         ClickButton(button);
+}
+
+void QueueModalStep(std::function<void()> step) {
+    detail::QueueStep(std::move(step));
+}
+bool HasQueuedModalSteps() {
+    return detail::HasSteps();
 }
 
 void QueueMessageBoxAnswer(int buttonId) {

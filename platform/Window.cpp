@@ -2,7 +2,6 @@
 // painting, messages and the loop.
 #include "platform/Window.h"
 
-#include "platform/Accelerators.h"
 #include "platform/Backend.h"
 #include "platform/Check.h"
 #include "platform/FramePacing.h"
@@ -414,10 +413,7 @@ bool InitializePlatform() {
     ClearPendingTexts();
     ReadFrameRateSetting();
     RegisterBuiltinControls();
-    WindowClass dialogClass;
-    dialogClass.Name = std::string(DialogClass);
-    dialogClass.Proc = DialogWindowProc;
-    RegisterWindowClass(dialogClass);
+    RegisterDialogClass();
     const Backend& backend = ActiveBackend();
     if (!backend.Start()) {
         s.StartError = backend.StartError();

@@ -15,8 +15,6 @@
 
 namespace platform {
 
-using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wParam, LParam lParam);
-
 // Starts the window system on the calling thread, which becomes the UI thread,
 // registers the built-in control classes and starts the linked backend.
 // Returns false when the backend cannot start (for example, no display).

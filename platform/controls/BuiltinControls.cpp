@@ -1,5 +1,6 @@
 // The window classes of the built-in controls.
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

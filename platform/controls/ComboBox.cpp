@@ -1,5 +1,8 @@
 #include "platform/controls/ComboBox.h"
 
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>

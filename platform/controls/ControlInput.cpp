@@ -2,9 +2,11 @@
 // keystroke on it does. Each checks first that a user could reach the control
 // at all, and moves the focus to it where a click would.
 #include "platform/Accelerators.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Sound.h"
 #include "platform/UserInput.h"
+#include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

@@ -1,9 +1,9 @@
 #include "platform/controls/ControlSupport.h"
 
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform::detail {
@@ -20,24 +20,6 @@ LResult CopyToBuffer(std::string_view text, std::size_t size, LParam buffer) {
 
 LResult CopyToUnsizedBuffer(std::string_view text, LParam buffer) {
     return CopyToBuffer(text, text.size() + 1, buffer);
-}
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 bool ClientContains(WindowHandle window, LParam pointParam) {

@@ -46,11 +46,6 @@ inline std::string_view TextFromParam(LParam lParam) {
     return text ? std::string_view(text) : std::string_view();
 }
 
-// Case-insensitive order of sorted lists and combo boxes: <0, 0 or >0.
-int CompareNoCase(std::string_view a, std::string_view b);
-// Whether text starts with prefix, ignoring case.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-
 // Whether the point in the window's client coordinates lies inside its client area.
 bool ClientContains(WindowHandle window, LParam pointParam);
 

@@ -1,6 +1,7 @@
 #include "platform/controls/Edit.h"
 
 #include "platform/Sound.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "platform/controls/ListBox.h"
 
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 namespace platform::detail {

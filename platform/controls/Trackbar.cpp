@@ -1,5 +1,6 @@
 #include "platform/controls/Trackbar.h"
 
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>

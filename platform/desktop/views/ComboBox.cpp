@@ -2,6 +2,8 @@
 // open list drawn above every other control of the window. A press on the box
 // opens or closes the list; while it is open the list takes every press.
 #include "platform/controls/ComboBox.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"

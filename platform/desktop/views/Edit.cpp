@@ -1,6 +1,7 @@
 // Edits: a sunken field whose text scrolls to keep a focused edit's caret in
 // view. A press puts the caret where it lands.
 #include "platform/controls/Edit.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"

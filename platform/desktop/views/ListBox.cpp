@@ -1,6 +1,7 @@
 // List boxes: rows in a sunken frame, with a scroll bar where they do not
 // fit. A press selects the row it lands on, or works the scroll bar.
 #include "platform/controls/ListBox.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"

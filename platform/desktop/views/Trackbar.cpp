@@ -1,6 +1,7 @@
 // Trackbars: a sunken channel and a raised thumb. A press on the thumb holds
 // it, so that each move drags it a step; a press beside it pages.
 #include "platform/controls/Trackbar.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"

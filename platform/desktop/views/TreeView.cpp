@@ -2,6 +2,7 @@
 // left them. A press on a button expands or collapses its item, one on a
 // label selects it, and a double click on a label expands it too.
 #include "platform/controls/TreeView.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
