@@ -2,6 +2,7 @@
 #include "ImageMagickRle8.h"
 
 #include "formats/Bitmap.h"
+#include "formats/Png.h"
 #include "platform/PictureFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -418,6 +421,38 @@ TEST_F(BitmapFiles, LoadsAFileAndRefusesWhatIsNoFile) {
     EXPECT_EQ(platform::LoadBitmapFile((Folder / "missing.bmp").string(), bitmap),
               BitmapError::CouldNotLoad);
     EXPECT_EQ(platform::LoadBitmapFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
+}
+
+// The PNG reader of the picture files: the file read whole, its size asked
+// before its pixels are decoded.
+TEST_F(BitmapFiles, LoadsAPngFileAfterItsSizeCheckAndRefusesWhatIsNoFile) {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb colour = Colour(x, y);
+            rgb.insert(rgb.end(), colour.begin(), colour.end());
+        }
+    const std::vector<std::uint8_t> png = formats::EncodePng(W, H, rgb.data(), 3 * W);
+    const std::filesystem::path path = Folder / "picture.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    DecodedBitmap bitmap;
+    std::vector<std::pair<int, int>> asked;
+    const auto fits = [&](int width, int height) {
+        asked.emplace_back(width, height);
+        return true;
+    };
+    ASSERT_EQ(platform::LoadPngFile(path.string(), bitmap, fits), BitmapError::None);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{W, H}}));
+    EXPECT_EQ(PixelOf(bitmap, 4, 2), Colour(4, 2));
+
+    EXPECT_EQ(platform::LoadPngFile(path.string(), bitmap, [](int, int) { return false; }),
+              BitmapError::TooLarge);
+    EXPECT_TRUE(bitmap.Rgba.empty());
+    EXPECT_EQ(platform::LoadPngFile((Folder / "missing.png").string(), bitmap),
+              BitmapError::CouldNotLoad);
+    EXPECT_EQ(platform::LoadPngFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
 }
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
