@@ -126,9 +126,20 @@ void PressCombo(const PressInput& press, ComboLayout (*)(const LayoutInput&)) {
         OpenComboList(press.Control);
 }
 
-} // namespace
+// The open list takes the window's presses and wheel turns.
+bool ListIsOpen(const detail::Window& combo) {
+    const auto* state = dynamic_cast<const detail::ComboBoxState*>(combo.Control.get());
+    return state && state->Dropped;
+}
 
-void PressWithOpenList(WindowHandle combo, Point client) {
+// A left press while the list is open, wherever it lands in the window: a row
+// chooses, the list's scroll bar scrolls, anything else closes the list. A
+// right press closes it.
+void PressWithOpenList(WindowHandle combo, Point client, MouseButton button) {
+    if (button != MouseButton::Left) {
+        CloseComboList(combo);
+        return;
+    }
     detail::Window* w = detail::FindWindow(combo);
     if (!w || !detail::ControlStateOf<detail::ComboBoxState>(combo))
         return;
@@ -146,7 +157,14 @@ void PressWithOpenList(WindowHandle combo, Point client) {
     CloseComboList(combo);
 }
 
-constexpr ControlView ComboBoxView =
-    MakeView<LayOut, PaintCombo, PressCombo, nullptr, PaintOpenList>(ComboBoxClass);
+} // namespace
+
+constexpr ControlView ComboBoxView = [] {
+    ControlView view =
+        MakeView<LayOut, PaintCombo, PressCombo, nullptr, PaintOpenList>(detail::ComboBoxProc);
+    view.TakesWindowInput = ListIsOpen;
+    view.PressInWindow = PressWithOpenList;
+    return view;
+}();
 
 } // namespace platform::desktop

@@ -80,6 +80,7 @@ void PressListBox(const PressInput& press, ListBoxLayout (*layOut)(const LayoutI
 
 } // namespace
 
-constexpr ControlView ListBoxView = MakeView<LayOut, PaintListBox, PressListBox>(ListBoxClass);
+constexpr ControlView ListBoxView =
+    MakeView<LayOut, PaintListBox, PressListBox>(detail::ListBoxProc);
 
 } // namespace platform::desktop

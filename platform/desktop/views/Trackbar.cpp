@@ -81,6 +81,6 @@ void HoldTrackbar(const HoldInput& hold, const TrackbarLayout& layout) {
 } // namespace
 
 constexpr ControlView TrackbarView =
-    MakeView<LayOut, PaintTrackbar, PressTrackbar, HoldTrackbar>(TrackbarClass);
+    MakeView<LayOut, PaintTrackbar, PressTrackbar, HoldTrackbar>(detail::TrackbarProc);
 
 } // namespace platform::desktop

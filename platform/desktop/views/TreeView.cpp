@@ -134,6 +134,7 @@ void PressTreeView(const PressInput& press, TreeLayout (*layOut)(const LayoutInp
 
 } // namespace
 
-constexpr ControlView TreeViewView = MakeView<LayOut, PaintTreeView, PressTreeView>(TreeViewClass);
+constexpr ControlView TreeViewView =
+    MakeView<LayOut, PaintTreeView, PressTreeView>(detail::TreeViewProc);
 
 } // namespace platform::desktop

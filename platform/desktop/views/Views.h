@@ -32,9 +32,4 @@ struct EditLayout {
 };
 EditLayout LayOutEdit(const LayoutInput& input);
 
-// A press while the combo box's list is open, wherever it lands in the
-// window: a row chooses, the list's scroll bar scrolls, anything else closes
-// the list, as the open list takes the press.
-void PressWithOpenList(WindowHandle combo, Point client);
-
 } // namespace platform::desktop
