@@ -3,13 +3,13 @@
 #include "app/DrawScene.h"
 #include "app/GlSetup.h"
 #include "app/MouseEditing.h"
+#include "document/RecoveryCopy.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Accelerators.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
-#include "ui/RecoveryCopy.h"
 #include "ui/SceneCommands.h"
 
 #include <GL/gl.h>

@@ -3,6 +3,7 @@
 #include "app/DrawScene.h"
 #include "app/GlSetup.h"
 #include "app/RenderInputs.h"
+#include "document/SceneLoading.h"
 #include "effects/MidiEffect.h"
 #include "formats/MidiFile.h"
 #include "formats/Png.h"
@@ -13,7 +14,6 @@
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
-#include "ui/SceneLoading.h"
 
 #include <GL/gl.h>
 

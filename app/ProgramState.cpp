@@ -1,6 +1,8 @@
 #include "app/ProgramState.h"
 
 #include "app/MainWindow.h"
+#include "document/RecoveryCopy.h"
+#include "document/SceneDocument.h"
 #include "effects/MidiEffect.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
@@ -8,8 +10,6 @@
 #include "scene/SceneState.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
-#include "ui/RecoveryCopy.h"
-#include "ui/SceneCommands.h"
 
 using namespace platform;
 

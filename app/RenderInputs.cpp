@@ -1,5 +1,6 @@
 #include "app/RenderInputs.h"
 
+#include "document/SceneLoading.h"
 #include "effects/MidiEffect.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
@@ -10,7 +11,6 @@
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/Surface.h"
-#include "ui/SceneLoading.h"
 
 #include <array>
 #include <cmath>

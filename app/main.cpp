@@ -1,7 +1,8 @@
 #include "app/Entry.h"
+#include "document/RecoveryCopy.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "ui/RecoveryCopy.h"
+#include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
 #include <cstdio>
@@ -50,9 +51,9 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         return line;
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help")
-        return CommandLine{Request::Help};
+        return CommandLine{.What = Request::Help, .Scene = std::nullopt};
     if (argc == 2 && option == "--version")
-        return CommandLine{Request::Version};
+        return CommandLine{.What = Request::Version, .Scene = std::nullopt};
     // "--" ends the options, so a scene whose name starts with a dash opens.
     const int first = option == "--" ? 2 : 1;
     const bool isOption = first == 1 && option.size() > 1 && option[0] == '-';
@@ -68,7 +69,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
             line.Scene = argv[first];
         return line;
     }
-    return CommandLine{Request::Wrong};
+    return CommandLine{.What = Request::Wrong, .Scene = std::nullopt};
 }
 
 } // namespace

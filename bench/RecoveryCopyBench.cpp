@@ -4,6 +4,9 @@
 // thread. The variants run alternately in one loop, so the machine's drift
 // touches both alike; the ratio is the figure to read.
 #include "BenchScene.h"
+#include "document/RecoveryCopy.h"
+#include "document/SceneDocument.h"
+#include "document/SceneFile.h"
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
 #include "effects/RippleEffect.h"
@@ -16,9 +19,7 @@
 #include "textures/Texture.h"
 #include "textures/TextureLoading.h"
 #include "ui/PresetList.h"
-#include "ui/RecoveryCopy.h"
 #include "ui/SceneCommands.h"
-#include "ui/SceneFile.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,7 @@
 #include "effects/BulgeEffect.h"
 
+#include "effects/BulgeFormula.h"
+
 #include "resources/BulgePageTemplate.h"
 #include "scene/DeformationPath.h"
 #include "scene/Presets.h"
@@ -42,11 +44,11 @@ int BulgeEffect::Apply(Surface& surface) {
                             [&](float x, float z) { return BulgeHeightAt(hump, x, z); });
         return 1;
     }
-    const GridKernelSet& kernels = ActiveGridKernels();
+    const auto kernel = BulgeHeightsOf(ActiveGridKernels());
     CombineKernelHeights(
         surface, Method,
         [&](const GridVector* vertices, std::size_t count, double* heights) {
-            kernels.BulgeHeights(vertices, count, hump, heights);
+            kernel(vertices, count, hump, heights);
             return true;
         },
         [&](float x, float z) { return BulgeHeightAt(hump, x, z); });

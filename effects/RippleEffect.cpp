@@ -1,5 +1,7 @@
 #include "effects/RippleEffect.h"
 
+#include "effects/RippleFormula.h"
+
 #include "resources/RipplePageTemplate.h"
 #include "scene/DeformationPath.h"
 #include "scene/FrameClock.h"
@@ -66,11 +68,11 @@ int RippleEffect::Apply(Surface& surface) {
                             [&](float x, float z) { return RippleHeightAt(rings, x, z); });
         return 1;
     }
-    const GridKernelSet& kernels = ActiveGridKernels();
+    const auto kernel = RippleHeightsOf(ActiveGridKernels());
     CombineKernelHeights(
         surface, Method,
         [&](const GridVector* vertices, std::size_t count, double* heights) {
-            return kernels.RippleHeights(vertices, count, rings, heights);
+            return kernel(vertices, count, rings, heights);
         },
         [&](float x, float z) { return RippleHeightAt(rings, x, z); });
     return 1;

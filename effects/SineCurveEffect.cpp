@@ -101,6 +101,8 @@ bool RowIsFlat(const GridVector* vertices, const GridCoord* coords, std::size_t 
 // A row that an earlier effect moved takes the general kernel.
 void SineCurveEffect::ApplySplitPhase(Surface& surface, const SineCurveWave& wave) {
     const GridKernelSet& kernels = ActiveGridKernels();
+    const auto wholeHeights = SineCurveHeightsOf(kernels);
+    const auto rowHeights = SineCurveRowHeightsOf(kernels);
     const std::size_t side = static_cast<std::size_t>(surface.DetailLevel) + 1;
     if (surface.Vertices.size() != side * side || Method == MethodDisabled)
         return;
@@ -128,7 +130,7 @@ void SineCurveEffect::ApplySplitPhase(Surface& surface, const SineCurveWave& wav
         CombineKernelHeights(
             surface, Method,
             [&](const GridVector* run, std::size_t count, double* heights) {
-                return kernels.SineCurveHeights(run, count, wave, heights);
+                return wholeHeights(run, count, wave, heights);
             },
             plain);
         return;
@@ -151,12 +153,12 @@ void SineCurveEffect::ApplySplitPhase(Surface& surface, const SineCurveWave& wav
     for (std::size_t j = 0; j < side; ++j) {
         GridVector* row = vertices + j * side;
         if (RowIsFlat(row, coords + j * side, side)) {
-            kernels.SineCurveRowHeights(wave.Amplitude, sinRows[j], cosRows[j], sinColumns,
-                                        cosColumns, side, heights);
+            rowHeights(wave.Amplitude, sinRows[j], cosRows[j], sinColumns, cosColumns, side,
+                       heights);
         } else {
             for (std::size_t start = 0; start < side; start += GridKernelChunk)
-                kernels.SineCurveHeights(row + start, std::min(GridKernelChunk, side - start), wave,
-                                         heights + start);
+                wholeHeights(row + start, std::min(GridKernelChunk, side - start), wave,
+                             heights + start);
         }
         CombineFiniteHeights(Method, row, side, heights);
     }

@@ -3,6 +3,7 @@
 // its height by the effect's Method.
 #pragma once
 
+#include "effects/SineCurveFormula.h"
 #include "scene/Effect.h"
 #include "scene/SceneFields.h"
 

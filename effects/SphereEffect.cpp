@@ -1,5 +1,7 @@
 #include "effects/SphereEffect.h"
 
+#include "effects/SphereFormula.h"
+
 #include "resources/SpherePageTemplate.h"
 #include "scene/DeformationPath.h"
 #include "scene/Presets.h"
@@ -66,7 +68,7 @@ int SphereEffect::Apply(Surface& surface) {
         }
         return 1;
     }
-    const GridKernelSet& kernels = ActiveGridKernels();
+    const auto kernel = SpherePlacesOf(ActiveGridKernels());
     double xs[GridKernelChunk];
     double ys[GridKernelChunk];
     double zs[GridKernelChunk];
@@ -75,7 +77,7 @@ int SphereEffect::Apply(Surface& surface) {
     for (std::size_t start = 0; start < total; start += GridKernelChunk) {
         const std::size_t count = std::min(GridKernelChunk, total - start);
         GridVector* run = vertices + start;
-        if (kernels.SpherePlaces(run, count, wrap, xs, ys, zs)) {
+        if (kernel(run, count, wrap, xs, ys, zs)) {
             for (std::size_t i = 0; i < count; ++i)
                 place(run[i], xs[i], ys[i], zs[i]);
             continue;

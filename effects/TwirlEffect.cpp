@@ -1,5 +1,7 @@
 #include "effects/TwirlEffect.h"
 
+#include "effects/TwirlFormula.h"
+
 #include "resources/TwirlPageTemplate.h"
 #include "scene/DeformationPath.h"
 #include "scene/Presets.h"
@@ -54,7 +56,7 @@ int TwirlEffect::Apply(Surface& surface) {
         }
         return 1;
     }
-    const GridKernelSet& kernels = ActiveGridKernels();
+    const auto kernel = TwirlPlacesOf(ActiveGridKernels());
     double xs[GridKernelChunk];
     double zs[GridKernelChunk];
     GridVector* vertices = surface.Vertices.data();
@@ -62,7 +64,7 @@ int TwirlEffect::Apply(Surface& surface) {
     for (std::size_t start = 0; start < total; start += GridKernelChunk) {
         const std::size_t count = std::min(GridKernelChunk, total - start);
         GridVector* run = vertices + start;
-        if (kernels.TwirlPlaces(run, count, turn, xs, zs)) {
+        if (kernel(run, count, turn, xs, zs)) {
             for (std::size_t i = 0; i < count; ++i)
                 place(run[i], xs[i], zs[i]);
             continue;

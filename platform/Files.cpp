@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,25 @@ bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+// Creates a file named stem and six random characters that did not exist,
+// open for writing with the mode 0666 (less the umask); -1 with errno when it
+// cannot. Its name goes to `name`.
+int CreateUniqueFile(const std::string& stem, std::string& name) {
+    static constexpr char Letters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += Letters[random() % (sizeof Letters - 1)];
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Flushes the folder's entries, so the rename itself survives a power cut.
@@ -112,31 +132,27 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
                          std::string& problem, const std::function<void()>& beforeRename) {
     const fs::path target(path);
     const fs::path folder = target.parent_path();
-    // Hidden, beside the file, so the rename stays within one file system.
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    // Hidden, beside the file, so the rename stays within one file system. A
+    // new file is created with the usual permissions (0666 less the umask, or
+    // what the folder's default ACL gives), applied by the kernel as it is
+    // created, so no thread ever changes the process's umask; a file replaced
+    // keeps its own permissions.
+    const std::string stem = (folder / ("." + target.filename().string() + ".")).string();
+    std::string temporary;
+    const int descriptor = CreateUniqueFile(stem, temporary);
     if (descriptor < 0) {
         problem = Reason(errno);
         return false;
     }
-    const std::string temporary(name.data());
     auto fail = [&](int error) {
         problem = Reason(error);
         ::close(descriptor);
         ::unlink(temporary.c_str());
         return false;
     };
-    // A new file is made with the usual permissions; one replaced keeps its own.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(descriptor, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(descriptor, 0666 & ~mask);
-    }
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(descriptor, old.st_mode & 07777) != 0)
+        return fail(errno);
     if (!WriteAll(descriptor, bytes.data(), bytes.size()))
         return fail(errno);
     if (::fsync(descriptor) != 0)

@@ -140,9 +140,10 @@ void PressTab(WindowHandle dialog, bool backwards) {
     }
     WindowHandle next = stops[index];
     FocusControl(next);
-    // Tabbing into an edit selects its whole text, ready to be typed over.
-    if (GetWindowClassName(next) == EditClass)
-        SendMessage(next, EM_SETSEL, 0, -1);
+    // The class may prepare its window for the keys to come (an edit selects
+    // its whole text, ready to be typed over).
+    if (detail::Window* w = FindWindow(next); w && w->Class->FocusedByTab)
+        w->Class->FocusedByTab(next);
 }
 
 void RightClickControl(WindowHandle control) {

@@ -382,7 +382,7 @@ WindowHandle HitTestForMouse(Point screenPoint) {
                     continue;
                 if (!c->Enabled())
                     continue;
-                if (c->PassesMouseThrough && c->PassesMouseThrough(c->Style))
+                if (c->Class->PassesMouseThrough && c->Class->PassesMouseThrough(c->Style))
                     continue;
                 next = child;
                 break;
@@ -553,7 +553,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     w.ClassName = info.ClassName;
     w.Proc = cls->second.Proc;
     w.ClassStyle = cls->second.Style;
-    w.PassesMouseThrough = cls->second.PassesMouseThrough;
+    w.Class = &cls->second;
     w.BigIcon = cls->second.Icon;
     w.SmallIcon = cls->second.SmallIcon;
     // Shown only after creation, as a visible style asks.

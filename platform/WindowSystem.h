@@ -15,8 +15,10 @@
 #include <vector>
 
 namespace platform {
-// Dialog.h defines it; here a dialog only points at its template.
+// Dialog.h and Window.h define them; here a dialog only points at its
+// template, and a window at its class.
 struct DialogTemplate;
+struct WindowClass;
 } // namespace platform
 
 namespace platform::detail {
@@ -43,8 +45,9 @@ struct Window {
     std::string ClassName;
     WindowProc Proc = nullptr;
     std::uint32_t ClassStyle = 0;
-    // The class's WindowClass::PassesMouseThrough.
-    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
+    // The class the window was made from, for its hooks. The window system's
+    // class table owns it and keeps it until every window is gone.
+    const WindowClass* Class = nullptr;
     std::uint32_t Style = 0;
     std::uint32_t ExStyle = 0;
     std::string Text;

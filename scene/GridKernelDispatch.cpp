@@ -3,38 +3,41 @@
 
 #include "platform/Check.h"
 
-extern const GridKernelSet BaselineGridKernels;
-#if defined(VONDREL_X86_64_V3_KERNELS)
-extern const GridKernelSet X86_64V3GridKernels;
-#endif
-
 namespace {
 
+bool ProcessorRuns(BaselineKernelSet) {
+    return true;
+}
+
+#if defined(VONDREL_X86_64_V3_KERNELS)
 // The features of x86-64-v3 that this code's arithmetic can use (it converts
 // no half floats); every processor with AVX2 and FMA has the rest of the
 // level too.
-bool ProcessorHasX86_64V3() {
-#if defined(VONDREL_X86_64_V3_KERNELS)
+bool ProcessorRuns(X86_64V3KernelSet) {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
            __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-#else
-    return false;
-#endif
 }
+#endif
+
+constexpr int CompiledSetCount = [] {
+    int count = 0;
+    ForEachKernelSet([&](auto) { ++count; });
+    return count;
+}();
 
 struct KernelChoice {
-    const GridKernelSet* Sets[2] = {&BaselineGridKernels, nullptr};
-    int Count = 1;
-    const GridKernelSet* Active = &BaselineGridKernels;
+    const GridKernelSet* Sets[CompiledSetCount] = {};
+    int Count = 0;
+    const GridKernelSet* Active = nullptr;
 
+    // The last set the processor runs is the best.
     KernelChoice() {
-#if defined(VONDREL_X86_64_V3_KERNELS)
-        if (ProcessorHasX86_64V3()) {
-            Sets[Count++] = &X86_64V3GridKernels;
-            Active = &X86_64V3GridKernels;
-        }
-#endif
+        ForEachKernelSet([this](auto set) {
+            if (ProcessorRuns(set))
+                Sets[Count++] = &SharedGridKernels<decltype(set)>();
+        });
+        Active = Sets[Count - 1];
     }
 };
 

@@ -75,7 +75,8 @@ build_with_clang() {
     done
     [ $# -gt 0 ] && shift
     cmake -S "$REPO_DIR" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONDREL_BENCH=OFF "$@" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVONDREL_BENCH=OFF \
+        -DVONDREL_WARNINGS_AS_ERRORS=ON "$@" \
         >/dev/null || return 1
     cmake --build "$folder" -j"$(nproc)" "${targets[@]}"
 }
@@ -176,7 +177,7 @@ run_ctest() {
 }
 
 run_tests() {
-    build_tree || return 1
+    build_tree -DVONDREL_WARNINGS_AS_ERRORS=ON || return 1
     local failed=0
     run_ctest "$BUILD_DIR" || failed=1
     run_in_one_process "$BUILD_DIR" || failed=1

@@ -35,6 +35,10 @@ void Texture::operator delete(Texture* record, std::destroying_delete_t) {
         ::operator delete(record);
 }
 
+void Texture::operator delete(void* memory) {
+    ::operator delete(memory);
+}
+
 Texture::Texture() {
     AppendToTextureList(this);
 }

@@ -33,6 +33,9 @@ struct Texture {
     // its memory is freed at once.
     static void* operator new(std::size_t size);
     static void operator delete(Texture* record, std::destroying_delete_t);
+    // Frees the memory of a record whose constructor did not finish (a
+    // delete of a record goes to the destroying delete above).
+    static void operator delete(void* memory);
 
     Texture* Next = nullptr;
     // TextureWidth x TextureHeight pixels of red, green, blue, rows without

@@ -1,5 +1,7 @@
 #include "ui/HierarchyWindow.h"
 
+#include "document/ObjectKinds.h"
+#include "document/SceneReplaced.h"
 #include "input/MidiInputDevice.h"
 #include "input/MidiSourcesPage.h"
 #include "input/WaveInputDevice.h"
@@ -16,10 +18,10 @@
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/PageDialogProc.h"
+#include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/TexturePage.h"
 #include "ui/AboutBox.h"
-#include "ui/ObjectKinds.h"
 #include "ui/ObjectMenus.h"
 #include "ui/PresetList.h"
 #include "ui/SceneCommands.h"
@@ -336,6 +338,47 @@ LResult OnClose(WindowHandle window) {
     return 0;
 }
 
+// --- The scene replaced by one read from a file ----------------------------
+
+// The tree's items of surfaces go; the fixed items stay.
+void RemoveSurfaceItems(WindowHandle tree) {
+    std::vector<TreeItem> surfaces;
+    for (TreeItem item = TreeGetRoot(tree); item; item = TreeGetNextSibling(tree, item)) {
+        const LParam datum = TreeGetItemData(tree, item);
+        if (datum != TexturesItemDatum && datum != MidiSourcesItemDatum &&
+            datum != WaveSourcesItemDatum)
+            surfaces.push_back(item);
+    }
+    for (TreeItem item : surfaces)
+        TreeDeleteItem(tree, item);
+}
+
+// The page and the selection belong to the old scene, whether the window is
+// open or not (mouse edits act on a selection the closed window kept).
+void BeforeSceneReplaced() {
+    if (OpenPage && IsWindow(OpenPage))
+        DestroyWindowObject(OpenPage);
+    OpenPage = WindowHandle{};
+    if (HierarchyWindowHandle && IsWindow(HierarchyWindowHandle)) {
+        const WindowHandle tree = TreeOf(HierarchyWindowHandle);
+        TreeSelectItem(tree, 0);
+        RemoveSurfaceItems(tree);
+    }
+    ClearSelection();
+}
+
+// A closed window builds all of it when it is made again.
+void AfterSceneReplaced() {
+    if (!HierarchyWindowHandle || !IsWindow(HierarchyWindowHandle))
+        return;
+    const WindowHandle tree = TreeOf(HierarchyWindowHandle);
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+        surface->AddToTree(tree, TVI_ROOT);
+    ShowPresetListAgain(HierarchyWindowHandle);
+    FillPresetList(HierarchyWindowHandle);
+    EnablePresetList(HierarchyWindowHandle);
+}
+
 } // namespace
 
 void ResetEditorState() {
@@ -348,9 +391,13 @@ void ResetEditorState() {
     ClearSelection();
     DeleteAllPresetEntries();
     DestroyObjectMenus();
+    SetSceneReplacedHandler({});
 }
 
 WindowHandle CreateHierarchyWindow() {
+    // From the first window on, for the rest of the run.
+    SetSceneReplacedHandler(
+        {.BeforeReplacing = BeforeSceneReplaced, .AfterReplacing = AfterSceneReplaced});
     return CreateDialogFromTemplate(HierarchyWindowTemplate(), WindowHandle{}, HierarchyWindowProc,
                                     0);
 }

@@ -20,13 +20,16 @@ extern platform::WindowHandle HierarchyWindowHandle;
 // of the screen, with its menus, preset list and the whole tree built afresh.
 // A selection remembered from an earlier window is selected again (its page
 // opens) when its object still exists, and cleared otherwise. The caller
-// stores the handle.
+// stores the handle. From then on the editor is told when a scene read from a
+// file replaces the one shown (document/SceneReplaced.h): the page and the
+// selection go before the old objects do, and an open window's tree and
+// preset list are built afresh after.
 platform::WindowHandle CreateHierarchyWindow();
 
 platform::LResult HierarchyWindowProc(platform::WindowHandle window, platform::Message message,
                                       platform::WParam wParam, platform::LParam lParam);
 
-// Closes the editor and its page and puts the selection, the presets and the
-// menus back to their state at program start. Runs before the scene is reset,
-// so no page outlives its object.
+// Closes the editor and its page and puts the selection, the presets, the
+// menus and the scene-replaced handler back to their state at program start.
+// Runs before the scene is reset, so no page outlives its object.
 void ResetEditorState();

@@ -1,8 +1,8 @@
 #include "ui/ObjectMenus.h"
 
+#include "document/ObjectKinds.h"
 #include "platform/Menu.h"
 #include "platform/Messages.h"
-#include "ui/ObjectKinds.h"
 
 using namespace platform;
 

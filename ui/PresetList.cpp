@@ -1,5 +1,6 @@
 #include "ui/PresetList.h"
 
+#include "document/RecoveryCopy.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
@@ -10,11 +11,8 @@
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
-#include "ui/RecoveryCopy.h"
 
 using namespace platform;
-
-PresetEntry* PresetList = nullptr;
 
 namespace {
 
@@ -31,21 +29,6 @@ void ShowListInsteadOfEdit(WindowHandle window, bool showList) {
 }
 
 } // namespace
-
-void DeleteAllPresetEntries() {
-    while (PresetList) {
-        PresetEntry* next = PresetList->Next;
-        delete PresetList;
-        PresetList = next;
-    }
-}
-
-PresetEntry* FindPresetEntry(std::int32_t id) {
-    for (PresetEntry* entry = PresetList; entry; entry = entry->Next)
-        if (entry->Id == id)
-            return entry;
-    return nullptr;
-}
 
 void FillPresetList(WindowHandle window) {
     const WindowHandle list = GetDialogItem(window, hierarchywindow::PresetCombo);

@@ -1,32 +1,10 @@
 // The preset controls of the hierarchy window: the list of named presets with
-// the edit box lying over it, and the Apply, New and Clear buttons. The values
-// themselves are kept by every object under the preset's id; this keeps the
-// ids and names, and sends the preset operations to the whole scene.
+// the edit box lying over it, and the Apply, New and Clear buttons. The ids
+// and names are the scene's (scene/Presets.h); these show them and send the
+// preset operations to the whole scene.
 #pragma once
 
 #include "platform/Types.h"
-
-#include <cstdint>
-#include <string>
-
-struct PresetEntry {
-    // The following entry of PresetList; owned by the list.
-    PresetEntry* Next = nullptr;
-    // "Position " and the id.
-    std::string Name;
-    // Positive, unique within PresetList.
-    std::int32_t Id = 0;
-};
-
-// The presets in creation order; owns its entries and lives for the whole run,
-// whether the hierarchy window is open or not.
-extern PresetEntry* PresetList;
-
-// Frees every entry; PresetList is then empty.
-void DeleteAllPresetEntries();
-
-// The entry with the id, or null.
-PresetEntry* FindPresetEntry(std::int32_t id);
 
 // Refills the window's preset list in PresetList order, each entry with its
 // id as datum, selecting the entry of CurrentPresetId (none when it has no

@@ -1,17 +1,12 @@
 #include "ui/SceneCommands.h"
 
+#include "document/SceneDocument.h"
+#include "document/SceneFile.h"
 #include "platform/Dialog.h"
 #include "platform/FileDialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "scene/Presets.h"
-#include "scene/Surface.h"
-#include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
-#include "ui/PresetList.h"
-#include "ui/RecoveryCopy.h"
-#include "ui/SceneFile.h"
-#include "ui/SceneLoading.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,27 +20,18 @@ namespace fs = std::filesystem;
 constexpr const char* Caption = "Vondrel";
 constexpr const char* EditorCaption = "Hierachy";
 
-// The scene's document. UI thread only.
-struct SceneDocumentState {
-    std::string Path;
-    // The scene when it was opened or saved last; none for a scene never
-    // saved, which is unchanged while it is the empty scene of a start.
-    std::optional<SceneCapture> SavedScene;
-    // Reopened from a recovery copy: changed until saved.
-    bool Recovered = false;
-    // The save question is open (a second close must not ask again).
-    bool Asking = false;
-};
-
-SceneDocumentState& Document() {
-    static SceneDocumentState state;
-    return state;
-}
+// The save question is open (a second close must not ask again). UI thread
+// only.
+bool Asking = false;
 
 std::string Absolute(const std::string& path) {
     std::error_code error;
     fs::path absolute = fs::absolute(path, error);
     return (error ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
 std::vector<FileFilter> SceneFilters() {
@@ -55,63 +41,40 @@ std::vector<FileFilter> SceneFilters() {
 // The folder of the scene's file, where its dialogs start; empty: the
 // dialog's own choice.
 std::string SceneFolder() {
-    const std::string& path = Document().Path;
+    const std::string& path = CurrentScenePath();
     return path.empty() ? std::string() : fs::path(path).parent_path().string();
-}
-
-bool SceneIsAtStart() {
-    return !SurfaceList && !TextureList && !PresetList && CurrentPresetId == 1;
 }
 
 void ShowError(const std::string& text) {
     ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONERROR);
 }
 
-void Saved(const std::string& path) {
-    SceneDocumentState& document = Document();
-    document.Path = path;
-    document.SavedScene = CaptureScene();
-    document.Recovered = false;
-    ShowSceneNameInCaption(HierarchyWindowHandle);
-}
-
 bool SaveSceneTo(const std::string& path) {
-    const SceneCapture capture = CaptureScene(path);
     std::string problem;
-    if (!WriteSceneCapture(capture, path, problem)) {
-        ShowError("Could not save the scene to \"" + path + "\":\n" + problem + ".");
+    if (!SaveSceneDocument(path, problem)) {
+        ShowError("Could not save the scene to " + Quoted(path) + ":\n" + problem + ".");
         return false;
     }
-    RememberWrittenPictures(capture, path);
-    Saved(path);
-    // Nothing is left to recover.
-    RequestRecoveryCopy();
+    ShowSceneNameInCaption(HierarchyWindowHandle);
     return true;
 }
 
 // Reads the file and shows it; the file's own name or the one the scene is
 // a copy of becomes the scene's.
 bool OpenScene(const std::string& path, bool recovered) {
-    LoadedScene scene;
+    std::vector<std::string> notes;
     std::string problem;
-    if (!ReadSceneFile(path, scene, problem)) {
-        ShowError(OpenFailureText(path, problem));
+    if (!OpenSceneDocument(path, recovered, notes, problem)) {
+        ShowError("Could not open " + Quoted(path) + ":\n" + problem + ".");
         return false;
     }
-    const std::vector<std::string> notes = scene.Notes;
-    const std::optional<std::string> recoveryOf = scene.RecoveryOf;
-    ShowLoadedScene(scene);
-    if (recovered) {
-        SceneDocumentState& document = Document();
-        document.Path = recoveryOf.value_or(std::string());
-        document.SavedScene.reset();
-        document.Recovered = true;
-        ShowSceneNameInCaption(HierarchyWindowHandle);
-    } else {
-        Saved(path);
+    ShowSceneNameInCaption(HierarchyWindowHandle);
+    if (!notes.empty()) {
+        std::string text = "The scene " + Quoted(path) + " was opened, but not all of it is there:";
+        for (const std::string& note : notes)
+            text += "\n" + note;
+        ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONWARNING);
     }
-    if (!notes.empty())
-        ShowMessageBox(WindowHandle{}, NotesText(path, notes), Caption, MB_OK | MB_ICONWARNING);
     return true;
 }
 
@@ -143,22 +106,19 @@ bool HandleSceneFileCommand(WindowHandle window, std::uint16_t command) {
     }
 }
 
-const std::string& CurrentScenePath() {
-    return Document().Path;
-}
-
 bool SaveScene() {
-    if (Document().Path.empty())
+    if (CurrentScenePath().empty())
         return SaveSceneAs();
-    return SaveSceneTo(Document().Path);
+    return SaveSceneTo(CurrentScenePath());
 }
 
 bool SaveSceneAs() {
     OpenFileRequest request;
     request.Filters = SceneFilters();
     request.InitialDirectory = SceneFolder();
-    request.InitialFileName =
-        Document().Path.empty() ? std::string() : fs::path(Document().Path).filename().string();
+    request.InitialFileName = CurrentScenePath().empty()
+                                  ? std::string()
+                                  : fs::path(CurrentScenePath()).filename().string();
     request.FileMustExist = false;
     request.PathMustExist = true;
     request.DefaultExtension = SceneFileExtension;
@@ -191,27 +151,18 @@ bool OpenRecoveredScene(const std::string& copyPath) {
     return OpenScene(Absolute(copyPath), true);
 }
 
-bool IsSceneChanged() {
-    const SceneDocumentState& document = Document();
-    if (document.Recovered)
-        return true;
-    if (!document.SavedScene)
-        return !SceneIsAtStart();
-    return !SameContent(CaptureScene(), *document.SavedScene);
-}
-
 bool QuerySaveChanges(const char* doing) {
-    SceneDocumentState& document = Document();
-    if (document.Asking || !IsSceneChanged())
-        return !document.Asking;
-    const std::string name =
-        document.Path.empty() ? std::string("the new scene")
-                              : "the scene \"" + fs::path(document.Path).filename().string() + "\"";
-    document.Asking = true;
+    if (Asking || !IsSceneChanged())
+        return !Asking;
+    const std::string& path = CurrentScenePath();
+    const std::string name = path.empty()
+                                 ? std::string("the new scene")
+                                 : "the scene " + Quoted(fs::path(path).filename().string());
+    Asking = true;
     const int answer =
         ShowMessageBox(WindowHandle{}, "Save the changes to " + name + " before " + doing + "?",
                        Caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    Document().Asking = false;
+    Asking = false;
     if (answer == IDNO)
         return true;
     if (answer != IDYES)
@@ -222,14 +173,8 @@ bool QuerySaveChanges(const char* doing) {
 void ShowSceneNameInCaption(WindowHandle hierarchyWindow) {
     if (!hierarchyWindow || !IsWindow(hierarchyWindow))
         return;
-    const std::string& path = Document().Path;
+    const std::string& path = CurrentScenePath();
     SetWindowText(hierarchyWindow, path.empty()
                                        ? std::string(EditorCaption)
                                        : std::string(EditorCaption) + " - " + FileTitle(path));
-}
-
-void ResetSceneDocument() {
-    Document() = SceneDocumentState{};
-    ForgetPictureFiles();
-    KeepAbsentEnabledInputs({}, {});
 }

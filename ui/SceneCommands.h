@@ -1,6 +1,7 @@
 // Saving and opening the scene from the keyboard: Ctrl+S saves (asking for a
 // name the first time), Ctrl+Shift+S saves under a new name, Ctrl+O opens;
-// and the question whether to save changes before they would be lost.
+// and the question whether to save changes before they would be lost. The
+// files themselves are the document's (document/SceneDocument.h).
 #pragma once
 
 #include "platform/Accelerators.h"
@@ -21,10 +22,6 @@ std::vector<platform::Accelerator> SceneFileAccelerators();
 // window: a command whose dialog outlived it does nothing more.
 bool HandleSceneFileCommand(platform::WindowHandle window, std::uint16_t command);
 
-// The file the scene was opened from or saved to last; empty for a scene
-// never saved.
-const std::string& CurrentScenePath();
-
 // Ctrl+S, Ctrl+Shift+S, Ctrl+O. True when the scene was saved or opened.
 bool SaveScene();
 bool SaveSceneAs();
@@ -37,9 +34,6 @@ bool OpenSceneFile(const std::string& path);
 // with its changes not yet saved.
 bool OpenRecoveredScene(const std::string& copyPath);
 
-// Whether the scene differs from the file it was opened from or saved to
-// (a scene never saved: from the empty scene a run starts with).
-bool IsSceneChanged();
 // With changes not saved, asks whether to save them before `doing` ("quitting",
 // "opening another scene"). True to go on: saved, or not wanted; false to
 // stay: the question or the save was cancelled, or the save failed.
@@ -48,6 +42,3 @@ bool QuerySaveChanges(const char* doing);
 // The editor's caption: "Hierachy", and " - " and the file's name once the
 // scene has one.
 void ShowSceneNameInCaption(platform::WindowHandle hierarchyWindow);
-
-// Forgets the scene's file and what was saved: the program starting afresh.
-void ResetSceneDocument();

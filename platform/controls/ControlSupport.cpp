@@ -8,6 +8,19 @@
 
 namespace platform::detail {
 
+bool TakesInput(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    for (; w; w = w->IsChild() ? FindWindow(w->Parent) : nullptr) {
+        if (!w->Visible() || !w->Enabled())
+            return false;
+        if (!w->IsChild() && w->Minimized)
+            return false;
+    }
+    return true;
+}
+
 LResult CopyToBuffer(std::string_view text, std::size_t size, LParam buffer) {
     char* out = reinterpret_cast<char*>(buffer);
     if (!out || size == 0)
@@ -42,11 +55,10 @@ bool IsMouseMessage(Message message) {
 
 namespace {
 
-// Group boxes and statics without SS_NOTIFY let the mouse through.
+// Group boxes and statics without SS_NOTIFY let the mouse through, as their
+// classes say.
 bool IsTransparent(const Window& w) {
-    if (w.ClassName == StaticClass)
-        return (w.Style & SS_NOTIFY) == 0;
-    return w.ClassName == ButtonClass && (w.Style & BS_TYPEMASK) == BS_GROUPBOX;
+    return w.Class->PassesMouseThrough && w.Class->PassesMouseThrough(w.Style);
 }
 
 } // namespace

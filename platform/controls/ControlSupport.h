@@ -28,6 +28,10 @@ inline std::uint32_t StyleOf(WindowHandle window) {
     return w ? w->Style : 0;
 }
 
+// A user can reach the window: it is visible and enabled, and so is every
+// window it sits in; its top-level window is not minimised.
+bool TakesInput(WindowHandle window);
+
 // Tells the backend that something the control draws changed.
 inline void ControlChanged(WindowHandle window) {
     NotifyChange(window, WindowChange::State);

@@ -267,8 +267,9 @@ TEST_F(MainViewTest, APageOpensAtTheEditorsTopRightCornerEveryTime) {
         std::optional<Picture> shot = CaptureScreenArea(Geometry{
             editorFrame->X, editorFrame->Y, right - editorFrame->X, bottom - editorFrame->Y});
         ASSERT_TRUE(shot);
-        if (!reference.empty())
+        if (!reference.empty()) {
             EXPECT_TRUE(MatchesReference(*shot, reference)) << when;
+        }
     };
     openPage(Editor);
     expectBeside(Editor, "first page", "editor-with-surface-page");

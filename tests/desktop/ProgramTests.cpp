@@ -212,8 +212,9 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
         ASSERT_GE(out->size(), rc.size());
         EXPECT_EQ(out->substr(out->size() - rc.size()), rc);
         EXPECT_EQ(out->substr(0, c.Stdout.size()), c.Stdout);
-        if (c.Stdout.empty())
+        if (c.Stdout.empty()) {
             EXPECT_EQ(*out, rc) << "printed on standard output";
+        }
         std::ifstream file(err);
         std::stringstream text;
         text << file.rdbuf();

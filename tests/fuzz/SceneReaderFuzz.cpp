@@ -1,9 +1,9 @@
 // Any text at all given to the scene reader: it answers without harm, and a
 // scene it accepts, once shown and written again, reads again and writes the
 // same text a second time.
+#include "document/SceneFile.h"
+#include "document/SceneLoading.h"
 #include "textures/TextureList.h"
-#include "ui/SceneFile.h"
-#include "ui/SceneLoading.h"
 
 #include <cstddef>
 #include <cstdint>

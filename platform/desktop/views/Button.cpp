@@ -95,6 +95,6 @@ void PaintButton(const Painter& p, const LayoutInput& input, const PlainLayout& 
 
 } // namespace
 
-constexpr ControlView ButtonView = MakeView<LayOutPlain, PaintButton>(ButtonClass);
+constexpr ControlView ButtonView = MakeView<LayOutPlain, PaintButton>(detail::ButtonProc);
 
 } // namespace platform::desktop

@@ -103,6 +103,6 @@ EditLayout LayOutEdit(const LayoutInput& input) {
     return layout;
 }
 
-constexpr ControlView EditView = MakeView<LayOutEdit, PaintEdit, PressEdit>(EditClass, true);
+constexpr ControlView EditView = MakeView<LayOutEdit, PaintEdit, PressEdit>(detail::EditProc);
 
 } // namespace platform::desktop

@@ -71,6 +71,6 @@ PlainLayout LayOutPlain(const LayoutInput& input) {
     return PlainLayout{input.Bounds};
 }
 
-constexpr ControlView StaticView = MakeView<LayOutPlain, PaintStatic>(StaticClass);
+constexpr ControlView StaticView = MakeView<LayOutPlain, PaintStatic>(detail::StaticProc);
 
 } // namespace platform::desktop

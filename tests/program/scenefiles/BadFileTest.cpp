@@ -3,10 +3,10 @@
 // input that is missing is said once; the rest of the scene opens.
 #include "SceneFileProgram.h"
 
+#include "document/SceneFile.h"
 #include "effects/MidiEffect.h"
 #include "input/MidiInputDevice.h"
 #include "modifiers/FrequencyModifier.h"
-#include "ui/SceneFile.h"
 
 namespace scenefiletest {
 namespace {

@@ -3,8 +3,8 @@
 // ends properly, and offered at the next start when a run did not end so.
 #include "SceneFileProgram.h"
 
+#include "document/SceneFile.h"
 #include "platform/Files.h"
-#include "ui/SceneFile.h"
 
 namespace scenefiletest {
 namespace {

@@ -15,10 +15,10 @@
 #include "resources/SpherePageTemplate.h"
 #include "resources/TwirlPageTemplate.h"
 
+#include "document/SceneFile.h"
 #include "effects/MidiEffect.h"
 #include "formats/Json.h"
 #include "modifiers/MidiModifier.h"
-#include "ui/SceneFile.h"
 
 #include <thread>
 

@@ -4,9 +4,9 @@
 // before they would be lost.
 #include "SceneFileProgram.h"
 
+#include "document/SceneFile.h"
 #include "resources/MidiEffectPageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
-#include "ui/SceneFile.h"
 
 #include <thread>
 

@@ -9,12 +9,14 @@
 
 #include "app/OfflineRender.h"
 #include "app/ProgramState.h"
+#include "document/RecoveryCopy.h"
+#include "document/SceneDocument.h"
 #include "platform/Files.h"
 #include "platform/headless/Headless.h"
 #include "resources/SurfacePageTemplate.h"
 #include "resources/TexturePageTemplate.h"
 #include "textures/Texture.h"
-#include "ui/RecoveryCopy.h"
+#include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
 #include <cstdint>

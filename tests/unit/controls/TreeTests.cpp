@@ -271,8 +271,9 @@ TEST_F(TreeTest, ArrowKeysWalkTheShownItems) {
     PressKey(VK_LEFT);
     EXPECT_EQ(TreeGetSelection(Tree()), a);
     for (const Event& e : SelChanges())
-        if (e.Tree.ItemNew.Item != a || e.Tree.ItemOld.Item != 0)
+        if (e.Tree.ItemNew.Item != a || e.Tree.ItemOld.Item != 0) {
             EXPECT_EQ(e.Tree.Action, TVC_BYKEYBOARD);
+        }
 }
 
 } // namespace

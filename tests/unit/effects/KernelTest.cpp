@@ -2,15 +2,22 @@
 // magnitude of the terms before rounding, on every kernel set this processor
 // runs, and the grids of both deformation paths equal to an ulp.
 #include "effects/BulgeEffect.h"
+#include "effects/BulgeFormula.h"
 #include "effects/RippleEffect.h"
+#include "effects/RippleFormula.h"
 #include "effects/SineCurveEffect.h"
+#include "effects/SineCurveFormula.h"
 #include "effects/SphereEffect.h"
+#include "effects/SphereFormula.h"
 #include "effects/TwirlEffect.h"
+#include "effects/TwirlFormula.h"
 #include "scene/DeformationPath.h"
 #include "scene/GridKernels.h"
 
 #include "EffectSurface.h"
+#include "SwellEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -77,6 +84,27 @@ TEST_F(KernelSetTest, TheBestSetIsActiveAndTheBaselineIsAlwaysThere) {
     EXPECT_EQ(&ActiveGridKernels(), &AvailableGridKernels(AvailableGridKernelCount() - 1));
 }
 
+// Each effect's kernel follows the active set with the shared ones: no set
+// runs another's code.
+TEST_F(KernelSetTest, EachEffectTakesItsKernelOfTheSet) {
+    auto distinct = [](auto kernelOf) {
+        std::vector<decltype(kernelOf(AvailableGridKernels(0)))> seen;
+        for (int k = 0; k < AvailableGridKernelCount(); ++k) {
+            const auto kernel = kernelOf(AvailableGridKernels(k));
+            if (std::find(seen.begin(), seen.end(), kernel) != seen.end())
+                return false;
+            seen.push_back(kernel);
+        }
+        return true;
+    };
+    EXPECT_TRUE(distinct(SineCurveHeightsOf)) << "Sine Curve";
+    EXPECT_TRUE(distinct(SineCurveRowHeightsOf)) << "Sine Curve rows";
+    EXPECT_TRUE(distinct(RippleHeightsOf)) << "Ripple";
+    EXPECT_TRUE(distinct(BulgeHeightsOf)) << "Bulge";
+    EXPECT_TRUE(distinct(SpherePlacesOf)) << "Sphere";
+    EXPECT_TRUE(distinct(TwirlPlacesOf)) << "Twirl";
+}
+
 TEST_F(KernelSetTest, SinesAndCosinesUpToTheLimit) {
     std::vector<double> arguments;
     for (double x = -60; x <= 60; x += 0.0137)
@@ -130,8 +158,8 @@ TEST_F(KernelSetTest, SineCurveAndRippleHeights) {
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double sines[GridKernelChunk];
                 double ripples[GridKernelChunk];
-                const bool sinesComputed = set.SineCurveHeights(run, count, c.Wave, sines);
-                const bool ripplesComputed = set.RippleHeights(run, count, c.Rings, ripples);
+                const bool sinesComputed = SineCurveHeightsOf(set)(run, count, c.Wave, sines);
+                const bool ripplesComputed = RippleHeightsOf(set)(run, count, c.Rings, ripples);
                 ASSERT_EQ(sinesComputed, !c.Beyond);
                 ASSERT_EQ(ripplesComputed, !c.Beyond);
                 for (std::size_t i = 0; i < count && !c.Beyond; ++i) {
@@ -154,7 +182,7 @@ TEST_F(KernelSetTest, BulgeHeights) {
         for (const BulgeHump& hump : humps) {
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double heights[GridKernelChunk];
-                set.BulgeHeights(run, count, hump, heights);
+                BulgeHeightsOf(set)(run, count, hump, heights);
                 for (std::size_t i = 0; i < count; ++i) {
                     const double plain = BulgeHeightAt(hump, run[i].x, run[i].z);
                     ASSERT_TRUE(WithinBound(heights[i], plain, std::abs(plain)));
@@ -175,7 +203,7 @@ TEST_F(KernelSetTest, SphereAndTwirlPlaces) {
             const bool beyond = &wrap == &wraps[2];
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double xs[GridKernelChunk], ys[GridKernelChunk], zs[GridKernelChunk];
-                ASSERT_EQ(set.SpherePlaces(run, count, wrap, xs, ys, zs), !beyond);
+                ASSERT_EQ(SpherePlacesOf(set)(run, count, wrap, xs, ys, zs), !beyond);
                 for (std::size_t i = 0; i < count && !beyond; ++i) {
                     const GridVector& v = run[i];
                     const GridPlace plain = SpherePlaceOf(wrap, v.x, v.y, v.z);
@@ -191,7 +219,7 @@ TEST_F(KernelSetTest, SphereAndTwirlPlaces) {
             const bool beyond = &turn == &turns[3];
             InRuns(vertices, [&](const GridVector* run, std::size_t count, std::size_t) {
                 double xs[GridKernelChunk], zs[GridKernelChunk];
-                ASSERT_EQ(set.TwirlPlaces(run, count, turn, xs, zs), !beyond);
+                ASSERT_EQ(TwirlPlacesOf(set)(run, count, turn, xs, zs), !beyond);
                 for (std::size_t i = 0; i < count && !beyond; ++i) {
                     const GridVector& v = run[i];
                     const GridPlace plain = TwirlPlaceOf(turn, v.x, v.y, v.z);
@@ -234,8 +262,9 @@ TEST_F(KernelSetTest, AnyNotFiniteFindsEachNaNAndInfinityWherever) {
                         EXPECT_TRUE(set.AnyNotFinite(spoilt.data(), count))
                             << bad << " at " << place << " of " << count << ", axis " << axis;
                         // Only the first count vectors are looked at.
-                        if (place == count - 1 && count > 1)
+                        if (place == count - 1 && count > 1) {
                             EXPECT_FALSE(set.AnyNotFinite(spoilt.data(), count - 1));
+                        }
                     }
         }
     });
@@ -377,6 +406,33 @@ TEST_F(DeformationPathTest, KernelsGiveThePlainGrid) {
             }
             EXPECT_GT(moved, plain.size() / 2) << "the effects did little";
         }
+    }
+}
+
+// A kind made of its own files alone (SwellFormula.h, SwellKernel.cpp,
+// SwellEffect.h): on every set the kernel of that set runs, built with its
+// instructions, and the grid is the plain formula's within the bound.
+TEST_F(DeformationPathTest, AKindOfItsOwnRunsItsKernelOnEverySet) {
+    Add<SwellEffect>();
+    // More vertices than one kernel run takes.
+    surface->RequestedDetailLevel = 40;
+    LastSwellKernelRun = {};
+    const std::vector<GridVector> plain = GridOn(DeformationPath::PlainFormulas);
+    EXPECT_EQ(LastSwellKernelRun.Set, nullptr) << "the plain path runs no kernel";
+    const SwellWaves waves{0.5, 3};
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(plain[i].y, static_cast<float>(SwellHeightAt(waves, plain[i].x, plain[i].z)))
+            << i;
+    for (int k = 0; k < AvailableGridKernelCount(); ++k) {
+        const GridKernelSet& set = AvailableGridKernels(k);
+        SCOPED_TRACE(set.Name);
+        UseGridKernels(set);
+        const std::vector<GridVector> kernel = GridOn(DeformationPath::Kernels);
+        EXPECT_STREQ(LastSwellKernelRun.Set, set.Name);
+        EXPECT_EQ(LastSwellKernelRun.WithAvx2, std::string(set.Name) == "x86-64-v3");
+        ASSERT_EQ(kernel.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_TRUE(CloseFloats(kernel[i].y, plain[i].y, 1)) << i;
     }
 }
 

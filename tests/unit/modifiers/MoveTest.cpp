@@ -114,8 +114,9 @@ TEST_F(MoveTest, AHugeRateNeverStallsTheFrame) {
         EXPECT_GE(move.Phase, 0.0);
         EXPECT_LT(move.Phase, 1.0);
         EXPECT_TRUE(std::isfinite(gain));
-        if (c.PhaseKept)
+        if (c.PhaseKept) {
             EXPECT_EQ(move.Phase, c.Phase);
+        }
     }
 }
 

@@ -6,10 +6,10 @@
 #include "support/MediaFiles.h"
 
 #include "app/RenderInputs.h"
+#include "document/SceneLoading.h"
 #include "formats/MidiFile.h"
 #include "formats/SoundFile.h"
 #include "platform/WaveInput.h"
-#include "ui/SceneLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -256,8 +256,9 @@ TEST_F(SoundFileTest, EachFrameGetsTheBlocksCompletedByItsTime) {
                                               {25, 256}, {26, 266}, {27, 273}, {40, 273}};
     for (int frame = 1; frame <= 40; ++frame) {
         ASSERT_TRUE(feed.BeforeFrame(frame, (frame - 1) / 25.0, frame / 25.0, problem));
-        if (fedBy.contains(frame))
+        if (fedBy.contains(frame)) {
             EXPECT_EQ(machine.Blocks.size(), fedBy.at(frame)) << "by frame " << frame;
+        }
     }
     ASSERT_EQ(machine.Blocks.size(), 273u)
         << "the sound, its last piece, then silence enough to fill the history";

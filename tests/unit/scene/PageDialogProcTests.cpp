@@ -30,7 +30,7 @@ class PageDialog : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(platform::InitializePlatform()); }
     void TearDown() override { platform::ShutdownPlatform(); }
-    platform::DialogTemplate Template{.Id = 110, .Caption = "Page", .Width = 50, .Height = 40};
+    platform::DialogTemplate Template{.Id = 110, .Caption = "Page", .Width = 50, .Height = 40, .Controls = {}};
 };
 
 TEST_F(PageDialog, ForwardsToTheObjectAndKeepsItAcrossRefreshes) {

@@ -2,11 +2,11 @@
 // the JSON reader refuses what is not a whole document, the writer's text
 // reads back the same, a write cut off before its rename leaves the old file
 // whole, and the lock tells a running owner from a gone one.
+#include "document/SceneFile.h"
+#include "document/SceneLoading.h"
 #include "formats/Json.h"
 #include "platform/Files.h"
 #include "scene/SceneFields.h"
-#include "ui/SceneFile.h"
-#include "ui/SceneLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +243,30 @@ TEST_F(FileFolder, AWriteThatCannotBeMadeSaysWhyAndKeepsThePermissionsOfTheFileI
     EXPECT_EQ(Names(), std::vector<std::string>{"mine.vondrel"});
 }
 
+// A new file gets 0666 less the umask as it is created, and the process's
+// umask is never changed for it (another thread creating a file meanwhile
+// would get the wrong permissions).
+TEST_F(FileFolder, ANewFileTakesTheUmaskAndLeavesItAsItWas) {
+    struct Case {
+        mode_t Umask;
+        mode_t Mode;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
+    const mode_t before = ::umask(0);
+    ::umask(before);
+    for (const Case& c : cases) {
+        ::umask(c.Umask);
+        const fs::path path = folder / ("new-" + std::to_string(c.Umask) + ".vondrel");
+        std::string problem;
+        ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "x", problem)) << problem;
+        const mode_t now = ::umask(before);
+        EXPECT_EQ(now, c.Umask) << "the write changed the umask";
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.Mode) << "umask " << std::oct << c.Umask;
+    }
+}
+
 TEST_F(FileFolder, ALockIsHeldUntilItsOwnerLetsGo) {
     const std::string path = (folder / "run.lock").string();
     std::optional<platform::FileLock> first = platform::FileLock::TryAcquire(path);
@@ -297,8 +322,9 @@ TEST(SceneFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
     for (const auto& entry : fs::directory_iterator(FuzzFolder("scene-regressions"))) {
         LoadedScene scene;
         std::string problem;
-        if (!ReadSceneText(ReadFile(entry.path()), "/", scene, problem))
+        if (!ReadSceneText(ReadFile(entry.path()), "/", scene, problem)) {
             EXPECT_FALSE(problem.empty()) << entry.path();
+        }
     }
 }
 

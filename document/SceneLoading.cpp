@@ -1,15 +1,14 @@
-#include "ui/SceneLoading.h"
+#include "document/SceneLoading.h"
 
+#include "document/ObjectKinds.h"
+#include "document/SceneFile.h"
+#include "document/SceneReplaced.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Clock.h"
-#include "platform/Controls.h"
-#include "platform/Dialog.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Png.h"
-#include "platform/Window.h"
-#include "resources/HierarchyWindowTemplate.h"
 #include "scene/Effect.h"
 #include "scene/FrameClock.h"
 #include "scene/Modifier.h"
@@ -18,11 +17,6 @@
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 #include "textures/TextureLoading.h"
-#include "ui/HierarchyWindow.h"
-#include "ui/ObjectKinds.h"
-#include "ui/PresetList.h"
-#include "ui/SceneFile.h"
-#include "ui/Selection.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -221,20 +215,6 @@ bool CheckFormat(const JsonValue& document, std::string& problem) {
     return true;
 }
 
-// The tree's items of surfaces go; the fixed items stay.
-void RemoveSurfaceItems(platform::WindowHandle tree) {
-    std::vector<platform::TreeItem> surfaces;
-    for (platform::TreeItem item = platform::TreeGetRoot(tree); item;
-         item = platform::TreeGetNextSibling(tree, item)) {
-        const platform::LParam datum = platform::TreeGetItemData(tree, item);
-        if (datum != TexturesItemDatum && datum != MidiSourcesItemDatum &&
-            datum != WaveSourcesItemDatum)
-            surfaces.push_back(item);
-    }
-    for (platform::TreeItem item : surfaces)
-        platform::TreeDeleteItem(tree, item);
-}
-
 } // namespace
 
 LoadedScene::LoadedScene() = default;
@@ -348,32 +328,10 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
     return true;
 }
 
-std::string OpenFailureText(const std::string& path, const std::string& problem) {
-    return "Could not open " + Quoted(path) + ":\n" + problem + ".";
-}
-
-std::string NotesText(const std::string& path, const std::vector<std::string>& notes) {
-    std::string text = "The scene " + Quoted(path) + " was opened, but not all of it is there:";
-    for (const std::string& note : notes)
-        text += "\n" + note;
-    return text;
-}
-
 void ShowLoadedScene(LoadedScene& scene) {
-    // The editor first: its page and selection belong to the old scene.
-    if (OpenPage && platform::IsWindow(OpenPage))
-        platform::DestroyWindowObject(OpenPage);
-    OpenPage = platform::WindowHandle{};
-    platform::WindowHandle tree;
-    if (HierarchyWindowHandle && platform::IsWindow(HierarchyWindowHandle)) {
-        tree = platform::GetDialogItem(HierarchyWindowHandle, hierarchywindow::Tree);
-        platform::TreeSelectItem(tree, 0);
-        RemoveSurfaceItems(tree);
-    }
-    SelectedSurface = nullptr;
-    SelectedEffect = nullptr;
-    SelectedModifier = nullptr;
-    SelectedItem = 0;
+    // Whatever shows the old scene lets go of it first (the editor: its page
+    // and selection).
+    TellSceneReplacing();
 
     DeleteAllSurfaces();
     UnloadAllTextures();
@@ -420,13 +378,7 @@ void ShowLoadedScene(LoadedScene& scene) {
                             std::move(scene.AbsentEnabledMidiInputs));
     scene = LoadedScene{};
 
-    if (tree) {
-        for (Surface* surface = SurfaceList; surface; surface = surface->Next)
-            surface->AddToTree(tree, platform::TVI_ROOT);
-        ShowPresetListAgain(HierarchyWindowHandle);
-        FillPresetList(HierarchyWindowHandle);
-        EnablePresetList(HierarchyWindowHandle);
-    }
+    TellSceneReplaced();
 
     // Last: a failure's message box runs frames of the scene now shown. MIDI
     // inputs first, as the program makes them.

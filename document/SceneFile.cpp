@@ -1,5 +1,6 @@
-#include "ui/SceneFile.h"
+#include "document/SceneFile.h"
 
+#include "document/ObjectKinds.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Files.h"
@@ -13,8 +14,6 @@
 #include "scene/Surface.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
-#include "ui/ObjectKinds.h"
-#include "ui/PresetList.h"
 
 #include <algorithm>
 #include <bit>
@@ -159,7 +158,7 @@ struct Capturer {
     template <typename Object>
     CapturedObject KindObjectOf(const ObjectKind& kind, const Object& object) {
         CapturedObject captured = ObjectOf(object);
-        captured.Type = kind.MenuText;
+        captured.Type = kind.FileType;
         if (kind.WriteFields) {
             SceneFieldWriter fields(captured.Fields, captured.AnimationKeys, Textures);
             kind.WriteFields(object, fields);

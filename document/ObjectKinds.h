@@ -1,7 +1,8 @@
-// Every kind of scene object the editor can make: its command in the New
-// button's menus, its menu text, its page template and its factory. The
-// menus, the factories and the page lookup are all read from this one table,
-// so a new kind is one row here plus its own files.
+// Every kind of scene object the program can make: its command in the New
+// button's menus, its menu text, its type in scene files, its page template
+// and its factory. The menus, the factories, the page lookup and the scene
+// files all read this one table, so a new kind is one row here plus its own
+// files.
 #pragma once
 
 #include "platform/Dialog.h"
@@ -31,15 +32,20 @@ struct ObjectKind {
     // Menu commands share the id space of the hierarchy window's buttons.
     std::uint32_t MenuId = 0;
     const char* MenuText = "";
-    // The object's page; null while the kind is not built.
+    // The kind's name in scene files ("type"), within its place (effects,
+    // modifiers): once files are written with it, it never changes, whatever
+    // the menu says. Surfaces are of one kind and written without one.
+    const char* FileType = "";
+    // The object's page, and its id (the template's own, which objects of
+    // the kind carry as their PageTemplateId); null while the kind is not
+    // built.
     const platform::DialogTemplate& (*PageTemplate)() = nullptr;
+    std::uint16_t PageTemplateId = 0;
     // Null while the kind is not built: its command then makes nothing.
     std::unique_ptr<Effect> (*NewEffect)() = nullptr;
     std::unique_ptr<Modifier> (*NewModifier)() = nullptr;
 
-    // Scene files name the kind by its MenuText ("type") within its place
-    // (effects, modifiers). Whether an object is of this kind; null while the
-    // kind is not built.
+    // Whether an object is of this kind; null while the kind is not built.
     bool (*IsKindOf)(const SceneObject& object) = nullptr;
     // The kind's fields of its own in a scene file, beyond its parameters
     // (SceneFields.h; WriteKindFields<Kind> and ReadKindFields<Kind> call the
@@ -66,5 +72,6 @@ const platform::DialogTemplate* FindPageTemplate(int templateId);
 
 // The built kind of an effect or modifier, or null.
 const ObjectKind* KindOfObject(KindPlace place, const SceneObject& object);
-// The kind a scene file names by its type within the place, or null.
+// The kind whose FileType is the type a scene file gives within the place,
+// or null.
 const ObjectKind* KindOfFileType(KindPlace place, std::string_view type);

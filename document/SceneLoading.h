@@ -88,14 +88,12 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
 // missing or cannot be read leaves its texture without one, and a note).
 bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& problem);
 
-// "Could not open "PATH": PROBLEM." and the text that tells the notes.
-std::string OpenFailureText(const std::string& path, const std::string& problem);
-std::string NotesText(const std::string& path, const std::vector<std::string>& notes);
-
-// Replaces the scene shown by the loaded one: the open page closes, the
-// selection goes, every surface, texture and preset is replaced, the tree and
-// the preset list are built afresh, and the frame clock measures the next
-// frame from now. Then the inputs the file enables are enabled, each as its
-// "Enabled" box would (a failure says so in its message box); inputs enabled
-// already stay so. The loaded scene is empty afterwards.
+// Replaces the scene shown by the loaded one: the scene-replaced handler is
+// told first (SceneReplaced.h: the editor closes its page and forgets its
+// selection), every surface, texture and preset is replaced, the frame clock
+// measures the next frame from now, and the handler is told again (the
+// editor builds its tree and preset list afresh). Then the inputs the file
+// enables are enabled, each as its "Enabled" box would (a failure says so in
+// its message box); inputs enabled already stay so. The loaded scene is empty
+// afterwards.
 void ShowLoadedScene(LoadedScene& scene);

@@ -1,4 +1,4 @@
-#include "ui/ObjectKinds.h"
+#include "document/ObjectKinds.h"
 
 #include "effects/BulgeEffect.h"
 #include "effects/HeightMapEffect.h"
@@ -26,6 +26,10 @@
 #include "scene/Modifier.h"
 #include "scene/SceneFields.h"
 
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 template <typename Kind> std::unique_ptr<Effect> MakeEffect() {
@@ -49,7 +53,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 65,
      .MenuText = "Bulge",
+     .FileType = "Bulge",
      .PageTemplate = BulgePageTemplate,
+     .PageTemplateId = bulgepage::TemplateId,
      .NewEffect = MakeEffect<BulgeEffect>,
      .IsKindOf = IsA<BulgeEffect>,
      .WriteFields = WriteKindFields<BulgeEffect>,
@@ -57,7 +63,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 66,
      .MenuText = "Midi",
+     .FileType = "Midi",
      .PageTemplate = MidiEffectPageTemplate,
+     .PageTemplateId = midieffectpage::TemplateId,
      .NewEffect = MakeEffect<MidiEffect>,
      .IsKindOf = IsA<MidiEffect>,
      .WriteFields = WriteKindFields<MidiEffect>,
@@ -65,7 +73,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 67,
      .MenuText = "Ripple",
+     .FileType = "Ripple",
      .PageTemplate = RipplePageTemplate,
+     .PageTemplateId = ripplepage::TemplateId,
      .NewEffect = MakeEffect<RippleEffect>,
      .IsKindOf = IsA<RippleEffect>,
      .WriteFields = WriteKindFields<RippleEffect>,
@@ -73,19 +83,25 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 68,
      .MenuText = "Sphere",
+     .FileType = "Sphere",
      .PageTemplate = SpherePageTemplate,
+     .PageTemplateId = spherepage::TemplateId,
      .NewEffect = MakeEffect<SphereEffect>,
      .IsKindOf = IsA<SphereEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 69,
      .MenuText = "Twirl",
+     .FileType = "Twirl",
      .PageTemplate = TwirlPageTemplate,
+     .PageTemplateId = twirlpage::TemplateId,
      .NewEffect = MakeEffect<TwirlEffect>,
      .IsKindOf = IsA<TwirlEffect>},
     {.Place = KindPlace::Effect,
      .MenuId = 70,
      .MenuText = "Sine Curve",
+     .FileType = "Sine Curve",
      .PageTemplate = SineCurvePageTemplate,
+     .PageTemplateId = sinecurvepage::TemplateId,
      .NewEffect = MakeEffect<SineCurveEffect>,
      .IsKindOf = IsA<SineCurveEffect>,
      .WriteFields = WriteKindFields<SineCurveEffect>,
@@ -93,7 +109,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Effect,
      .MenuId = 71,
      .MenuText = "Height Map",
+     .FileType = "Height Map",
      .PageTemplate = HeightMapPageTemplate,
+     .PageTemplateId = heightmappage::TemplateId,
      .NewEffect = MakeEffect<HeightMapEffect>,
      .IsKindOf = IsA<HeightMapEffect>,
      .WriteFields = WriteKindFields<HeightMapEffect>,
@@ -101,11 +119,15 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Surface,
      .MenuId = 0,
      .MenuText = "Surface",
-     .PageTemplate = SurfacePageTemplate},
+     .FileType = "Surface",
+     .PageTemplate = SurfacePageTemplate,
+     .PageTemplateId = surfacepage::TemplateId},
     {.Place = KindPlace::Modifier,
      .MenuId = 129,
      .MenuText = "Midi",
+     .FileType = "Midi",
      .PageTemplate = MidiModifierPageTemplate,
+     .PageTemplateId = midimodifierpage::TemplateId,
      .NewModifier = MakeModifier<MidiModifier>,
      .IsKindOf = IsA<MidiModifier>,
      .WriteFields = WriteKindFields<MidiModifier>,
@@ -113,7 +135,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Modifier,
      .MenuId = 130,
      .MenuText = "Orbit",
+     .FileType = "Orbit",
      .PageTemplate = OrbitPageTemplate,
+     .PageTemplateId = orbitpage::TemplateId,
      .NewModifier = MakeModifier<OrbitModifier>,
      .IsKindOf = IsA<OrbitModifier>,
      .WriteFields = WriteKindFields<OrbitModifier>,
@@ -121,7 +145,9 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Modifier,
      .MenuId = 131,
      .MenuText = "Frequency",
+     .FileType = "Frequency",
      .PageTemplate = FrequencyPageTemplate,
+     .PageTemplateId = frequencypage::TemplateId,
      .NewModifier = MakeModifier<FrequencyModifier>,
      .IsKindOf = IsA<FrequencyModifier>,
      .WriteFields = WriteKindFields<FrequencyModifier>,
@@ -129,12 +155,43 @@ constexpr ObjectKind Kinds[] = {
     {.Place = KindPlace::Modifier,
      .MenuId = 132,
      .MenuText = "Move",
+     .FileType = "Move",
      .PageTemplate = MovePageTemplate,
+     .PageTemplateId = movepage::TemplateId,
      .NewModifier = MakeModifier<MoveModifier>,
      .IsKindOf = IsA<MoveModifier>,
      .WriteFields = WriteKindFields<MoveModifier>,
      .ReadFields = ReadKindFields<MoveModifier>},
 };
+
+// Whether no two rows give the same value of `field` (among the rows `counts`
+// picks), and none of them the same within a place when `withinPlace`.
+template <typename Field>
+constexpr bool Unique(Field field, bool withinPlace, bool (*counts)(const ObjectKind&)) {
+    for (std::size_t i = 0; i < std::size(Kinds); ++i)
+        for (std::size_t j = i + 1; j < std::size(Kinds); ++j)
+            if (counts(Kinds[i]) && counts(Kinds[j]) &&
+                (!withinPlace || Kinds[i].Place == Kinds[j].Place) &&
+                field(Kinds[i]) == field(Kinds[j]))
+                return false;
+    return true;
+}
+constexpr bool Every(const ObjectKind&) {
+    return true;
+}
+constexpr bool HasPage(const ObjectKind& kind) {
+    return kind.PageTemplate != nullptr;
+}
+
+// A command makes one kind, a template id opens one page, and a file's type
+// names one kind of its place.
+static_assert(Unique([](const ObjectKind& kind) { return kind.MenuId; }, false, Every),
+              "two kinds share a menu command");
+static_assert(Unique([](const ObjectKind& kind) { return kind.PageTemplateId; }, false, HasPage),
+              "two kinds share a page template id");
+static_assert(Unique([](const ObjectKind& kind) { return std::string_view(kind.FileType); }, true,
+                     Every),
+              "two kinds of one place share a file type");
 
 // The row of an effect or modifier by the low 8 bits of its menu id.
 const ObjectKind* KindOfMenuId(KindPlace place, int menuId) {
@@ -176,18 +233,14 @@ const ObjectKind* KindOfObject(KindPlace place, const SceneObject& object) {
 
 const ObjectKind* KindOfFileType(KindPlace place, std::string_view type) {
     for (const ObjectKind& kind : Kinds)
-        if (kind.Place == place && type == kind.MenuText)
+        if (kind.Place == place && type == kind.FileType)
             return &kind;
     return nullptr;
 }
 
 const platform::DialogTemplate* FindPageTemplate(int templateId) {
-    for (const ObjectKind& kind : Kinds) {
-        if (!kind.PageTemplate)
-            continue;
-        const platform::DialogTemplate& page = kind.PageTemplate();
-        if (page.Id == templateId)
-            return &page;
-    }
+    for (const ObjectKind& kind : Kinds)
+        if (kind.PageTemplate && kind.PageTemplateId == templateId)
+            return &kind.PageTemplate();
     return nullptr;
 }

@@ -1,0 +1,218 @@
+#include "document/RecoveryCopy.h"
+
+#include "document/RecoveryCopyWriter.h"
+#include "document/SceneDocument.h"
+#include "document/SceneFile.h"
+#include "platform/Clock.h"
+#include "platform/Json.h"
+
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view CopyPrefix = "recovery-";
+constexpr std::string_view CopySuffix = ".vondrel";
+constexpr std::string_view LockSuffix = ".lock";
+
+// This run's copy. UI thread only.
+struct RecoveryState {
+    std::optional<platform::FileLock> Lock;
+    std::string CopyPath;
+    std::string LockPath;
+    bool CopyWritten = false;
+    bool Requested = false;
+    bool Started = false;
+    std::uint32_t LastCopyMs = 0;
+    RecoveryCopyWriter Writer;
+};
+
+RecoveryState& State() {
+    static RecoveryState state;
+    return state;
+}
+
+void RemoveCopyFiles(const fs::path& copy) {
+    std::error_code error;
+    fs::remove(copy, error);
+    fs::remove_all(PictureFolderOf(copy.string()), error);
+}
+
+// Takes the outcome of a finished job.
+void Collect(RecoveryState& state) {
+    if (const std::optional<SceneCapture> done = state.Writer.TakeWritten()) {
+        RememberWrittenPictures(*done, state.CopyPath);
+        state.CopyWritten = true;
+    }
+}
+
+// The state folder and the lock that says this run still owns its copy.
+bool EnsureCopyPlace(RecoveryState& state) {
+    if (state.Lock)
+        return true;
+    const std::optional<std::string> folder = platform::UserStateDirectory();
+    if (!folder)
+        return false;
+    std::error_code error;
+    fs::create_directories(*folder, error);
+    if (error)
+        return false;
+    const std::string stem = std::string(CopyPrefix) + std::to_string(platform::CurrentProcessId());
+    const fs::path base(*folder);
+    state.LockPath = (base / (stem + std::string(LockSuffix))).string();
+    state.Lock = platform::FileLock::TryAcquire(state.LockPath);
+    if (!state.Lock)
+        return false;
+    state.CopyPath = (base / (stem + std::string(CopySuffix))).string();
+    return true;
+}
+
+std::string Now() {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
+}
+
+SceneCapture CopyCapture(const RecoveryState& state) {
+    SceneCapture capture = CaptureScene(state.CopyPath);
+    capture.RecoveryOf = CurrentScenePath();
+    capture.RecoveryTime = Now();
+    return capture;
+}
+
+// A copy written on this thread, at once (after reopening a copy).
+bool WriteCopyNow(RecoveryState& state) {
+    if (!EnsureCopyPlace(state) || state.Writer.IsBusy())
+        return false;
+    const SceneCapture capture = CopyCapture(state);
+    std::string problem;
+    if (!WriteSceneCapture(capture, state.CopyPath, problem))
+        return false;
+    RememberWrittenPictures(capture, state.CopyPath);
+    state.CopyWritten = true;
+    return true;
+}
+
+} // namespace
+
+void RecoveryCopyTick() {
+    RecoveryState& state = State();
+    Collect(state);
+    const std::uint32_t now = platform::ClockMilliseconds();
+    if (!state.Started) {
+        state.Started = true;
+        state.LastCopyMs = now;
+    }
+    if (!state.Requested &&
+        now - state.LastCopyMs < static_cast<std::uint32_t>(RecoveryCopySeconds) * 1000u)
+        return;
+    // Due; it waits while the one before it is written.
+    if (state.Writer.IsBusy())
+        return;
+    state.Requested = false;
+    state.LastCopyMs = now;
+    if (!IsSceneChanged()) {
+        if (state.CopyWritten)
+            RemoveCopyFiles(state.CopyPath);
+        state.CopyWritten = false;
+        return;
+    }
+    if (!EnsureCopyPlace(state))
+        return;
+    state.Writer.Hand(CopyCapture(state), state.CopyPath);
+}
+
+void RequestRecoveryCopy() {
+    State().Requested = true;
+}
+
+std::optional<LeftRecoveryCopy> FindLeftRecoveryCopy() {
+    const std::optional<std::string> folder = platform::UserStateDirectory();
+    if (!folder)
+        return std::nullopt;
+    std::optional<LeftRecoveryCopy> newest;
+    std::error_code error;
+    for (fs::directory_iterator it(*folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= CopyPrefix.size() + CopySuffix.size() ||
+            name.compare(0, CopyPrefix.size(), CopyPrefix) != 0 ||
+            name.compare(name.size() - CopySuffix.size(), CopySuffix.size(), CopySuffix) != 0)
+            continue;
+        const std::string stem = name.substr(0, name.size() - CopySuffix.size());
+        const fs::path lockPath = it->path().parent_path() / (stem + std::string(LockSuffix));
+        if (lockPath.string() == State().LockPath)
+            continue;
+        std::error_code timeError;
+        const fs::file_time_type time = fs::last_write_time(it->path(), timeError);
+        if (newest && time <= newest->Time)
+            continue;
+        std::optional<platform::FileLock> lock = platform::FileLock::TryAcquire(lockPath);
+        if (!lock)
+            continue;
+        // The lock of an older copy found before goes with it.
+        newest = LeftRecoveryCopy{it->path(), lockPath, time, std::move(lock)};
+    }
+    return newest;
+}
+
+std::optional<RecoveryCopyOrigin> ReadRecoveryCopyOrigin(const fs::path& copy) {
+    std::string text;
+    std::string problem;
+    if (!platform::ReadFileText(copy.string(), MaxSceneFileBytes, text, problem))
+        return std::nullopt;
+    const std::optional<platform::JsonValue> document = platform::ParseJson(text);
+    if (!document)
+        return std::nullopt;
+    RecoveryCopyOrigin origin;
+    const platform::JsonValue* original = document->Find("recoveryOf");
+    if (original && original->IsString())
+        origin.Of = original->AsString();
+    if (const platform::JsonValue* time = document->Find("recoveryTime"))
+        if (time->IsString())
+            origin.Time = time->AsString();
+    return origin;
+}
+
+void RemoveLeftRecoveryCopy(const LeftRecoveryCopy& copy) {
+    RemoveCopyFiles(copy.Copy);
+    std::error_code error;
+    fs::remove(copy.LockPath, error);
+}
+
+bool WriteRecoveryCopyNow() {
+    return WriteCopyNow(State());
+}
+
+void EndRecoveryCopies() {
+    RecoveryState& state = State();
+    state.Writer.Stop();
+    Collect(state);
+    if (!state.CopyPath.empty())
+        RemoveCopyFiles(state.CopyPath);
+    if (state.Lock) {
+        std::error_code error;
+        fs::remove(state.LockPath, error);
+    }
+    state.Lock.reset();
+    state.CopyPath.clear();
+    state.LockPath.clear();
+    state.CopyWritten = false;
+    state.Requested = false;
+    state.Started = false;
+}
+
+std::optional<std::string> RecoveryCopyPath() {
+    const RecoveryState& state = State();
+    if (!state.CopyWritten)
+        return std::nullopt;
+    return state.CopyPath;
+}
+
+bool RecoveryCopyBusy() {
+    return State().Writer.IsBusy();
+}
