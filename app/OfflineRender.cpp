@@ -5,10 +5,12 @@
 #include "app/RenderInputs.h"
 #include "document/SceneLoading.h"
 #include "effects/MidiEffect.h"
+#include "formats/MidiFile.h"
+#include "formats/Png.h"
+#include "formats/SoundFile.h"
 #include "platform/Files.h"
 #include "platform/Gl.h"
 #include "platform/Messages.h"
-#include "platform/Png.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
@@ -334,15 +336,19 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     }
 
     std::string problem;
-    std::unique_ptr<platform::SoundFileReader> sound;
+    std::unique_ptr<formats::SoundFileReader> sound;
     if (!request.Audio.empty()) {
-        sound = platform::SoundFileReader::Open(request.Audio, problem);
+        sound = formats::SoundFileReader::Open(request.Audio, problem);
         if (!sound)
             return fail("cannot read the sound file \"" + request.Audio + "\": " + problem);
     }
-    std::vector<platform::MidiFileEvent> notes;
-    if (!request.Midi.empty() && !platform::ReadMidiFile(request.Midi, notes, problem))
-        return fail("cannot read the MIDI file \"" + request.Midi + "\": " + problem);
+    std::vector<formats::MidiFileEvent> notes;
+    if (!request.Midi.empty()) {
+        std::vector<std::uint8_t> bytes;
+        if (!platform::ReadFileBytes(request.Midi, formats::MaxMidiFileBytes, bytes, problem) ||
+            !formats::ReadMidiFileBytes(bytes, notes, problem))
+            return fail("cannot read the MIDI file \"" + request.Midi + "\": " + problem);
+    }
 
     // Read once for the inputs it names, which the machine then has, and
     // again with them there.
@@ -431,7 +437,7 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
         DrawFrameOf(step);
         const std::vector<std::uint8_t> pixels = ReadFramePixels(request.Width, request.Height);
         if (!partial.Staging.empty()) {
-            const std::vector<std::uint8_t> png = platform::EncodePng(
+            const std::vector<std::uint8_t> png = formats::EncodePng(
                 request.Width, request.Height, pixels.data(), 3 * std::size_t(request.Width));
             std::string why;
             if (png.empty() || !platform::WriteFileAtomically(

@@ -20,6 +20,9 @@ namespace {
 
 // Blocks of sound a second.
 constexpr double BlocksPerSecond = double(platform::WaveSampleRate) / platform::WaveBlockBytes;
+// A sound file is fed as the capture it stands in for, block by block.
+static_assert(formats::ConvertedSampleRate == platform::WaveSampleRate,
+              "sound files are converted to the capture rate");
 // The pitch tracker hears the last 16 blocks: once that many blocks of
 // silence went in after the sound, more silence changes nothing.
 constexpr std::uint64_t SilenceThatCounts = 16;
@@ -110,7 +113,7 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
     return true;
 }
 
-SoundFileFeed::SoundFileFeed(std::unique_ptr<platform::SoundFileReader> sound,
+SoundFileFeed::SoundFileFeed(std::unique_ptr<formats::SoundFileReader> sound,
                              double framesPerSecond, RenderMachine& machine, std::size_t input)
     : Sound(std::move(sound)), FramesPerSecond(framesPerSecond), Machine(machine), Input(input) {}
 
@@ -139,7 +142,7 @@ bool SoundFileFeed::BeforeFrame(int frame, double, double, std::string& problem)
     return true;
 }
 
-MidiFileFeed::MidiFileFeed(std::vector<platform::MidiFileEvent> events, double framesPerSecond,
+MidiFileFeed::MidiFileFeed(std::vector<formats::MidiFileEvent> events, double framesPerSecond,
                            RenderMachine& machine, std::size_t input)
     : Events(std::move(events)), FramesPerSecond(framesPerSecond), Machine(machine), Input(input) {}
 

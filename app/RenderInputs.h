@@ -14,8 +14,8 @@
 #pragma once
 
 #include "app/OfflineRender.h"
-#include "platform/MidiFile.h"
-#include "platform/SoundFile.h"
+#include "formats/MidiFile.h"
+#include "formats/SoundFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,13 +68,13 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
 // The sound, converted to the capture format; after its end, silence.
 class SoundFileFeed : public FrameInput {
   public:
-    SoundFileFeed(std::unique_ptr<platform::SoundFileReader> sound, double framesPerSecond,
+    SoundFileFeed(std::unique_ptr<formats::SoundFileReader> sound, double framesPerSecond,
                   RenderMachine& machine, std::size_t input);
     bool BeforeFrame(int frame, double startSeconds, double endSeconds,
                      std::string& problem) override;
 
   private:
-    std::unique_ptr<platform::SoundFileReader> Sound;
+    std::unique_ptr<formats::SoundFileReader> Sound;
     double FramesPerSecond;
     RenderMachine& Machine;
     std::size_t Input;
@@ -85,13 +85,13 @@ class SoundFileFeed : public FrameInput {
 
 class MidiFileFeed : public FrameInput {
   public:
-    MidiFileFeed(std::vector<platform::MidiFileEvent> events, double framesPerSecond,
+    MidiFileFeed(std::vector<formats::MidiFileEvent> events, double framesPerSecond,
                  RenderMachine& machine, std::size_t input);
     bool BeforeFrame(int frame, double startSeconds, double endSeconds,
                      std::string& problem) override;
 
   private:
-    std::vector<platform::MidiFileEvent> Events;
+    std::vector<formats::MidiFileEvent> Events;
     double FramesPerSecond;
     RenderMachine& Machine;
     std::size_t Input;

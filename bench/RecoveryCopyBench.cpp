@@ -44,7 +44,7 @@ fs::path BenchFolder() {
 // two of them show; saved and opened, as a show is.
 void BuildShow() {
     auto* picture = new Texture; // owned by TextureList
-    platform::DecodedBitmap screen{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4, 90)};
+    formats::DecodedBitmap screen{1920, 1080, std::vector<std::uint8_t>(1920u * 1080u * 4, 90)};
     SetPixelsFromBitmap(*picture, &screen);
     picture->Name = "Clipboard Data";
     for (int s = 0; s < 8; ++s) {

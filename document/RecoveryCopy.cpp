@@ -3,8 +3,8 @@
 #include "document/DocumentPrivateState.h"
 #include "document/SceneDocument.h"
 #include "document/SceneFile.h"
+#include "formats/Json.h"
 #include "platform/Clock.h"
-#include "platform/Json.h"
 
 #include <cstdint>
 #include <ctime>
@@ -148,14 +148,14 @@ std::optional<RecoveryCopyOrigin> ReadRecoveryCopyOrigin(const fs::path& copy) {
     std::string problem;
     if (!platform::ReadFileText(copy.string(), MaxSceneFileBytes, text, problem))
         return std::nullopt;
-    const std::optional<platform::JsonValue> document = platform::ParseJson(text);
+    const std::optional<formats::JsonValue> document = formats::ParseJson(text);
     if (!document)
         return std::nullopt;
     RecoveryCopyOrigin origin;
-    const platform::JsonValue* original = document->Find("recoveryOf");
+    const formats::JsonValue* original = document->Find("recoveryOf");
     if (original && original->IsString())
         origin.Of = original->AsString();
-    if (const platform::JsonValue* time = document->Find("recoveryTime"))
+    if (const formats::JsonValue* time = document->Find("recoveryTime"))
         if (time->IsString())
             origin.Time = time->AsString();
     return origin;

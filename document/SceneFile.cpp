@@ -2,10 +2,10 @@
 
 #include "document/DocumentPrivateState.h"
 #include "document/ObjectKinds.h"
+#include "formats/Png.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Files.h"
-#include "platform/Png.h"
 #include "scene/Effect.h"
 #include "scene/FrameClock.h"
 #include "scene/Modifier.h"
@@ -25,7 +25,7 @@
 #include <set>
 #include <system_error>
 
-using platform::JsonValue;
+using formats::JsonValue;
 
 namespace {
 
@@ -422,7 +422,7 @@ JsonValue SceneDocument(const SceneCapture& capture) {
 }
 
 std::string SceneContentText() {
-    return platform::WriteJson(DocumentOf(CaptureScene(), true));
+    return formats::WriteJson(DocumentOf(CaptureScene(), true));
 }
 
 bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath,
@@ -440,8 +440,8 @@ bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath
     }
     for (const PendingPicture& picture : capture.Pictures) {
         const std::vector<std::uint8_t> png =
-            platform::EncodePng(picture.Width, picture.Height, picture.Rgb.data(),
-                                3 * static_cast<std::size_t>(picture.Width));
+            formats::EncodePng(picture.Width, picture.Height, picture.Rgb.data(),
+                               3 * static_cast<std::size_t>(picture.Width));
         const std::string path = (folder / picture.RelativePath).string();
         std::string why;
         if (png.empty() || !platform::WriteFileAtomically(path, png, why)) {
@@ -451,7 +451,7 @@ bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath
         }
     }
     std::string why;
-    if (!platform::WriteFileAtomically(scenePath, platform::WriteJson(SceneDocument(capture)),
+    if (!platform::WriteFileAtomically(scenePath, formats::WriteJson(SceneDocument(capture)),
                                        why)) {
         problem = why;
         return false;

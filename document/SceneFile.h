@@ -9,7 +9,7 @@
 // another thread included.
 #pragma once
 
-#include "platform/Json.h"
+#include "formats/Json.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,7 +41,7 @@ struct CapturedObject {
     std::vector<std::pair<std::int32_t, std::vector<double>>> Presets;
     // The fields beyond the parameters (a kind's own; a surface's detail
     // level and textures), and which of them move by themselves.
-    platform::JsonValue Fields = platform::JsonValue::Object();
+    formats::JsonValue Fields = formats::JsonValue::Object();
     std::vector<std::string> AnimationKeys;
     // A surface's effects, an effect's modifiers, in list order.
     std::vector<CapturedObject> Children;
@@ -99,7 +99,7 @@ SceneCapture CaptureScene(const std::string& scenePath = std::string());
 // (phases, a running transition) does not count. Bit by bit.
 bool SameContent(const SceneCapture& first, const SceneCapture& second);
 // The capture as the file's document.
-platform::JsonValue SceneDocument(const SceneCapture& capture);
+formats::JsonValue SceneDocument(const SceneCapture& capture);
 // The scene's content alone as text, to look at what SameContent compares.
 std::string SceneContentText();
 

@@ -3,11 +3,12 @@
 #include "document/ObjectKinds.h"
 #include "document/SceneFile.h"
 #include "document/SceneReplaced.h"
+#include "formats/Json.h"
+#include "formats/Picture.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Files.h"
-#include "platform/Json.h"
-#include "platform/Png.h"
+#include "platform/PictureFiles.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
 #include "scene/SceneState.h"
@@ -21,7 +22,7 @@
 #include <limits>
 #include <system_error>
 
-using platform::JsonValue;
+using formats::JsonValue;
 
 namespace {
 
@@ -223,8 +224,8 @@ LoadedScene& LoadedScene::operator=(LoadedScene&&) noexcept = default;
 bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene& scene,
                    std::string& problem) {
     scene = LoadedScene{};
-    platform::JsonError error;
-    const std::optional<JsonValue> document = platform::ParseJson(text, &error);
+    formats::JsonError error;
+    const std::optional<JsonValue> document = formats::ParseJson(text, &error);
     if (!document) {
         if (error.NotJson)
             problem = "it is not a Vondrel scene";
@@ -302,20 +303,20 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
         const std::string& file = picture ? texture.PictureFile : texture.Record->SourceFile;
         if (file.empty())
             continue;
-        platform::DecodedBitmap bitmap;
-        const platform::BitmapError result =
+        formats::DecodedBitmap bitmap;
+        const formats::BitmapError result =
             picture ? platform::LoadPngFile(file, bitmap, PictureFitsTexture)
                     : platform::LoadBitmapFile(file, bitmap, PictureFitsTexture);
         std::error_code error;
         switch (result) {
-        case platform::BitmapError::None:
+        case formats::BitmapError::None:
             SetPixelsFromBitmap(*texture.Record, &bitmap);
             break;
-        case platform::BitmapError::TooLarge:
+        case formats::BitmapError::TooLarge:
             pictureNotes.push_back("The texture file " + Quoted(file) +
                                    " is too large for a texture.");
             break;
-        case platform::BitmapError::CouldNotLoad:
+        case formats::BitmapError::CouldNotLoad:
             pictureNotes.push_back(
                 "The texture file " + Quoted(file) +
                 (fs::exists(file, error) ? " could not be loaded." : " is missing."));

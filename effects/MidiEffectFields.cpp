@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-using platform::JsonValue;
+using formats::JsonValue;
 
 void MidiEffect::WriteFields(SceneFieldWriter& fields) const {
     fields.Whole("midiEffectType", MidiEffectType);

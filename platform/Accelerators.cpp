@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "platform/WindowSystem.h"
 
 #include <utility>
 

@@ -27,7 +27,6 @@ void SetAccelerators(WindowHandle target, std::vector<Accelerator> table);
 namespace detail {
 // The press translated and sent when it matched; PressKey asks first.
 bool TranslateAccelerator(WParam virtualKey, WParam keys);
-void ResetAccelerators();
 } // namespace detail
 
 } // namespace platform

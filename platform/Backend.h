@@ -3,12 +3,10 @@
 // Only the window system and the backends include this header.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/ClipboardPicture.h"
+#include "platform/DeviceTypes.h"
 #include "platform/FramePacing.h"
-#include "platform/Gl.h"
-#include "platform/MidiInput.h"
 #include "platform/Types.h"
-#include "platform/WaveInput.h"
 
 #include <cstddef>
 #include <optional>
@@ -85,7 +83,8 @@ struct Backend {
     BackendFunction<DisplayPacing(WindowHandle window)> PacingOf;
 
     // fits (possibly empty) is asked with the picture's size before it is decoded.
-    BackendFunction<ClipboardPicture(const BitmapSizeCheck& fits)> ReadClipboardBitmap;
+    BackendFunction<formats::ClipboardPicture(const formats::BitmapSizeCheck& fits)>
+        ReadClipboardBitmap;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
 

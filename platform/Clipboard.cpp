@@ -1,9 +1,10 @@
+#include "platform/Clipboard.h"
+
 #include "platform/Backend.h"
-#include "platform/Bitmap.h"
 
 namespace platform {
 
-ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
+formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fits) {
     return ActiveBackend().ReadClipboardBitmap(fits);
 }
 

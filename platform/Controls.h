@@ -11,13 +11,6 @@
 
 namespace platform {
 
-// WM_NOTIFY's lParam points at a structure that starts with this header.
-struct NotifyHeader {
-    WindowHandle From{};
-    std::uintptr_t IdFrom = 0;
-    std::uint32_t Code = 0;
-};
-
 // TVM_GETITEM / TVM_SETITEM (lParam points at it) and inside TVM_INSERTITEM.
 // Mask selects the fields that are read or written (TVIF_TEXT, TVIF_PARAM,
 // TVIF_CHILDREN, TVIF_STATE).

@@ -4,7 +4,6 @@
 #include "platform/Backend.h"
 #include "platform/Check.h"
 #include "platform/Messages.h"
-#include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 
@@ -254,6 +253,13 @@ bool HasSteps() {
     return !ModalSteps().empty();
 }
 
+void RegisterDialogClass() {
+    WindowClass dialogClass;
+    dialogClass.Name = std::string(DialogClass);
+    dialogClass.Proc = DialogWindowProc;
+    RegisterWindowClass(dialogClass);
+}
+
 void ResetDialogs() {
     ModalStack().clear();
     ModalSteps().clear();
@@ -334,13 +340,6 @@ LResult SendDialogItemMessage(WindowHandle dialog, int controlId, std::uint32_t 
 
 bool IsModalOpen() {
     return static_cast<bool>(TopModal().Window);
-}
-
-void QueueModalStep(std::function<void()> step) {
-    QueueStep(std::move(step));
-}
-bool HasQueuedModalSteps() {
-    return HasSteps();
 }
 
 } // namespace platform

@@ -60,8 +60,6 @@ Rect DialogUnitsToPixels(int x, int y, int width, int height);
 double UiScale();
 void SetUiScale(double scale);
 
-using DialogProc = LResult (*)(WindowHandle dialog, Message message, WParam wParam, LParam lParam);
-
 // Creates a modeless dialog: window, then every control in template order,
 // then WM_INITDIALOG with wParam = the first tab-stop control (the focus
 // control) and lParam = param. Shown at once when the template has WS_VISIBLE.

@@ -3,12 +3,13 @@
 // types is only ever used as a path.
 #include "platform/FileDialog.h"
 
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/NoCase.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
-#include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,7 @@
-// Message, notification, style and flag values. The numbers are the ones the
-// Windows documentation gives, so procedures written against those messages
-// keep their meaning here.
+// Message, notification, style and flag values, and the header of every
+// notification's data. The numbers are the ones the Windows documentation
+// gives, so procedures written against those messages keep their meaning
+// here.
 #pragma once
 
 #include "platform/Types.h"
@@ -45,6 +46,13 @@ inline constexpr Message WM_RBUTTONDOWN = 0x0204;
 inline constexpr Message WM_RBUTTONUP = 0x0205;
 inline constexpr Message WM_CAPTURECHANGED = 0x0215;
 inline constexpr Message WM_USER = 0x0400;
+
+// WM_NOTIFY's lParam points at a structure that starts with this header.
+struct NotifyHeader {
+    WindowHandle From{};
+    std::uintptr_t IdFrom = 0;
+    std::uint32_t Code = 0;
+};
 
 // Mouse message key flags (wParam of mouse messages).
 inline constexpr WParam MK_LBUTTON = 0x0001;

@@ -1,4 +1,5 @@
-// Basic value types of the window system: handles, message parameters, geometry.
+// Basic value types of the window system: handles, message parameters,
+// geometry, and the procedures that windows and dialogs answer messages with.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ constexpr LParam ToLParam(WindowHandle h) {
 constexpr WindowHandle HandleFromParam(std::uintptr_t v) {
     return WindowHandle{static_cast<std::uint32_t>(v)};
 }
+
+using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wParam, LParam lParam);
+using DialogProc = LResult (*)(WindowHandle dialog, Message message, WParam wParam, LParam lParam);
 
 // Tree items and menus are named by integers too; 0 means none.
 using TreeItem = std::intptr_t;

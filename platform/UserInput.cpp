@@ -5,7 +5,6 @@
 
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
-#include "platform/Menu.h"
 #include "platform/Messages.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
@@ -141,9 +140,10 @@ void PressTab(WindowHandle dialog, bool backwards) {
     }
     WindowHandle next = stops[index];
     FocusControl(next);
-    // Tabbing into an edit selects its whole text, ready to be typed over.
-    if (GetWindowClassName(next) == EditClass)
-        SendMessage(next, EM_SETSEL, 0, -1);
+    // The class may prepare its window for the keys to come (an edit selects
+    // its whole text, ready to be typed over).
+    if (detail::Window* w = FindWindow(next); w && w->Class->FocusedByTab)
+        w->Class->FocusedByTab(next);
 }
 
 void RightClickControl(WindowHandle control) {
@@ -189,6 +189,13 @@ void AnswerMessageBox(int buttonId) {
         return;
     if (WindowHandle button = GetDialogItem(modal.Window, buttonId))
         ClickButton(button);
+}
+
+void QueueModalStep(std::function<void()> step) {
+    detail::QueueStep(std::move(step));
+}
+bool HasQueuedModalSteps() {
+    return detail::HasSteps();
 }
 
 void QueueMessageBoxAnswer(int buttonId) {

@@ -44,6 +44,10 @@ void ReplaceText(WindowHandle edit, std::string_view text);
 // to the table's window as its command instead, whatever has the focus; a
 // letter key is its capital letter ('S').
 void PressKey(WParam virtualKey, WParam keys = 0);
+// Text typed at the keyboard (UTF-8) goes to the focused window, as its class
+// takes text: in an edit, as TypeText does. A window whose class takes no text
+// ignores it.
+void TypeIntoFocus(std::string_view text);
 
 // Trackbars: the thumb moves to position in `steps` equal moves, each one
 // WM_HSCROLL / WM_VSCROLL with TB_THUMBTRACK, then the release sends

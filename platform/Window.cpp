@@ -2,7 +2,6 @@
 // painting, messages and the loop.
 #include "platform/Window.h"
 
-#include "platform/Accelerators.h"
 #include "platform/Backend.h"
 #include "platform/Check.h"
 #include "platform/FramePacing.h"
@@ -383,7 +382,7 @@ WindowHandle HitTestForMouse(Point screenPoint) {
                     continue;
                 if (!c->Enabled())
                     continue;
-                if (c->PassesMouseThrough && c->PassesMouseThrough(c->Style))
+                if (c->Class->PassesMouseThrough && c->Class->PassesMouseThrough(c->Style))
                     continue;
                 next = child;
                 break;
@@ -414,10 +413,7 @@ bool InitializePlatform() {
     ClearPendingTexts();
     ReadFrameRateSetting();
     RegisterBuiltinControls();
-    WindowClass dialogClass;
-    dialogClass.Name = std::string(DialogClass);
-    dialogClass.Proc = DialogWindowProc;
-    RegisterWindowClass(dialogClass);
+    RegisterDialogClass();
     const Backend& backend = ActiveBackend();
     if (!backend.Start()) {
         s.StartError = backend.StartError();
@@ -557,7 +553,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     w.ClassName = info.ClassName;
     w.Proc = cls->second.Proc;
     w.ClassStyle = cls->second.Style;
-    w.PassesMouseThrough = cls->second.PassesMouseThrough;
+    w.Class = &cls->second;
     w.BigIcon = cls->second.Icon;
     w.SmallIcon = cls->second.SmallIcon;
     // Shown only after creation, as a visible style asks.

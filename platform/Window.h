@@ -15,8 +15,6 @@
 
 namespace platform {
 
-using WindowProc = LResult (*)(WindowHandle window, Message message, WParam wParam, LParam lParam);
-
 // Starts the window system on the calling thread, which becomes the UI thread,
 // registers the built-in control classes and starts the linked backend.
 // Returns false when the backend cannot start (for example, no display).
@@ -30,6 +28,19 @@ std::string PlatformStartError();
 void ShutdownPlatform();
 // Thread-safe: whether the caller is the thread that called InitializePlatform last.
 bool IsUiThread();
+
+// What a window is to the Return and Escape keys of the modal dialog it sits in.
+enum class DialogButton {
+    // Not a button: the dialog hears IDOK or IDCANCEL as a command instead.
+    None,
+    // Pressed (BM_CLICK) when it is the dialog's IDOK or IDCANCEL.
+    Clickable,
+    // Also pressed by Return while it has the focus.
+    Push,
+    // A push button that Return presses wherever else the focus is; the first
+    // one in the dialog counts.
+    Default,
+};
 
 struct WindowClass {
     std::string Name;
@@ -45,6 +56,19 @@ struct WindowClass {
     // The height a window of the class is given when it is created `height`
     // pixels high.
     int (*CreatedHeight)(int height) = nullptr;
+    // A key pressed while a window of the class has the focus, with MK_SHIFT
+    // and MK_CONTROL in keys, after the program's shortcuts and Tab had their
+    // turn; answers whether the window took it. Return and Escape that it
+    // leaves press the buttons of a modal dialog. None takes no keys.
+    bool (*KeyPressed)(WindowHandle window, WParam virtualKey, WParam keys) = nullptr;
+    // Text typed (UTF-8) while a window of the class has the focus; none
+    // takes no text.
+    void (*TextTyped)(WindowHandle window, std::string_view text) = nullptr;
+    // Tab moved the focus to a window of the class.
+    void (*FocusedByTab)(WindowHandle window) = nullptr;
+    // What a window of the class with this style is to its modal dialog's
+    // Return and Escape; none is DialogButton::None.
+    DialogButton (*AsDialogButton)(std::uint32_t style) = nullptr;
 };
 // Returns false when the name is empty, the procedure missing or the class exists.
 bool RegisterWindowClass(const WindowClass& windowClass);

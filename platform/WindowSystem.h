@@ -4,17 +4,22 @@
 #pragma once
 
 #include "platform/Backend.h"
-#include "platform/Controls.h"
-#include "platform/Dialog.h"
 #include "platform/FramePacer.h"
+#include "platform/Messages.h"
 #include "platform/Types.h"
-#include "platform/Window.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+// Dialog.h and Window.h define them; here a dialog only points at its
+// template, and a window at its class.
+struct DialogTemplate;
+struct WindowClass;
+} // namespace platform
 
 namespace platform::detail {
 
@@ -40,8 +45,9 @@ struct Window {
     std::string ClassName;
     WindowProc Proc = nullptr;
     std::uint32_t ClassStyle = 0;
-    // The class's WindowClass::PassesMouseThrough.
-    bool (*PassesMouseThrough)(std::uint32_t style) = nullptr;
+    // The class the window was made from, for its hooks. The window system's
+    // class table owns it and keeps it until every window is gone.
+    const WindowClass* Class = nullptr;
     std::uint32_t Style = 0;
     std::uint32_t ExStyle = 0;
     std::string Text;
@@ -104,6 +110,8 @@ void SetCursorPosition(Point screenPoint);
 
 // Registers the classes of the built-in controls (defined with the controls).
 void RegisterBuiltinControls();
+// Registers the class of every dialog window (defined with the dialogs).
+void RegisterDialogClass();
 
 // For ShutdownPlatform, after the last window is gone: each part of the window
 // system returns its own state to its start (defined with each part).
@@ -111,12 +119,17 @@ void ResetDialogs();      // the modal stack, scripted steps, the UI scale
 void ResetMenus();        // every menu and the open one
 void ResetMouseButtons(); // the buttons the user-input functions hold down
 void ResetFileDialogs();  // the folder the next file dialog opens in
+void ResetAccelerators(); // the shortcut table
 
 // Runs a nested loop until done() holds, the modal window is gone, or the
 // quit message arrives (which is then posted again for the outer loop). The
 // oldest queued modal step, if any, runs once inside the loop; the backend is
 // told either way (Backend::ModalStarted).
 void RunModalLoop(WindowHandle modal, ModalKind kind, const std::function<bool()>& done);
+// The queue of scripted modal steps that RunModalLoop takes from, oldest
+// first (QueueModalStep, UserInput.h).
+void QueueStep(std::function<void()> step);
+bool HasSteps();
 
 // Thread-safe: runs task on the UI thread at the next loop step, before any
 // posted message. A backend uses it to act inside a modal loop that has just

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-using platform::JsonValue;
+using formats::JsonValue;
 
 namespace {
 

@@ -13,7 +13,7 @@
 // as it was, so ReadFields needs no checks of its own.
 #pragma once
 
-#include "platform/Json.h"
+#include "formats/Json.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +29,15 @@ struct Texture;
 // A number as the file holds it: a JSON number with every bit of the double,
 // or "NaN", "Infinity", "-Infinity" (a NaN other than the usual one as
 // "NaN:" and its 16 hex digits), which JSON has no numbers for.
-platform::JsonValue SceneNumber(double value);
+formats::JsonValue SceneNumber(double value);
 // The double back; false for anything else.
-bool ReadSceneNumber(const platform::JsonValue& value, double& out);
+bool ReadSceneNumber(const formats::JsonValue& value, double& out);
 
 class SceneFieldWriter {
   public:
     // Writes into the object of an object's own fields; textures are the
     // scene's in the file's order (a reference is its index there).
-    SceneFieldWriter(platform::JsonValue& fields, std::vector<std::string>& animationKeys,
+    SceneFieldWriter(formats::JsonValue& fields, std::vector<std::string>& animationKeys,
                      const std::vector<const Texture*>& textures)
         : Fields(fields), AnimationKeys(animationKeys), Textures(textures) {}
 
@@ -46,7 +46,7 @@ class SceneFieldWriter {
     // saved, but changing it is no change the user made.
     void AnimationNumber(std::string_view key, double value);
     // Any other value that moves by itself (a Midi effect's rings).
-    void AnimationValue(std::string_view key, platform::JsonValue value);
+    void AnimationValue(std::string_view key, formats::JsonValue value);
     void Whole(std::string_view key, std::int64_t value);
     void Method(std::string_view key, std::uint8_t method);
     void Flag(std::string_view key, bool value);
@@ -61,10 +61,10 @@ class SceneFieldWriter {
     void WaveInput(std::string_view key, const WaveInputDevice* input, const std::string& keptName);
     void MidiInput(std::string_view key, const MidiInputDevice* input, const std::string& keptName);
     // Any value, as the caller built it.
-    void Value(std::string_view key, platform::JsonValue value);
+    void Value(std::string_view key, formats::JsonValue value);
 
   private:
-    platform::JsonValue& Fields;
+    formats::JsonValue& Fields;
     std::vector<std::string>& AnimationKeys;
     const std::vector<const Texture*>& Textures;
 };
@@ -98,8 +98,7 @@ class SceneFieldReader {
   public:
     // The object at that path of the file ("surfaces[0].effects[1]"); one
     // that is no JSON object fails the read at once.
-    SceneFieldReader(const platform::JsonValue& object, std::string path,
-                     SceneReadContext& context);
+    SceneFieldReader(const formats::JsonValue& object, std::string path, SceneReadContext& context);
 
     // Each reads the member when it is there and of its kind, and answers
     // true; otherwise it fails the read with a message naming the member
@@ -127,7 +126,7 @@ class SceneFieldReader {
     // Exactly count numbers.
     bool Numbers(std::string_view key, std::size_t count, std::vector<double>& values);
     // The member as it is, or null (failing the read) when it is missing.
-    const platform::JsonValue* Value(std::string_view key);
+    const formats::JsonValue* Value(std::string_view key);
     // The objects of an array member, each with its path.
     std::vector<SceneFieldReader> Objects(std::string_view key);
     // An object member, with its path (an empty one when it is missing).
@@ -150,7 +149,7 @@ class SceneFieldReader {
     SceneReadContext& ReadContext() { return Context; }
 
   private:
-    const platform::JsonValue* Object;
+    const formats::JsonValue* Object;
     std::string Path;
     SceneReadContext& Context;
 };

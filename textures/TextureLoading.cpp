@@ -1,8 +1,10 @@
 #include "textures/TextureLoading.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Dialog.h"
 #include "platform/FileDialog.h"
 #include "platform/Messages.h"
+#include "platform/PictureFiles.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 
@@ -23,7 +25,7 @@ std::size_t PaddedRowLength(std::size_t width) {
 
 // Writes the picture as a bottom-up-free, top-down 24-bit image: blue, green,
 // red per pixel, each row padded to 4 bytes, starting at the buffer's start.
-void WritePaddedRows(const platform::DecodedBitmap& bitmap, std::uint8_t* buffer) {
+void WritePaddedRows(const formats::DecodedBitmap& bitmap, std::uint8_t* buffer) {
     const auto width = static_cast<std::size_t>(bitmap.Width);
     const std::size_t rowLength = PaddedRowLength(width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(bitmap.Height); ++y) {
@@ -78,7 +80,7 @@ bool PictureFitsTexture(int width, int height) {
     return decoded + texture <= MaxPictureCost;
 }
 
-bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap) {
+bool SetPixelsFromBitmap(Texture& texture, const formats::DecodedBitmap* bitmap) {
     if (!bitmap)
         return false;
     if (bitmap->Width <= 0 || bitmap->Height <= 0) {
@@ -147,17 +149,17 @@ bool LoadTextureFromFile(Texture& texture) {
     texture.Name = platform::FileTitle(*path);
     texture.SourceFile = *path;
 
-    platform::DecodedBitmap bitmap;
+    formats::DecodedBitmap bitmap;
     switch (platform::LoadBitmapFile(*path, bitmap, PictureFitsTexture)) {
-    case platform::BitmapError::None:
+    case formats::BitmapError::None:
         SetPixelsFromBitmap(texture, &bitmap);
         break;
-    case platform::BitmapError::TooLarge:
+    case formats::BitmapError::TooLarge:
         // The picture is there but its buffer cannot be made.
         texture.Pixels.reset();
         ShowLoadMessage("Memory allocation failed");
         break;
-    case platform::BitmapError::CouldNotLoad:
+    case formats::BitmapError::CouldNotLoad:
         ShowLoadMessage("Could not load file");
         break;
     }
@@ -165,21 +167,21 @@ bool LoadTextureFromFile(Texture& texture) {
 }
 
 bool LoadTextureFromClipboard(Texture& texture) {
-    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap(PictureFitsTexture);
+    const formats::ClipboardPicture picture = platform::ReadClipboardBitmap(PictureFitsTexture);
     // Reading waits for the clipboard's owner while input goes on, so the
     // texture may have gone meanwhile.
     if (!FindTexture(&texture))
         return false;
     switch (picture.Error) {
-    case platform::BitmapError::None:
+    case formats::BitmapError::None:
         break;
-    case platform::BitmapError::TooLarge:
+    case formats::BitmapError::TooLarge:
         // As for the same picture from a file: there, but its buffer cannot
         // be made.
         texture.Pixels.reset();
         ShowLoadMessage("Memory allocation failed");
         return false;
-    case platform::BitmapError::CouldNotLoad:
+    case formats::BitmapError::CouldNotLoad:
         return false;
     }
     const bool loaded = SetPixelsFromBitmap(texture, &picture.Bitmap);

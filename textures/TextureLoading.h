@@ -1,7 +1,7 @@
 // Filling textures from bitmap files and the clipboard.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 
 #include <cstddef>
 #include <optional>
@@ -26,7 +26,7 @@ bool PictureFitsTexture(int width, int height);
 // the picture's rows as 24-bit, 4-byte padded rows in the buffer, then
 // repacked in place. Failures show their message box and answer false; a
 // missing picture answers false silently.
-bool SetPixelsFromBitmap(Texture& texture, const platform::DecodedBitmap* bitmap);
+bool SetPixelsFromBitmap(Texture& texture, const formats::DecodedBitmap* bitmap);
 // Asks for a bitmap file and loads it; false only when the dialog is
 // cancelled. A file that cannot be loaded shows "Could not load file".
 bool LoadTextureFromFile(Texture& texture);

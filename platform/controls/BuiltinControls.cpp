@@ -1,5 +1,6 @@
-// The window classes of the built-in controls.
-#include "platform/Dialog.h"
+// The window classes of the built-in controls, each as its control's file
+// makes it, with the hooks that give the control its keys.
+#include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -13,19 +14,8 @@ namespace platform::detail {
 
 void RegisterBuiltinControls() {
     const WindowClass classes[] = {
-        {.Name = std::string(ButtonClass),
-         .Proc = ButtonProc,
-         .PassesMouseThrough = ButtonPassesMouseThrough},
-        {.Name = std::string(EditClass), .Proc = EditProc},
-        {.Name = std::string(StaticClass),
-         .Proc = StaticProc,
-         .PassesMouseThrough = StaticPassesMouseThrough},
-        {.Name = std::string(ComboBoxClass),
-         .Proc = ComboBoxProc,
-         .CreatedHeight = ComboBoxCreatedHeight},
-        {.Name = std::string(ListBoxClass), .Proc = ListBoxProc},
-        {.Name = std::string(TrackbarClass), .Proc = TrackbarProc},
-        {.Name = std::string(TreeViewClass), .Proc = TreeViewProc},
+        ButtonWindowClass(),  EditWindowClass(),     StaticWindowClass(),   ComboBoxWindowClass(),
+        ListBoxWindowClass(), TrackbarWindowClass(), TreeViewWindowClass(),
     };
     for (const WindowClass& windowClass : classes)
         RegisterWindowClass(windowClass);

@@ -1,5 +1,7 @@
 #include "platform/controls/Button.h"
 
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 namespace platform::detail {
@@ -36,15 +38,35 @@ void SetPushed(WindowHandle window, bool pushed) {
     }
 }
 
+bool PassesMouseThrough(std::uint32_t style) {
+    return (style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// Push buttons answer Return; every other kind is still pressed when it is
+// the dialog's OK or Cancel.
+DialogButton AsDialogButton(std::uint32_t style) {
+    switch (style & BS_TYPEMASK) {
+    case BS_DEFPUSHBUTTON:
+        return DialogButton::Default;
+    case BS_PUSHBUTTON:
+        return DialogButton::Push;
+    default:
+        return DialogButton::Clickable;
+    }
+}
+
 } // namespace
 
-bool ButtonPassesMouseThrough(std::uint32_t style) {
-    return (style & BS_TYPEMASK) == BS_GROUPBOX;
+WindowClass ButtonWindowClass() {
+    return WindowClass{.Name = std::string(ButtonClass),
+                       .Proc = ButtonProc,
+                       .PassesMouseThrough = PassesMouseThrough,
+                       .AsDialogButton = AsDialogButton};
 }
 
 LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     // A group box only frames other controls; clicks on it belong to the dialog.
-    if (ButtonPassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
+    if (PassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
         return ForwardMouseToParent(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:

@@ -21,8 +21,11 @@ struct ButtonState : ControlState {
 inline constexpr WParam BST_PUSHED = 0x0004;
 inline constexpr WParam BST_FOCUS = 0x0008;
 
+// The procedure also names the class: a window whose procedure it is, is a
+// button.
 LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
-// A group box lets presses through to the controls it frames.
-bool ButtonPassesMouseThrough(std::uint32_t style);
+// The class: a group box lets presses through to the controls it frames, and
+// a modal dialog's Return and Escape press its buttons.
+WindowClass ButtonWindowClass();
 
 } // namespace platform::detail

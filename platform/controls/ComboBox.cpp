@@ -1,5 +1,8 @@
 #include "platform/controls/ComboBox.h"
 
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
@@ -62,8 +65,31 @@ void ComboChooseByUser(WindowHandle combo, int index) {
         SendCommandToParent(combo, CBN_CLOSEUP);
 }
 
-int ComboBoxCreatedHeight(int height) {
+namespace {
+
+int CreatedHeight(int height) {
     return std::min(height, DialogUnitsToPixelsY(14));
+}
+
+bool KeyPressed(WindowHandle combo, WParam virtualKey, WParam) {
+    ComboBoxState* state = StateOf(combo);
+    if (!state || !state->Dropped || (virtualKey != VK_RETURN && virtualKey != VK_ESCAPE))
+        return false;
+    int selection = state->Items.Selection;
+    if (virtualKey == VK_RETURN && selection >= 0)
+        ComboChooseByUser(combo, selection);
+    else
+        ComboCloseByUser(combo);
+    return true;
+}
+
+} // namespace
+
+WindowClass ComboBoxWindowClass() {
+    return WindowClass{.Name = std::string(ComboBoxClass),
+                       .Proc = ComboBoxProc,
+                       .CreatedHeight = CreatedHeight,
+                       .KeyPressed = KeyPressed};
 }
 
 LResult ComboBoxProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

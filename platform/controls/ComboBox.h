@@ -17,10 +17,14 @@ struct ComboBoxState : ControlState {
     int OpenListHeight = 0;
 };
 
+// The procedure also names the class: a window whose procedure it is, is a
+// combo box.
 LResult ComboBoxProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
-// A drop-down list's window is one line high; the height asked for is that of
-// the open list, which the control keeps for itself (OpenListHeight).
-int ComboBoxCreatedHeight(int height);
+// The class. A drop-down list's window is one line high; the height asked for
+// is that of the open list, which the control keeps for itself
+// (OpenListHeight). While the list is open it takes Return (choosing the
+// selected entry) and Escape (closing it) before the dialog does.
+WindowClass ComboBoxWindowClass();
 
 // The user's actions (the caller has checked that the combo box takes input).
 // Choosing opens the list if needed, selects the entry (CBN_SELCHANGE when the

@@ -1,12 +1,25 @@
 #include "platform/controls/ControlSupport.h"
 
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace platform::detail {
+
+bool TakesInput(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w)
+        return false;
+    for (; w; w = w->IsChild() ? FindWindow(w->Parent) : nullptr) {
+        if (!w->Visible() || !w->Enabled())
+            return false;
+        if (!w->IsChild() && w->Minimized)
+            return false;
+    }
+    return true;
+}
 
 LResult CopyToBuffer(std::string_view text, std::size_t size, LParam buffer) {
     char* out = reinterpret_cast<char*>(buffer);
@@ -20,24 +33,6 @@ LResult CopyToBuffer(std::string_view text, std::size_t size, LParam buffer) {
 
 LResult CopyToUnsizedBuffer(std::string_view text, LParam buffer) {
     return CopyToBuffer(text, text.size() + 1, buffer);
-}
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
 }
 
 bool ClientContains(WindowHandle window, LParam pointParam) {
@@ -60,11 +55,10 @@ bool IsMouseMessage(Message message) {
 
 namespace {
 
-// Group boxes and statics without SS_NOTIFY let the mouse through.
+// Group boxes and statics without SS_NOTIFY let the mouse through, as their
+// classes say.
 bool IsTransparent(const Window& w) {
-    if (w.ClassName == StaticClass)
-        return (w.Style & SS_NOTIFY) == 0;
-    return w.ClassName == ButtonClass && (w.Style & BS_TYPEMASK) == BS_GROUPBOX;
+    return w.Class->PassesMouseThrough && w.Class->PassesMouseThrough(w.Style);
 }
 
 } // namespace

@@ -28,6 +28,10 @@ inline std::uint32_t StyleOf(WindowHandle window) {
     return w ? w->Style : 0;
 }
 
+// A user can reach the window: it is visible and enabled, and so is every
+// window it sits in; its top-level window is not minimised.
+bool TakesInput(WindowHandle window);
+
 // Tells the backend that something the control draws changed.
 inline void ControlChanged(WindowHandle window) {
     NotifyChange(window, WindowChange::State);
@@ -45,11 +49,6 @@ inline std::string_view TextFromParam(LParam lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     return text ? std::string_view(text) : std::string_view();
 }
-
-// Case-insensitive order of sorted lists and combo boxes: <0, 0 or >0.
-int CompareNoCase(std::string_view a, std::string_view b);
-// Whether text starts with prefix, ignoring case.
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // Whether the point in the window's client coordinates lies inside its client area.
 bool ClientContains(WindowHandle window, LParam pointParam);

@@ -1,6 +1,8 @@
 #include "platform/controls/Edit.h"
 
+#include "platform/Dialog.h"
 #include "platform/Sound.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
@@ -182,7 +184,67 @@ void SetSelection(WindowHandle window, WParam wParam, LParam lParam) {
     ControlChanged(window);
 }
 
+// Decodes UTF-8 one code point at a time; a malformed byte stands for itself.
+std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char first = byte(i);
+    int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= text.size()) {
+        ++i;
+        return first;
+    }
+    std::uint32_t codePoint = first & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return first;
+        }
+        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return codePoint;
+}
+
+// Every key but Return and Escape, which belong to the dialog, is a
+// keystroke for the procedure.
+bool EditKeyPressed(WindowHandle edit, WParam virtualKey, WParam keys) {
+    if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE)
+        return false;
+    SendMessage(edit, WM_KEYDOWN, virtualKey, static_cast<LParam>(keys));
+    return true;
+}
+
+// Tabbing into an edit selects its whole text, ready to be typed over.
+void EditFocusedByTab(WindowHandle edit) {
+    SendMessage(edit, EM_SETSEL, 0, -1);
+}
+
 } // namespace
+
+void EditTypeByUser(WindowHandle edit, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t codePoint = NextCodePoint(text, i);
+        // A keystroke goes where the focus is; the parent may have moved it.
+        if (GetFocus() != edit || !TakesInput(edit))
+            return;
+        SendMessage(edit, WM_CHAR, codePoint, 0);
+    }
+}
+
+void EditReplaceByUser(WindowHandle edit, std::string_view text) {
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    if (!GetWindowText(edit).empty())
+        SendMessage(edit, WM_KEYDOWN, VK_DELETE, 0);
+    EditTypeByUser(edit, text);
+}
+
+WindowClass EditWindowClass() {
+    return WindowClass{.Name = std::string(EditClass),
+                       .Proc = EditProc,
+                       .KeyPressed = EditKeyPressed,
+                       .TextTyped = EditTypeByUser,
+                       .FocusedByTab = EditFocusedByTab};
+}
 
 LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     switch (message) {

@@ -7,6 +7,7 @@
 #include "platform/WindowSystem.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace platform::detail {
 
@@ -25,7 +26,18 @@ struct EditState : ControlState {
 
 // WM_CHAR carries one typed character (a Unicode code point) in wParam.
 // WM_KEYDOWN carries a virtual key in wParam and, here, MK_SHIFT in lParam when
-// Shift is held (it extends the selection).
+// Shift is held (it extends the selection). The procedure also names the
+// class: a window whose procedure it is, is an edit.
 LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// The class with its keys (one WM_KEYDOWN each, but for the dialog's Return
+// and Escape), its typed text and the whole text selected when tabbed into.
+WindowClass EditWindowClass();
+
+// The user's actions (the caller has checked that the edit takes input and
+// has the focus). Each character of the text is one WM_CHAR keystroke, as
+// long as the edit keeps the focus and takes input.
+void EditTypeByUser(WindowHandle edit, std::string_view text);
+// Selects all and types the text; deleting the old text is one keystroke.
+void EditReplaceByUser(WindowHandle edit, std::string_view text);
 
 } // namespace platform::detail

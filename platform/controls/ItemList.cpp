@@ -1,5 +1,6 @@
 #include "platform/controls/ItemList.h"
 
+#include "platform/NoCase.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "platform/controls/ListBox.h"
 
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 namespace platform::detail {
@@ -9,7 +11,40 @@ ListBoxState* StateOf(WindowHandle window) {
     return EnsureControlState<ListBoxState>(window);
 }
 
+bool KeyPressed(WindowHandle list, WParam virtualKey, WParam) {
+    ListBoxState* state = StateOf(list);
+    if (!state)
+        return false;
+    int count = state->Items.Count();
+    int current = state->Items.Selection;
+    int target = current;
+    switch (virtualKey) {
+    case VK_UP:
+        target = current <= 0 ? 0 : current - 1;
+        break;
+    case VK_DOWN:
+        target = current < 0 ? 0 : current + 1;
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = count - 1;
+        break;
+    default:
+        return false;
+    }
+    if (target >= 0 && target < count)
+        ListSelectByUser(list, target, false);
+    return true;
+}
+
 } // namespace
+
+WindowClass ListBoxWindowClass() {
+    return WindowClass{
+        .Name = std::string(ListBoxClass), .Proc = ListBoxProc, .KeyPressed = KeyPressed};
+}
 
 void ListSelectByUser(WindowHandle list, int index, bool doubleClick) {
     ListBoxState* state = StateOf(list);

@@ -13,7 +13,12 @@ struct ListBoxState : ControlState {
     ItemList Items;
 };
 
+// The procedure also names the class: a window whose procedure it is, is a
+// list box.
 LResult ListBoxProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// The class, whose up and down keys move the selection a row and Home and End
+// to the ends, each as the user's selection.
+WindowClass ListBoxWindowClass();
 
 // The user's actions (the caller has checked that the list takes input):
 // selects the entry, with LBN_SELCHANGE (LBS_NOTIFY) when the selection

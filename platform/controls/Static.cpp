@@ -1,18 +1,29 @@
 #include "platform/controls/Static.h"
 
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 namespace platform::detail {
+namespace {
 
-bool StaticPassesMouseThrough(std::uint32_t style) {
+bool PassesMouseThrough(std::uint32_t style) {
     return (style & SS_NOTIFY) == 0;
+}
+
+} // namespace
+
+WindowClass StaticWindowClass() {
+    return WindowClass{.Name = std::string(StaticClass),
+                       .Proc = StaticProc,
+                       .PassesMouseThrough = PassesMouseThrough};
 }
 
 LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     // Without SS_NOTIFY the static is transparent to the mouse: the window
     // system's hit test already skips it, and anything sent to it anyway goes
     // on to the dialog beneath.
-    if (StaticPassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
+    if (PassesMouseThrough(StyleOf(window)) && IsMouseMessage(message))
         return ForwardMouseToParent(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:

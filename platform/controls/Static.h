@@ -20,7 +20,8 @@ struct StaticState : ControlState {
 };
 
 LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
-// Without SS_NOTIFY a static lets presses through to what lies beneath it.
-bool StaticPassesMouseThrough(std::uint32_t style);
+// The class: without SS_NOTIFY a static lets presses through to what lies
+// beneath it. It takes no keys.
+WindowClass StaticWindowClass();
 
 } // namespace platform::detail

@@ -1,5 +1,7 @@
 #include "platform/controls/Trackbar.h"
 
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
@@ -118,6 +120,37 @@ void TrackbarStepByUser(WindowHandle trackbar, WParam scrollCode) {
     SendScroll(trackbar, scrollCode);
     if (IsWindow(trackbar))
         SendScroll(trackbar, TB_ENDTRACK);
+}
+
+namespace {
+
+// Left and up go towards the minimum, whichever way the trackbar lies.
+bool KeyPressed(WindowHandle trackbar, WParam virtualKey, WParam) {
+    switch (virtualKey) {
+    case VK_LEFT:
+    case VK_UP:
+        TrackbarStepByUser(trackbar, TB_LINEUP);
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        TrackbarStepByUser(trackbar, TB_LINEDOWN);
+        return true;
+    case VK_HOME:
+        TrackbarStepByUser(trackbar, TB_TOP);
+        return true;
+    case VK_END:
+        TrackbarStepByUser(trackbar, TB_BOTTOM);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WindowClass TrackbarWindowClass() {
+    return WindowClass{
+        .Name = std::string(TrackbarClass), .Proc = TrackbarProc, .KeyPressed = KeyPressed};
 }
 
 LResult TrackbarProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

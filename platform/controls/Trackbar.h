@@ -21,7 +21,11 @@ struct TrackbarState : ControlState {
     int Clamp(int position) const;
 };
 
+// The procedure also names the class: a window whose procedure it is, is a
+// trackbar.
 LResult TrackbarProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// The class, whose arrow keys step a line and Home and End go to the ends.
+WindowClass TrackbarWindowClass();
 
 // The user's actions (the caller has checked that the trackbar takes input):
 // the thumb moves to position in `steps` equal moves with one TB_THUMBTRACK

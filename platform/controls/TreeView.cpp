@@ -1,5 +1,7 @@
 #include "platform/controls/TreeView.h"
 
+#include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "platform/controls/ControlSupport.h"
 
 #include <algorithm>
@@ -361,13 +363,26 @@ void TreeToggleByUser(WindowHandle tree, TreeItem item) {
         SendExpanded(tree, item);
 }
 
-void TreeKeyByUser(WindowHandle tree, WParam virtualKey) {
+namespace {
+
+bool KeyPressed(WindowHandle tree, WParam virtualKey, WParam) {
+    switch (virtualKey) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+        break;
+    default:
+        return false;
+    }
     TreeViewState* state = StateOf(tree);
     if (!state)
-        return;
+        return true;
     std::vector<TreeViewState::ShownItem> shown = state->ShownItems();
     if (shown.empty())
-        return;
+        return true;
     auto current = std::find_if(shown.begin(), shown.end(),
                                 [&](const auto& s) { return s.Item == state->Selection; });
     const TreeNode* node = state->Find(state->Selection);
@@ -391,27 +406,35 @@ void TreeKeyByUser(WindowHandle tree, WParam virtualKey) {
         break;
     case VK_LEFT:
         if (!node)
-            return;
+            return true;
         if (node->Expanded) {
             TreeToggleByUser(tree, state->Selection);
-            return;
+            return true;
         }
         target = node->Parent;
         break;
     case VK_RIGHT:
         if (!node)
-            return;
+            return true;
         if (!node->Expanded) {
             TreeToggleByUser(tree, state->Selection);
-            return;
+            return true;
         }
         target = node->Children.empty() ? 0 : node->Children.front();
         break;
     default:
-        return;
+        return false;
     }
     if (target && target != state->Selection)
         SelectItem(tree, target, TVC_BYKEYBOARD);
+    return true;
+}
+
+} // namespace
+
+WindowClass TreeViewWindowClass() {
+    return WindowClass{
+        .Name = std::string(TreeViewClass), .Proc = TreeViewProc, .KeyPressed = KeyPressed};
 }
 
 LResult TreeViewProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

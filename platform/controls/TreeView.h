@@ -53,7 +53,13 @@ struct TreeViewState : ControlState {
     std::vector<ShownItem> ShownItems() const;
 };
 
+// The procedure also names the class: a window whose procedure it is, is a
+// tree view.
 LResult TreeViewProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
+// The class, with its arrow keys: up and down move the selection through the
+// shown items, left collapses or goes to the parent, right expands or goes to
+// the first child; Home and End go to the first and last shown item.
+WindowClass TreeViewWindowClass();
 
 // The user's actions (the caller has checked that the tree takes input).
 // Selecting a shown item sends TVN_SELCHANGED with TVC_BYMOUSE when the
@@ -62,8 +68,5 @@ void TreeSelectByUser(WindowHandle tree, TreeItem item);
 // Expands or collapses a shown item that has children (or a child count),
 // sending TVN_ITEMEXPANDED; collapsing an item above the selection selects it.
 void TreeToggleByUser(WindowHandle tree, TreeItem item);
-// Arrow keys: up and down move the selection through the shown items, left
-// collapses or goes to the parent, right expands or goes to the first child.
-void TreeKeyByUser(WindowHandle tree, WParam virtualKey);
 
 } // namespace platform::detail

@@ -1,6 +1,6 @@
 #include "platform/desktop/ClipboardReader.h"
 
-#include "platform/desktop/ClipboardDecode.h"
+#include "formats/ClipboardPicture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -204,20 +204,21 @@ Atom PreferredTarget(const PropertyData& targets) {
 
 } // namespace
 
-ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
-                                      const BitmapSizeCheck& fits, ClipboardTimeouts timeouts) {
+formats::ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
+                                               const formats::BitmapSizeCheck& fits,
+                                               ClipboardTimeouts timeouts) {
     if (!EnsureConnection())
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
     Connection& c = TheConnection;
     if (XGetSelectionOwner(c.XDisplay, c.Clipboard) == None)
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
 
     Clock::time_point start = Clock::now();
     Clock::time_point totalDeadline = start + std::chrono::milliseconds(timeouts.TotalMs);
     Clock::time_point idleDeadline = start + std::chrono::milliseconds(timeouts.IdleMs);
     auto giveUp = [] {
         ReplaceRequestor();
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
     };
 
     if (!RequestConversion(c.Targets, idleDeadline, totalDeadline, pump, timeouts.IdleMs))
@@ -225,21 +226,21 @@ ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
     PropertyData targets = ReadProperty();
     Atom target = PreferredTarget(targets);
     if (target == None)
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
 
     if (!RequestConversion(target, idleDeadline, totalDeadline, pump, timeouts.IdleMs))
         return giveUp();
     PropertyData picture = ReadProperty();
     if (!picture.Ok)
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
     if (picture.Type == c.Incr) {
         // Deleting the INCR property (done by ReadProperty) starts the transfer.
         std::vector<unsigned char> bytes;
         if (!ReceiveIncrementally(bytes, totalDeadline, pump, timeouts.IdleMs))
             return giveUp();
-        return DecodeClipboardPicture(bytes, fits);
+        return formats::DecodeClipboardPicture(bytes, fits);
     }
-    return DecodeClipboardPicture(picture.Bytes, fits);
+    return formats::DecodeClipboardPicture(picture.Bytes, fits);
 }
 
 void CloseClipboardConnection() {

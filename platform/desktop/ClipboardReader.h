@@ -2,7 +2,7 @@
 // own, so that waiting for the owner never disturbs SDL's connection.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/ClipboardPicture.h"
 
 #include <functional>
 #include <optional>
@@ -22,9 +22,9 @@ struct ClipboardTimeouts {
 // header before it is decoded; no owner, no picture, a refusal, a time-out or an undecodable
 // picture is CouldNotLoad. pump runs while waiting, so the caller's own event
 // loop (which may own the selection) keeps answering.
-ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
-                                      const BitmapSizeCheck& fits = {},
-                                      ClipboardTimeouts timeouts = {});
+formats::ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump,
+                                               const formats::BitmapSizeCheck& fits = {},
+                                               ClipboardTimeouts timeouts = {});
 
 // Closes the connection, if one was opened.
 void CloseClipboardConnection();

@@ -1,11 +1,10 @@
-// Where the parts of a control lie on screen, shared by the painter and the
-// input router so that what is drawn is what a click hits. Rectangles are in
-// the client coordinates of the control's top-level window.
+// The measures every control's view lays itself out with: the UI scale, the
+// text font, row heights and a control's place in its top-level window. Each
+// control's own parts are laid out in its view (views/). Rectangles are in the
+// client coordinates of the control's top-level window.
 #pragma once
 
 #include "platform/Types.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/Trackbar.h"
 
 #include <string_view>
 
@@ -21,26 +20,6 @@ int ScaledInt(int pixels);
 
 // The control's rectangle in its top-level window's client coordinates.
 Rect RectInTopLevel(WindowHandle control);
-
-struct TrackbarLayout {
-    bool Vertical = false;
-    // The thumb centre's travel, along the trackbar's axis.
-    float TravelStart = 0;
-    float TravelEnd = 0;
-    Rect Channel;
-    Rect Thumb;
-};
-TrackbarLayout LayOutTrackbar(const Rect& bounds, bool vertical,
-                              const detail::TrackbarState& state);
-// The position whose thumb centre lies nearest to a point on the axis.
-int TrackbarPositionAt(const TrackbarLayout& layout, const detail::TrackbarState& state,
-                       float along);
-
-// A drop-down list's rows.
-int ComboRowHeight();
-// The open list below the box, or above it where the window (clientHeight
-// high) has no room below; empty when the list is closed.
-Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state, int clientHeight);
 
 // Rows of list boxes and tree views.
 int ListRowHeight();

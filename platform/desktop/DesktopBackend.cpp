@@ -286,7 +286,7 @@ Rect ScreenRect() {
     return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
 }
 
-ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
+formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fits) {
     // SDL's own loop answers for the selections the program owns (its text).
     return ReadClipboardPicture([] { SDL_PumpEvents(); }, fits);
 }

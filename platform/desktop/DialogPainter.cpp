@@ -250,7 +250,7 @@ void Paint(NativeWindow& native) {
     Rect client = GetClientRect(native.Handle);
     const PointerView& pointer = Pointer();
     PointerView here = pointer.Window == native.Handle ? pointer : PointerView{};
-    if (w->ClassName == MenuClass) {
+    if (IsMenuWindow(native.Handle)) {
         DrawMenu(p, *w, client, here);
         DrawPopupFrame(p, client);
     } else {

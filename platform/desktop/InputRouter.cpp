@@ -6,7 +6,6 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
-#include "platform/controls/ComboBox.h"
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
@@ -65,22 +64,27 @@ Point ScreenPoint(const NativeWindow& native, int x, int y) {
     return ClientToScreen(native.Handle, Point{x, y});
 }
 
-bool IsClass(const detail::Window* w, std::string_view className) {
-    return w && w->ClassName == className;
-}
-
-// Hover highlights only matter on menus and open drop-down lists.
-bool ShowsHover(const NativeWindow& native) {
+// The control of a window that takes all of the window's presses and wheel
+// turns now (an open drop-down list), if one does.
+WindowHandle ControlTakingWindowInput(const NativeWindow& native) {
     detail::Window* w = detail::FindWindow(native.Handle);
     if (!w)
+        return WindowHandle{};
+    for (WindowHandle child : w->Children) {
+        const detail::Window* c = detail::FindWindow(child);
+        const ControlView* view = c ? ViewOf(*c) : nullptr;
+        if (view && view->TakesWindowInput && view->PressInWindow && view->TakesWindowInput(*c))
+            return child;
+    }
+    return WindowHandle{};
+}
+
+// Hover highlights only matter on menus and where a control takes the
+// window's input.
+bool ShowsHover(const NativeWindow& native) {
+    if (!detail::FindWindow(native.Handle))
         return false;
-    if (w->ClassName == MenuClass)
-        return true;
-    for (WindowHandle child : w->Children)
-        if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(child);
-            combo && combo->Dropped)
-            return true;
-    return false;
+    return IsMenuWindow(native.Handle) || ControlTakingWindowInput(native);
 }
 
 void TrackPointer(NativeWindow& native, int x, int y, bool inside) {
@@ -94,18 +98,6 @@ void TrackPointer(NativeWindow& native, int x, int y, bool inside) {
         if (NativeWindow* old = FindNative(pointer.Window))
             old->Dirty = true;
     pointer = now;
-}
-
-// The dropped combo box of a window, if one is open.
-WindowHandle DroppedCombo(const NativeWindow& native) {
-    detail::Window* w = detail::FindWindow(native.Handle);
-    if (!w)
-        return WindowHandle{};
-    for (WindowHandle child : w->Children)
-        if (auto* combo = detail::ControlStateOf<detail::ComboBoxState>(child);
-            combo && combo->Dropped)
-            return child;
-    return WindowHandle{};
 }
 
 // The held control's view follows a move in the native window it lies in.
@@ -188,23 +180,16 @@ int MenuItemAt(const NativeWindow& native, Point client) {
     return -1;
 }
 
-bool IsMenuNative(const NativeWindow& native) {
-    return IsClass(detail::FindWindow(native.Handle), MenuClass);
-}
-
 bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
     Point client{e.x, e.y};
     Point screen = ScreenPoint(native, e.x, e.y);
     MouseButton button = e.button == SDL_BUTTON_RIGHT ? MouseButton::Right : MouseButton::Left;
     if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT)
         return false;
-    if (IsMenuNative(native))
+    if (IsMenuWindow(native.Handle))
         return true; // an item is chosen when the button comes up
-    if (WindowHandle combo = DroppedCombo(native)) {
-        if (button == MouseButton::Left)
-            PressWithOpenList(combo, client);
-        else
-            CloseComboList(combo);
+    if (WindowHandle taker = ControlTakingWindowInput(native)) {
+        ViewOf(*detail::FindWindow(taker))->PressInWindow(taker, client, button);
         return true;
     }
     if (button == MouseButton::Right || detail::CurrentOpenMenu().Window) {
@@ -236,7 +221,7 @@ bool ButtonUp(NativeWindow& native, const SDL_MouseButtonEvent& e) {
         Router().Held = HeldControl{};
         Router().Thumb = ThumbDrag{};
     }
-    if (IsMenuNative(native)) {
+    if (IsMenuWindow(native.Handle)) {
         int id = MenuItemAt(native, Point{e.x, e.y});
         if (id >= 0 && GetClientRect(native.Handle).Contains(Point{e.x, e.y}))
             ChooseMenuItem(id);
@@ -275,10 +260,10 @@ bool Wheel(NativeWindow& native, const SDL_MouseWheelEvent& e) {
     if (detail::CurrentOpenMenu().Window)
         return false;
     // An open drop-down list takes the wheel wherever the pointer is.
-    if (WindowHandle combo = DroppedCombo(native)) {
-        std::optional<ScrollLayout> layout = ScrollLayoutOf(combo);
-        if (layout && ScrollBy(combo, *layout, -notches * WheelRows))
-            Redraw(combo);
+    if (WindowHandle taker = ControlTakingWindowInput(native)) {
+        std::optional<ScrollLayout> layout = ScrollLayoutOf(taker);
+        if (layout && ScrollBy(taker, *layout, -notches * WheelRows))
+            Redraw(taker);
         return true;
     }
     WindowHandle hit =
@@ -347,13 +332,13 @@ bool KeyDown(const SDL_KeyboardEvent& e) {
     return true;
 }
 
+// Typed text reaches the window system only where the focused window's class
+// takes text.
 bool TextInput(const SDL_TextInputEvent& e) {
-    WindowHandle focus = GetFocus();
-    const detail::Window* w = detail::FindWindow(focus);
-    const ControlView* view = w ? ViewOf(*w) : nullptr;
-    if (!view || !view->TakesText)
+    const detail::Window* w = detail::FindWindow(GetFocus());
+    if (!w || !w->Class->TextTyped)
         return false;
-    TypeText(focus, e.text);
+    TypeIntoFocus(e.text);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/desktop/NativeWindows.h"
 
 #include "platform/Dialog.h"
-#include "platform/GlDriverPin.h"
 #include "platform/FramePacing.h"
+#include "platform/GlDriverPin.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -65,15 +65,12 @@ void ApplyUiAttributes() {
     ApplyAttributes(FormatCandidate{8, 8, 8, 0, 0}, true);
 }
 
-bool IsMenuWindow(const detail::Window& w) {
-    return w.ClassName == MenuClass;
-}
-
 // A system-modal dialog stays above every other window until it is closed.
+// Dialogs are the windows of the dialog procedure's class.
 bool StaysOnTop(const detail::Window& w) {
     if (w.ExStyle & WS_EX_TOPMOST)
         return true;
-    return w.ClassName == DialogClass && (w.Style & DS_SYSMODAL);
+    return w.Class->Proc == detail::DialogWindowProc && (w.Style & DS_SYSMODAL);
 }
 
 Uint32 FlagsFor(const detail::Window& w) {
@@ -82,7 +79,7 @@ Uint32 FlagsFor(const detail::Window& w) {
         flags |= SDL_WINDOW_BORDERLESS;
     if (w.Style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (IsMenuWindow(w))
+    if (IsMenuWindow(w.Handle))
         flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
     if (StaysOnTop(w))
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -333,6 +330,10 @@ void SyncWindow(WindowHandle window, WindowChange change) {
     default:
         break;
     }
+}
+
+bool IsMenuWindow(WindowHandle window) {
+    return window && detail::CurrentOpenMenu().Window == window;
 }
 
 void RestackWindows() {

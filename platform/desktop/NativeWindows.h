@@ -46,6 +46,9 @@ NativeWindow* FindNativeBySdlId(std::uint32_t sdlId);
 // The native window of the top-level window that holds window.
 NativeWindow* FindNativeOfTopLevel(WindowHandle window);
 WindowHandle TopLevelOf(WindowHandle window);
+// The window of the open popup menu, which the window system keeps; the
+// window is shown only after the menu is open.
+bool IsMenuWindow(WindowHandle window);
 
 // Calls visit(NativeWindow&) for every native window.
 template <typename Visit> void ForEachNative(Visit visit);

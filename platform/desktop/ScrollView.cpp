@@ -1,9 +1,6 @@
 #include "platform/desktop/ScrollView.h"
 
-#include "platform/Messages.h"
-#include "platform/WindowSystem.h"
-#include "platform/controls/ComboBox.h"
-#include "platform/controls/ListBox.h"
+#include "platform/controls/ItemList.h"
 #include "platform/desktop/ControlGeometry.h"
 
 #include <algorithm>
@@ -121,33 +118,11 @@ int FirstForThumbAt(const ScrollLayout& layout, int thumbTop) {
     return (offset * layout.MaxFirst() + travel / 2) / travel;
 }
 
-namespace {
-
-// The contents' fingerprint: a refilled list (another folder) starts at its
-// top or at its selection.
 std::size_t ContentKey(const detail::ItemList& items) {
     std::size_t key = static_cast<std::size_t>(items.Count());
     for (const detail::ListEntry& entry : items.Entries)
         key = key * 31 + std::hash<std::string>{}(entry.Text);
     return key;
-}
-
-} // namespace
-
-ScrollLayout LayOutComboList(const detail::Window& combo, const detail::ComboBoxState& state,
-                             const Rect& bounds, int clientHeight) {
-    Rect list = ComboListRect(bounds, state, clientHeight);
-    Rect inner{list.Left + 1, list.Top + 1, list.Right - 1, list.Bottom - 1};
-    return LayOutScroll(combo.Handle, inner, ComboRowHeight(), state.Items.Count(),
-                        state.Items.Selection, ContentKey(state.Items), true);
-}
-
-ScrollLayout LayOutListBox(const detail::Window& list, const detail::ListBoxState& state,
-                           const Rect& bounds) {
-    std::size_t key = ContentKey(state.Items);
-    Rect inner{bounds.Left + 2, bounds.Top + 2, bounds.Right - 2, bounds.Bottom - 2};
-    return LayOutScroll(list.Handle, inner, ListRowHeight(), state.Items.Count(),
-                        state.Items.Selection, key, (list.Style & WS_VSCROLL) != 0);
 }
 
 void ForgetScroll(WindowHandle control) {

@@ -10,9 +10,7 @@
 #include <cstddef>
 
 namespace platform::detail {
-struct Window;
-struct ListBoxState;
-struct ComboBoxState;
+struct ItemList;
 } // namespace platform::detail
 
 namespace platform::desktop {
@@ -56,14 +54,9 @@ bool ScrollTo(WindowHandle control, const ScrollLayout& layout, int first);
 // The top row that puts the thumb's top edge at y on the track.
 int FirstForThumbAt(const ScrollLayout& layout, int thumbTop);
 
-// The rows of a list box whose rectangle (frame included) is bounds.
-ScrollLayout LayOutListBox(const detail::Window& list, const detail::ListBoxState& state,
-                           const Rect& bounds);
-
-// The rows of a combo box's open list (see ComboListRect); a list opened
-// again starts at its selection once ForgetScroll was called on closing.
-ScrollLayout LayOutComboList(const detail::Window& combo, const detail::ComboBoxState& state,
-                             const Rect& bounds, int clientHeight);
+// The contents' fingerprint of a list's entries, for LayOutScroll: a
+// refilled list (another folder) starts at its top or at its selection.
+std::size_t ContentKey(const detail::ItemList& items);
 
 // Forgets a control's scroll position when it is destroyed.
 void ForgetScroll(WindowHandle control);

@@ -6,7 +6,7 @@
 // offline render (whose inputs are these virtual ones) include this header.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 #include "platform/Types.h"
 
 #include <cstddef>
@@ -25,11 +25,11 @@ void SetPixelFormatSucceeds(bool succeeds);
 
 // The last frame swapped to the window's screen, read back from OpenGL.
 // Width 0 when the window has shown no frame.
-DecodedBitmap LastSwappedFrame(WindowHandle window);
+formats::DecodedBitmap LastSwappedFrame(WindowHandle window);
 int SwapCount(WindowHandle window);
 
 // The picture that the clipboard offers; none for an empty clipboard.
-void SetClipboardBitmap(std::optional<DecodedBitmap> bitmap);
+void SetClipboardBitmap(std::optional<formats::DecodedBitmap> bitmap);
 
 struct Tone {
     int FrequencyHz = 0;

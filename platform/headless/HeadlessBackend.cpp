@@ -52,7 +52,7 @@ struct HeadlessState {
 
     // Guards Clipboard: tests may fill it from a thread of their own.
     std::mutex ClipboardMutex;
-    std::optional<DecodedBitmap> Clipboard;
+    std::optional<formats::DecodedBitmap> Clipboard;
 
     // Guards Tones: tones are asked for from callback threads.
     std::mutex TonesMutex;
@@ -238,16 +238,17 @@ DisplayPacing PacingOf(WindowHandle window) {
 
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
-ClipboardPicture ReadClipboardBitmap(const BitmapSizeCheck& fits) {
+formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fits) {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     if (!s.Clipboard)
-        return ClipboardPicture{};
+        return formats::ClipboardPicture{};
     const int width = s.Clipboard->Width;
     const int height = s.Clipboard->Height;
-    if (width > MaxBitmapSide || height > MaxBitmapSide || (fits && !fits(width, height)))
-        return ClipboardPicture{.Error = BitmapError::TooLarge};
-    return ClipboardPicture{.Error = BitmapError::None, .Bitmap = *s.Clipboard};
+    if (width > formats::MaxBitmapSide || height > formats::MaxBitmapSide ||
+        (fits && !fits(width, height)))
+        return formats::ClipboardPicture{.Error = formats::BitmapError::TooLarge};
+    return formats::ClipboardPicture{.Error = formats::BitmapError::None, .Bitmap = *s.Clipboard};
 }
 
 void PlayTone(int frequencyHz, int durationMs) {
@@ -300,7 +301,7 @@ void SetPixelFormatSucceeds(bool succeeds) {
     State().Machine.PixelFormatSucceeds = succeeds;
 }
 
-DecodedBitmap LastSwappedFrame(WindowHandle window) {
+formats::DecodedBitmap LastSwappedFrame(WindowHandle window) {
     return detail::OffscreenLastFrame(window);
 }
 
@@ -308,7 +309,7 @@ int SwapCount(WindowHandle window) {
     return detail::OffscreenSwapCount(window);
 }
 
-void SetClipboardBitmap(std::optional<DecodedBitmap> bitmap) {
+void SetClipboardBitmap(std::optional<formats::DecodedBitmap> bitmap) {
     HeadlessState& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     s.Clipboard = std::move(bitmap);

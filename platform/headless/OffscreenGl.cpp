@@ -70,7 +70,7 @@ struct WindowTarget {
 };
 
 struct WindowFrames {
-    DecodedBitmap Last;
+    formats::DecodedBitmap Last;
     int Swaps = 0;
 };
 
@@ -253,7 +253,7 @@ bool SwapOffscreenBuffers(WindowHandle window) {
         return false;
     WindowTarget& target = it->second;
     WindowFrames& frames = s.Frames[window.Id];
-    DecodedBitmap& frame = frames.Last;
+    formats::DecodedBitmap& frame = frames.Last;
     frame.Width = target.Width;
     frame.Height = target.Height;
     const std::size_t rowBytes = static_cast<std::size_t>(target.Width) * 4;
@@ -315,10 +315,10 @@ void ShutdownOffscreenGl() {
     s.Available = false;
 }
 
-DecodedBitmap OffscreenLastFrame(WindowHandle window) {
+formats::DecodedBitmap OffscreenLastFrame(WindowHandle window) {
     auto& frames = State().Frames;
     auto it = frames.find(window.Id);
-    return it == frames.end() ? DecodedBitmap{} : it->second.Last;
+    return it == frames.end() ? formats::DecodedBitmap{} : it->second.Last;
 }
 
 int OffscreenSwapCount(WindowHandle window) {

@@ -4,7 +4,7 @@
 // Everything here belongs to the UI thread.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 #include "platform/Gl.h"
 #include "platform/Types.h"
 
@@ -25,7 +25,7 @@ void OffscreenWindowDestroyed(WindowHandle window);
 // Frees every context and framebuffer and closes the display.
 void ShutdownOffscreenGl();
 
-DecodedBitmap OffscreenLastFrame(WindowHandle window);
+formats::DecodedBitmap OffscreenLastFrame(WindowHandle window);
 int OffscreenSwapCount(WindowHandle window);
 
 } // namespace platform::headless::detail

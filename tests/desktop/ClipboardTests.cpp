@@ -1,6 +1,7 @@
 // Pictures on the X11 clipboard, put there by another client: one of the
 // tests' own (which can also refuse, stall or send by INCR) or xclip.
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
+#include "platform/Clipboard.h"
 #include "platform/Window.h"
 #include "tests/desktop/DesktopHarness.h"
 
@@ -169,20 +170,20 @@ class ClipboardTest : public ::testing::Test {
     void TearDown() override { platform::ShutdownPlatform(); }
 
     // Reads the clipboard, and how long it took; none when no picture came.
-    std::optional<platform::DecodedBitmap> Read(double& seconds,
-                                                platform::BitmapError* error = nullptr) {
+    std::optional<formats::DecodedBitmap> Read(double& seconds,
+                                               formats::BitmapError* error = nullptr) {
         auto start = std::chrono::steady_clock::now();
-        platform::ClipboardPicture picture = platform::ReadClipboardBitmap();
+        formats::ClipboardPicture picture = platform::ReadClipboardBitmap();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (error)
             *error = picture.Error;
-        if (picture.Error != platform::BitmapError{}) // None, a macro of X11 here
+        if (picture.Error != formats::BitmapError{}) // None, a macro of X11 here
             return std::nullopt;
         return std::move(picture.Bitmap);
     }
 };
 
-void ExpectSamePixels(const std::optional<platform::DecodedBitmap>& got, const TestPicture& want) {
+void ExpectSamePixels(const std::optional<formats::DecodedBitmap>& got, const TestPicture& want) {
     ASSERT_TRUE(got) << "no bitmap read back";
     EXPECT_EQ(got->Width, want.Width);
     EXPECT_EQ(got->Height, want.Height);
@@ -255,11 +256,11 @@ TEST_F(ClipboardTest, NoPictureMeansNoBitmapWithinTheTimeOut) {
 TEST_F(ClipboardTest, PictureWiderThanABitmapMayBeIsTooLarge) {
     if (HasFatalFailure() || IsSkipped())
         return;
-    ClipboardOwner owner(OwnerMode::Png, EncodePng(MakePicture(platform::MaxBitmapSide + 1, 1)));
+    ClipboardOwner owner(OwnerMode::Png, EncodePng(MakePicture(formats::MaxBitmapSide + 1, 1)));
     double seconds = 0;
-    platform::BitmapError error{};
+    formats::BitmapError error{};
     EXPECT_FALSE(Read(seconds, &error));
-    EXPECT_EQ(error, platform::BitmapError::TooLarge);
+    EXPECT_EQ(error, formats::BitmapError::TooLarge);
 }
 
 // The start of a PNG file whose header says width x height; no pixels follow.
@@ -280,12 +281,12 @@ TEST_F(ClipboardTest, TheCallersSizeRuleDecidesBeforeDecoding) {
         return;
     ClipboardOwner owner(OwnerMode::Png, PngHeaderOnly(16384, 16384));
     int askedWidth = 0, askedHeight = 0;
-    const platform::ClipboardPicture picture = platform::ReadClipboardBitmap([&](int w, int h) {
+    const formats::ClipboardPicture picture = platform::ReadClipboardBitmap([&](int w, int h) {
         askedWidth = w;
         askedHeight = h;
         return false;
     });
-    EXPECT_EQ(picture.Error, platform::BitmapError::TooLarge);
+    EXPECT_EQ(picture.Error, formats::BitmapError::TooLarge);
     EXPECT_EQ(askedWidth, 16384);
     EXPECT_EQ(askedHeight, 16384);
 }

@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/ScrollView.h"
+#include "platform/desktop/views/Views.h"
 #include "tests/desktop/DesktopHarness.h"
 
 #include <gtest/gtest.h>

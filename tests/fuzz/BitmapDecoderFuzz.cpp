@@ -1,6 +1,6 @@
 // Any bytes at all given to the bitmap decoder: it must answer without
 // reading past the input, and a picture it accepts must be whole.
-#include "platform/Bitmap.h"
+#include "formats/Bitmap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,18 +8,18 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    platform::DecodedBitmap bitmap;
-    const platform::BitmapError error =
-        platform::DecodeBitmapBytes(std::span<const std::uint8_t>(data, size), bitmap);
-    if (error != platform::BitmapError::None) {
+    formats::DecodedBitmap bitmap;
+    const formats::BitmapError error =
+        formats::DecodeBitmapBytes(std::span<const std::uint8_t>(data, size), bitmap);
+    if (error != formats::BitmapError::None) {
         // A refusal leaves no pixels behind.
         if (!bitmap.Rgba.empty())
             std::abort();
         return 0;
     }
     const bool sane = bitmap.Width > 0 && bitmap.Height > 0 &&
-                      bitmap.Width <= platform::MaxBitmapSide &&
-                      bitmap.Height <= platform::MaxBitmapSide &&
+                      bitmap.Width <= formats::MaxBitmapSide &&
+                      bitmap.Height <= formats::MaxBitmapSide &&
                       bitmap.Rgba.size() == 4u * static_cast<std::size_t>(bitmap.Width) *
                                                 static_cast<std::size_t>(bitmap.Height);
     if (!sane)

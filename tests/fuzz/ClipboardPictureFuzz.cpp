@@ -1,7 +1,7 @@
 // Any bytes at all as the clipboard's picture, through the size check the
 // texture library asks for and the decoding: a refusal leaves no pixels, and
 // a picture accepted is whole and within what one picture may cost.
-#include "platform/desktop/ClipboardDecode.h"
+#include "formats/ClipboardPicture.h"
 #include "textures/TextureLoading.h"
 
 #include <cstddef>
@@ -10,10 +10,10 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const platform::ClipboardPicture picture = platform::desktop::DecodeClipboardPicture(
+    const formats::ClipboardPicture picture = formats::DecodeClipboardPicture(
         std::span<const std::uint8_t>(data, size), PictureFitsTexture);
-    const platform::DecodedBitmap& bitmap = picture.Bitmap;
-    if (picture.Error != platform::BitmapError::None) {
+    const formats::DecodedBitmap& bitmap = picture.Bitmap;
+    if (picture.Error != formats::BitmapError::None) {
         if (!bitmap.Rgba.empty() || bitmap.Width != 0 || bitmap.Height != 0)
             std::abort();
         return 0;

@@ -1,7 +1,7 @@
 // Any bytes at all given to the MIDI file reader: it reads them or says why
 // not, and what it reads is channel messages in time order, each at a time
 // that is a number from 0 on.
-#include "platform/MidiFile.h"
+#include "formats/MidiFile.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,14 +21,14 @@ void Check(bool holds) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<platform::MidiFileEvent> events;
+    std::vector<formats::MidiFileEvent> events;
     std::string problem;
-    if (!platform::ReadMidiFileBytes(std::span<const std::uint8_t>(data, size), events, problem)) {
+    if (!formats::ReadMidiFileBytes(std::span<const std::uint8_t>(data, size), events, problem)) {
         Check(!problem.empty() && events.empty());
         return 0;
     }
     double last = 0;
-    for (const platform::MidiFileEvent& event : events) {
+    for (const formats::MidiFileEvent& event : events) {
         Check(std::isfinite(event.Seconds) && event.Seconds >= last);
         last = event.Seconds;
         const std::uint32_t status = event.Message & 0xFF;

@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scene.Textures.size() > MaxTexturesShown)
         return 0;
     ShowLoadedScene(scene);
-    const std::string written = platform::WriteJson(SceneDocument(CaptureScene()));
+    const std::string written = formats::WriteJson(SceneDocument(CaptureScene()));
     LoadedScene again;
     Check(ReadSceneText(written, "/nonexistent", again, problem));
     ShowLoadedScene(again);
-    Check(platform::WriteJson(SceneDocument(CaptureScene())) == written);
+    Check(formats::WriteJson(SceneDocument(CaptureScene())) == written);
     LoadedScene empty;
     ShowLoadedScene(empty);
     return 0;

@@ -1,7 +1,7 @@
 // Any bytes at all given to the sound file reader: it opens them or says
 // why not, and what it opens it reads to the end without harm, never giving
 // more samples than asked and nothing once it has ended.
-#include "platform/SoundFile.h"
+#include "formats/SoundFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string problem;
     const auto sound =
-        platform::SoundFileReader::OpenBytes(std::span<const std::uint8_t>(data, size), problem);
+        formats::SoundFileReader::OpenBytes(std::span<const std::uint8_t>(data, size), problem);
     if (!sound) {
         Check(!problem.empty());
         return 0;

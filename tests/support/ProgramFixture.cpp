@@ -12,6 +12,7 @@
 namespace testsupport {
 
 using namespace platform;
+using formats::DecodedBitmap;
 
 bool StartProgram(int showCommand) {
     return InitializePlatform() && StartVondrel(showCommand);

@@ -18,7 +18,7 @@
 // cannot) and whose TearDown shuts the window system down.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
 
@@ -44,8 +44,8 @@ platform::WindowHandle FindTopLevel(std::string_view text);
 platform::WindowHandle FindHierarchyWindow();
 platform::Point ClientPoint(platform::WindowHandle window, int x, int y);
 
-std::array<std::uint8_t, 4> PixelAt(const platform::DecodedBitmap& frame, int x, int y);
-platform::DecodedBitmap MainFrame();
+std::array<std::uint8_t, 4> PixelAt(const formats::DecodedBitmap& frame, int x, int y);
+formats::DecodedBitmap MainFrame();
 
 class ProgramTest : public ::testing::Test {
   protected:

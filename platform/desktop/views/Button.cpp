@@ -1,6 +1,7 @@
 // Buttons: push buttons (with a picture for BS_BITMAP), check boxes and group
 // boxes. A press goes to the button as a plain MouseDown.
 #include "platform/controls/Button.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/Painter.h"
@@ -94,6 +95,6 @@ void PaintButton(const Painter& p, const LayoutInput& input, const PlainLayout& 
 
 } // namespace
 
-constexpr ControlView ButtonView = MakeView<LayOutPlain, PaintButton>(ButtonClass);
+constexpr ControlView ButtonView = MakeView<LayOutPlain, PaintButton>(detail::ButtonProc);
 
 } // namespace platform::desktop

@@ -2,6 +2,8 @@
 // open list drawn above every other control of the window. A press on the box
 // opens or closes the list; while it is open the list takes every press.
 #include "platform/controls/ComboBox.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -16,6 +18,40 @@
 
 namespace platform::desktop {
 namespace {
+
+// At 96 dpi.
+constexpr int BaseComboRow = 16;
+
+// The open list below the box, or above it where the window (clientHeight
+// high) has no room below; empty when the list is closed.
+Rect ComboListRect(const Rect& bounds, const detail::ComboBoxState& state, int clientHeight) {
+    if (!state.Dropped)
+        return Rect{};
+    int height = std::max(state.OpenListHeight - bounds.Height(), ComboRowHeight() + 2);
+    // A list never shows more rows than it has, nor fewer than one.
+    int rows = std::max(1, state.Items.Count());
+    height = std::min(height, rows * ComboRowHeight() + 2);
+    // The list is drawn inside the dialog's window, so it opens where there is room.
+    int below = clientHeight - bounds.Bottom;
+    int above = bounds.Top;
+    bool down = height <= below || below >= above;
+    height = std::min(height, down ? below : above);
+    // Whole rows only, and at least one.
+    height = std::max(1, (height - 2) / ComboRowHeight()) * ComboRowHeight() + 2;
+    if (down)
+        return Rect{bounds.Left, bounds.Bottom, bounds.Right, bounds.Bottom + height};
+    return Rect{bounds.Left, bounds.Top - height, bounds.Right, bounds.Top};
+}
+
+// The rows of the open list; a list opened again starts at its selection once
+// ForgetScroll was called on closing.
+ScrollLayout LayOutComboList(const detail::Window& combo, const detail::ComboBoxState& state,
+                             const Rect& bounds, int clientHeight) {
+    Rect list = ComboListRect(bounds, state, clientHeight);
+    Rect inner{list.Left + 1, list.Top + 1, list.Right - 1, list.Bottom - 1};
+    return LayOutScroll(combo.Handle, inner, ComboRowHeight(), state.Items.Count(),
+                        state.Items.Selection, ContentKey(state.Items), true);
+}
 
 struct ComboLayout {
     const detail::ComboBoxState* State = nullptr;
@@ -126,9 +162,20 @@ void PressCombo(const PressInput& press, ComboLayout (*)(const LayoutInput&)) {
         OpenComboList(press.Control);
 }
 
-} // namespace
+// The open list takes the window's presses and wheel turns.
+bool ListIsOpen(const detail::Window& combo) {
+    const auto* state = dynamic_cast<const detail::ComboBoxState*>(combo.Control.get());
+    return state && state->Dropped;
+}
 
-void PressWithOpenList(WindowHandle combo, Point client) {
+// A left press while the list is open, wherever it lands in the window: a row
+// chooses, the list's scroll bar scrolls, anything else closes the list. A
+// right press closes it.
+void PressWithOpenList(WindowHandle combo, Point client, MouseButton button) {
+    if (button != MouseButton::Left) {
+        CloseComboList(combo);
+        return;
+    }
     detail::Window* w = detail::FindWindow(combo);
     if (!w || !detail::ControlStateOf<detail::ComboBoxState>(combo))
         return;
@@ -146,7 +193,18 @@ void PressWithOpenList(WindowHandle combo, Point client) {
     CloseComboList(combo);
 }
 
-constexpr ControlView ComboBoxView =
-    MakeView<LayOut, PaintCombo, PressCombo, nullptr, PaintOpenList>(ComboBoxClass);
+} // namespace
+
+int ComboRowHeight() {
+    return ScaledInt(BaseComboRow);
+}
+
+constexpr ControlView ComboBoxView = [] {
+    ControlView view =
+        MakeView<LayOut, PaintCombo, PressCombo, nullptr, PaintOpenList>(detail::ComboBoxProc);
+    view.TakesWindowInput = ListIsOpen;
+    view.PressInWindow = PressWithOpenList;
+    return view;
+}();
 
 } // namespace platform::desktop

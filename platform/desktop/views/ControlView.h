@@ -6,11 +6,12 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
 #include "platform/desktop/ScrollView.h"
 
 #include <concepts>
 #include <optional>
-#include <string_view>
 #include <type_traits>
 
 struct ImFont;
@@ -63,7 +64,8 @@ struct HoldInput {
 std::optional<LayoutInput> LayoutInputOfHeld(const HoldInput& hold);
 
 struct ControlView {
-    std::string_view ClassName;
+    // The procedure of the control's class, which names the kind of control.
+    WindowProc Kind = nullptr;
     void (*Paint)(const Painter& painter, const LayoutInput& input) = nullptr;
     // Drawn after every control of the window, above them; may be none.
     void (*PaintAbove)(const Painter& painter, const LayoutInput& input) = nullptr;
@@ -74,8 +76,13 @@ struct ControlView {
     // The rows that the wheel and a scroll bar's thumb move, where the
     // control shows some now; none for controls without rows.
     std::optional<ScrollLayout> (*Rows)(const LayoutInput& input) = nullptr;
-    // Typed text goes to the control while it has the focus.
-    bool TakesText = false;
+    // While it answers true, the control takes every press and wheel turn in
+    // its top-level window wherever they land, and the window shows where the
+    // pointer hovers (an open drop-down list); none never does.
+    bool (*TakesWindowInput)(const detail::Window& control) = nullptr;
+    // A press anywhere in the window while the control takes the window's
+    // input, in the top-level window's client coordinates.
+    void (*PressInWindow)(WindowHandle control, Point client, MouseButton button) = nullptr;
 };
 
 // The view of a built-in control's class; none for any other window.
@@ -97,11 +104,10 @@ concept LayoutWithRows = requires(const Layout& layout) {
 // Rows come from the layout's ScrollRows() where it has one.
 template <auto LayOut, auto Paint, auto Press = nullptr, auto Hold = nullptr,
           auto PaintAbove = nullptr>
-constexpr ControlView MakeView(std::string_view className, bool takesText = false) {
+constexpr ControlView MakeView(WindowProc kind) {
     using Layout = std::invoke_result_t<decltype(LayOut), const LayoutInput&>;
     ControlView view;
-    view.ClassName = className;
-    view.TakesText = takesText;
+    view.Kind = kind;
     view.Paint = [](const Painter& painter, const LayoutInput& input) {
         Paint(painter, input, LayOut(input));
     };

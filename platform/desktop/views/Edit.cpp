@@ -1,6 +1,7 @@
 // Edits: a sunken field whose text scrolls to keep a focused edit's caret in
 // view. A press puts the caret where it lands.
 #include "platform/controls/Edit.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -102,6 +103,6 @@ EditLayout LayOutEdit(const LayoutInput& input) {
     return layout;
 }
 
-constexpr ControlView EditView = MakeView<LayOutEdit, PaintEdit, PressEdit>(EditClass, true);
+constexpr ControlView EditView = MakeView<LayOutEdit, PaintEdit, PressEdit>(detail::EditProc);
 
 } // namespace platform::desktop

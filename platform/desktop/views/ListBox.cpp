@@ -1,6 +1,7 @@
 // List boxes: rows in a sunken frame, with a scroll bar where they do not
 // fit. A press selects the row it lands on, or works the scroll bar.
 #include "platform/controls/ListBox.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -11,6 +12,15 @@
 
 namespace platform::desktop {
 namespace {
+
+// The rows inside the frame of a list box whose rectangle is bounds.
+ScrollLayout LayOutListBox(const detail::Window& list, const detail::ListBoxState& state,
+                           const Rect& bounds) {
+    Rect inner{bounds.Left + 2, bounds.Top + 2, bounds.Right - 2, bounds.Bottom - 2};
+    return LayOutScroll(list.Handle, inner, ListRowHeight(), state.Items.Count(),
+                        state.Items.Selection, ContentKey(state.Items),
+                        (list.Style & WS_VSCROLL) != 0);
+}
 
 struct ListBoxLayout {
     bool HasState = false;
@@ -80,6 +90,7 @@ void PressListBox(const PressInput& press, ListBoxLayout (*layOut)(const LayoutI
 
 } // namespace
 
-constexpr ControlView ListBoxView = MakeView<LayOut, PaintListBox, PressListBox>(ListBoxClass);
+constexpr ControlView ListBoxView =
+    MakeView<LayOut, PaintListBox, PressListBox>(detail::ListBoxProc);
 
 } // namespace platform::desktop

@@ -1,6 +1,7 @@
 // Statics: text, frames, etched lines and pictures. A press goes to the
 // static as a plain MouseDown (which passes it on without SS_NOTIFY).
 #include "platform/controls/Static.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/Painter.h"
@@ -70,6 +71,6 @@ PlainLayout LayOutPlain(const LayoutInput& input) {
     return PlainLayout{input.Bounds};
 }
 
-constexpr ControlView StaticView = MakeView<LayOutPlain, PaintStatic>(StaticClass);
+constexpr ControlView StaticView = MakeView<LayOutPlain, PaintStatic>(detail::StaticProc);
 
 } // namespace platform::desktop

@@ -1,6 +1,7 @@
 // Trackbars: a sunken channel and a raised thumb. A press on the thumb holds
 // it, so that each move drags it a step; a press beside it pages.
 #include "platform/controls/Trackbar.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -9,8 +10,16 @@
 #include "platform/desktop/Painter.h"
 #include "platform/desktop/views/Views.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::desktop {
 namespace {
+
+// At 96 dpi.
+constexpr int BaseThumbLength = 11;
+constexpr int BaseThumbBreadth = 20;
+constexpr int BaseChannelBreadth = 4;
 
 TrackbarLayout LayOut(const LayoutInput& input) {
     const detail::Window& w = *input.Control;
@@ -80,7 +89,53 @@ void HoldTrackbar(const HoldInput& hold, const TrackbarLayout& layout) {
 
 } // namespace
 
+TrackbarLayout LayOutTrackbar(const Rect& bounds, bool vertical,
+                              const detail::TrackbarState& state) {
+    TrackbarLayout layout;
+    layout.Vertical = vertical;
+    int length = ScaledInt(BaseThumbLength);
+    int across = vertical ? bounds.Width() : bounds.Height();
+    int breadth = std::max(4, std::min(ScaledInt(BaseThumbBreadth), across - 2));
+    int channel = ScaledInt(BaseChannelBreadth);
+    int margin = length / 2 + ScaledInt(4);
+    float start = static_cast<float>((vertical ? bounds.Top : bounds.Left) + margin);
+    float end = static_cast<float>((vertical ? bounds.Bottom : bounds.Right) - margin);
+    if (end < start)
+        end = start;
+    layout.TravelStart = start;
+    layout.TravelEnd = end;
+    int range = state.Maximum - state.Minimum;
+    float fraction =
+        range > 0 ? static_cast<float>(state.Position - state.Minimum) / static_cast<float>(range)
+                  : 0.0f;
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    int centre = static_cast<int>(std::lround(start + fraction * (end - start)));
+    int middle = vertical ? (bounds.Left + bounds.Right) / 2 : (bounds.Top + bounds.Bottom) / 2;
+    if (vertical) {
+        layout.Channel = Rect{middle - channel / 2, static_cast<int>(start) - length / 2,
+                              middle - channel / 2 + channel, static_cast<int>(end) + length / 2};
+        layout.Thumb = Rect{middle - breadth / 2, centre - length / 2,
+                            middle - breadth / 2 + breadth, centre - length / 2 + length};
+    } else {
+        layout.Channel = Rect{static_cast<int>(start) - length / 2, middle - channel / 2,
+                              static_cast<int>(end) + length / 2, middle - channel / 2 + channel};
+        layout.Thumb = Rect{centre - length / 2, middle - breadth / 2, centre - length / 2 + length,
+                            middle - breadth / 2 + breadth};
+    }
+    return layout;
+}
+
+int TrackbarPositionAt(const TrackbarLayout& layout, const detail::TrackbarState& state,
+                       float along) {
+    float span = layout.TravelEnd - layout.TravelStart;
+    if (span <= 0.0f || state.Maximum <= state.Minimum)
+        return state.Minimum;
+    float fraction = std::clamp((along - layout.TravelStart) / span, 0.0f, 1.0f);
+    int range = state.Maximum - state.Minimum;
+    return state.Minimum + static_cast<int>(std::lround(fraction * static_cast<float>(range)));
+}
+
 constexpr ControlView TrackbarView =
-    MakeView<LayOut, PaintTrackbar, PressTrackbar, HoldTrackbar>(TrackbarClass);
+    MakeView<LayOut, PaintTrackbar, PressTrackbar, HoldTrackbar>(detail::TrackbarProc);
 
 } // namespace platform::desktop

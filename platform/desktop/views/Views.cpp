@@ -16,9 +16,10 @@ const ControlView* const Views[] = {
 
 } // namespace
 
+// A view belongs to the windows of the class whose procedure it names.
 const ControlView* ViewOf(const detail::Window& control) {
     for (const ControlView* view : Views)
-        if (view->ClassName == control.ClassName)
+        if (view->Kind == control.Class->Proc)
             return view;
     return nullptr;
 }

@@ -4,6 +4,10 @@
 
 #include "platform/desktop/views/ControlView.h"
 
+namespace platform::detail {
+struct TrackbarState;
+} // namespace platform::detail
+
 namespace platform::desktop {
 
 extern const ControlView StaticView;
@@ -32,9 +36,22 @@ struct EditLayout {
 };
 EditLayout LayOutEdit(const LayoutInput& input);
 
-// A press while the combo box's list is open, wherever it lands in the
-// window: a row chooses, the list's scroll bar scrolls, anything else closes
-// the list, as the open list takes the press.
-void PressWithOpenList(WindowHandle combo, Point client);
+// A trackbar: its channel, and its thumb where the position puts it.
+struct TrackbarLayout {
+    bool Vertical = false;
+    // The thumb centre's travel, along the trackbar's axis.
+    float TravelStart = 0;
+    float TravelEnd = 0;
+    Rect Channel;
+    Rect Thumb;
+};
+TrackbarLayout LayOutTrackbar(const Rect& bounds, bool vertical,
+                              const detail::TrackbarState& state);
+// The position whose thumb centre lies nearest to a point on the axis.
+int TrackbarPositionAt(const TrackbarLayout& layout, const detail::TrackbarState& state,
+                       float along);
+
+// The height of a row of a drop-down list.
+int ComboRowHeight();
 
 } // namespace platform::desktop

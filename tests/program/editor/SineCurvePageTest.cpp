@@ -12,6 +12,7 @@ namespace editortest {
 namespace {
 
 using namespace sinecurvepage;
+using formats::DecodedBitmap;
 
 using Strings = std::vector<std::string>;
 

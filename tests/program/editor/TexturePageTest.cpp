@@ -19,6 +19,7 @@ namespace editortest {
 namespace {
 
 using namespace texturepage;
+using formats::DecodedBitmap;
 
 using Strings = std::vector<std::string>;
 

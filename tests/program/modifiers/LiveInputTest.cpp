@@ -20,6 +20,7 @@ namespace modifiertest {
 namespace {
 
 namespace hw = hierarchywindow;
+using formats::DecodedBitmap;
 using Block = std::array<std::uint8_t, WaveBlockBytes>;
 
 // 32 bytes of 144 then 32 of 112: an estimate of 100.530944 Hz once 16

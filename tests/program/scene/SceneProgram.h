@@ -6,7 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include "app/MainWindow.h"
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 #include "scene/Effect.h"
 #include "scene/Surface.h"
 #include "scene/SurfaceDrawing.h"
@@ -26,14 +26,14 @@ using Pixel = std::array<std::uint8_t, 4>;
 class SceneProgramTest : public testsupport::ProgramTest {
   protected:
     // Runs two frames (the first one builds the grids) and reads the second.
-    static platform::DecodedBitmap Render() {
+    static formats::DecodedBitmap Render() {
         EXPECT_TRUE(testsupport::PumpFrames(2));
         return testsupport::MainFrame();
     }
-    static Pixel Centre(const platform::DecodedBitmap& frame) {
+    static Pixel Centre(const formats::DecodedBitmap& frame) {
         return testsupport::PixelAt(frame, frame.Width / 2, frame.Height / 2);
     }
-    static bool IsBlack(const platform::DecodedBitmap& frame) {
+    static bool IsBlack(const formats::DecodedBitmap& frame) {
         for (std::size_t i = 0; i < frame.Rgba.size(); i += 4) {
             if (frame.Rgba[i] != 0 || frame.Rgba[i + 1] != 0 || frame.Rgba[i + 2] != 0)
                 return false;

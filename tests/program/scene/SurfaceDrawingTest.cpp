@@ -14,7 +14,7 @@
 namespace {
 
 using namespace scenetest;
-using platform::DecodedBitmap;
+using formats::DecodedBitmap;
 
 DecodedBitmap SolidPicture(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     DecodedBitmap bitmap;

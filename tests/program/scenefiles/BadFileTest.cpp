@@ -85,7 +85,7 @@ class BadFileTest : public SceneFileTest {
         Click(hw::NewPresetButton);
         Click(hw::ApplyPresetButton);
         Select(RootItem("Textures"));
-        headless::SetClipboardBitmap(platform::DecodedBitmap{1, 1, {10, 20, 30, 255}});
+        headless::SetClipboardBitmap(formats::DecodedBitmap{1, 1, {10, 20, 30, 255}});
         ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
         Settle();
         SaveAs(folder / "shown.vondrel");

@@ -62,7 +62,7 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
 
 TEST_F(RecoveryTest, AClipboardPictureIsCopiedOnceBesideTheCopy) {
     Select(RootItem("Textures"));
-    headless::SetClipboardBitmap(platform::DecodedBitmap{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}});
+    headless::SetClipboardBitmap(formats::DecodedBitmap{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}});
     ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
     Settle();
     Click(hw::NewPresetButton);

@@ -17,15 +17,15 @@
 
 #include "document/SceneFile.h"
 #include "effects/MidiEffect.h"
+#include "formats/Json.h"
 #include "modifiers/MidiModifier.h"
-#include "platform/Json.h"
 
 #include <thread>
 
 namespace scenefiletest {
 namespace {
 
-using platform::JsonValue;
+using formats::JsonValue;
 
 using pagecontrols::InputPicker;
 using pagecontrols::MethodList;
@@ -65,8 +65,8 @@ std::array<std::uint8_t, 3> Stripes(int column, int row) {
 }
 
 // A picture on the clipboard: 5 x 3 pixels of blues and reds.
-platform::DecodedBitmap ClipboardPicture() {
-    platform::DecodedBitmap picture{5, 3, {}};
+formats::DecodedBitmap ClipboardPicture() {
+    formats::DecodedBitmap picture{5, 3, {}};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 5; ++column) {
             const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(250 - 50 * column),
@@ -399,14 +399,14 @@ struct NamedParts {
 };
 
 std::string JsonText(const JsonValue& value) {
-    std::string text = platform::WriteJson(value);
+    std::string text = formats::WriteJson(value);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
 }
 
 NamedParts NamedIn(const fs::path& scene) {
-    const std::optional<JsonValue> document = platform::ParseJson(ReadText(scene));
+    const std::optional<JsonValue> document = formats::ParseJson(ReadText(scene));
     EXPECT_TRUE(document) << scene;
     if (!document)
         return {};

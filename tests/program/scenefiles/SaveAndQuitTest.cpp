@@ -85,7 +85,7 @@ TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
 
 TEST_F(SaveAndQuitTest, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
     NewSurface();
-    headless::SetClipboardBitmap(platform::DecodedBitmap{1, 1, {1, 2, 3, 255}});
+    headless::SetClipboardBitmap(formats::DecodedBitmap{1, 1, {1, 2, 3, 255}});
     Select(RootItem("Textures"));
     ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
     Settle();
@@ -194,7 +194,7 @@ TEST_F(LiveChangesTest, NotesChangeNothingButTheInputsChosenAndEnabledDo) {
     });
     keyboard.join();
     ASSERT_TRUE(testsupport::PumpFrames(3));
-    EXPECT_NE(platform::WriteJson(SceneDocument(CaptureScene())).find("\"note\": 60"),
+    EXPECT_NE(formats::WriteJson(SceneDocument(CaptureScene())).find("\"note\": 60"),
               std::string::npos)
         << "a ring spreads";
     EXPECT_FALSE(IsSceneChanged()) << "a note played";

@@ -17,6 +17,7 @@
 
 using namespace platform;
 using namespace testsupport;
+using formats::DecodedBitmap;
 using testing::ElementsAre;
 
 namespace {

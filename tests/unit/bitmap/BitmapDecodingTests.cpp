@@ -1,7 +1,9 @@
 #include "BmpBuilder.h"
 #include "ImageMagickRle8.h"
 
-#include "platform/Bitmap.h"
+#include "formats/Bitmap.h"
+#include "formats/Png.h"
+#include "platform/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +11,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace bmptest;
-using platform::BitmapError;
-using platform::DecodedBitmap;
+using formats::BitmapError;
+using formats::DecodedBitmap;
 
 constexpr int W = 5;
 constexpr int H = 3;
@@ -119,7 +123,7 @@ class UncompressedVariant : public testing::TestWithParam<VariantCase> {};
 TEST_P(UncompressedVariant, DecodesEveryPixelTopDown) {
     const std::vector<std::uint8_t> file = BuildBmp(GetParam().Layout);
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::None);
     ASSERT_EQ(bitmap.Width, W);
     ASSERT_EQ(bitmap.Height, H);
     ASSERT_EQ(bitmap.Rgba.size(), static_cast<std::size_t>(4 * W * H));
@@ -182,7 +186,7 @@ TEST(RleDecoding, Rle8RunsAbsoluteRunsDeltasAndLineEnds) {
         2, 3, 0, 1,                   // top row: columns 2, 3 are 3; end of bitmap
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(4);
     const int expected[3][6] = {{0, 0, 3, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 1}};
     for (int y = 0; y < 3; ++y)
@@ -204,7 +208,7 @@ TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
         0, 1,
     };
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(BuildBmp(layout), bitmap), BitmapError::None);
     const std::vector<Rgb> palette = Palette(16);
     const int expected[2][7] = {{3, 4, 5, 15, 15, 0, 0}, {1, 2, 1, 2, 1, 0, 0}};
     for (int y = 0; y < 2; ++y)
@@ -215,7 +219,7 @@ TEST(RleDecoding, Rle4AlternatesNibblesInBothKindsOfRun) {
 
 TEST(RleDecoding, ReadsAFileAsImageMagickWritesIt) {
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(ImageMagickRle8, bitmap), BitmapError::None);
+    ASSERT_EQ(formats::DecodeBitmapBytes(ImageMagickRle8, bitmap), BitmapError::None);
     ASSERT_EQ(bitmap.Width, 13);
     ASSERT_EQ(bitmap.Height, 7);
     for (int y = 0; y < 7; ++y) {
@@ -249,11 +253,11 @@ std::vector<std::uint8_t> ValidRle8() {
 TEST(MalformedBitmaps, EveryTruncationIsRefused) {
     for (const std::vector<std::uint8_t>& file : {Valid24(), ValidRle8()}) {
         DecodedBitmap bitmap;
-        ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::None);
+        ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::None);
         for (std::size_t length = 0; length < file.size(); ++length) {
             // An exact-size copy, so a read past the end is a real overrun.
             const std::vector<std::uint8_t> prefix(file.begin(), file.begin() + length);
-            EXPECT_EQ(platform::DecodeBitmapBytes(prefix, bitmap), BitmapError::CouldNotLoad)
+            EXPECT_EQ(formats::DecodeBitmapBytes(prefix, bitmap), BitmapError::CouldNotLoad)
                 << "prefix of " << length << " of " << file.size();
             EXPECT_EQ(bitmap.Width, 0);
             EXPECT_TRUE(bitmap.Rgba.empty());
@@ -278,7 +282,7 @@ class Malformed : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(Malformed, IsRefused) {
     DecodedBitmap bitmap;
-    EXPECT_EQ(platform::DecodeBitmapBytes(GetParam().File(), bitmap), GetParam().Expected);
+    EXPECT_EQ(formats::DecodeBitmapBytes(GetParam().File(), bitmap), GetParam().Expected);
     EXPECT_TRUE(bitmap.Rgba.empty());
 }
 
@@ -364,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"WiderThanTheLargestSide",
                       [] {
                           BmpLayout layout;
-                          layout.Width = platform::MaxBitmapSide + 1;
+                          layout.Width = formats::MaxBitmapSide + 1;
                           layout.Height = 1;
                           layout.BitsPerPixel = 1;
                           layout.Palette = Palette(2);
@@ -375,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"RleTallerThanTheLargestSide",
                       [] {
                           std::vector<std::uint8_t> file = ValidRle8();
-                          Put32(file, 22, platform::MaxBitmapSide + 1);
+                          Put32(file, 22, formats::MaxBitmapSide + 1);
                           return file;
                       },
                       BitmapError::TooLarge}),
@@ -385,7 +389,7 @@ TEST(MalformedBitmaps, TooLargeTellsThePicturesSizes) {
     std::vector<std::uint8_t> file = ValidRle8();
     Put32(file, 18, 20000);
     DecodedBitmap bitmap;
-    ASSERT_EQ(platform::DecodeBitmapBytes(file, bitmap), BitmapError::TooLarge);
+    ASSERT_EQ(formats::DecodeBitmapBytes(file, bitmap), BitmapError::TooLarge);
     EXPECT_EQ(bitmap.Width, 20000);
     EXPECT_EQ(bitmap.Height, 2);
 }
@@ -419,6 +423,38 @@ TEST_F(BitmapFiles, LoadsAFileAndRefusesWhatIsNoFile) {
     EXPECT_EQ(platform::LoadBitmapFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
 }
 
+// The PNG reader of the picture files: the file read whole, its size asked
+// before its pixels are decoded.
+TEST_F(BitmapFiles, LoadsAPngFileAfterItsSizeCheckAndRefusesWhatIsNoFile) {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb colour = Colour(x, y);
+            rgb.insert(rgb.end(), colour.begin(), colour.end());
+        }
+    const std::vector<std::uint8_t> png = formats::EncodePng(W, H, rgb.data(), 3 * W);
+    const std::filesystem::path path = Folder / "picture.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    DecodedBitmap bitmap;
+    std::vector<std::pair<int, int>> asked;
+    const auto fits = [&](int width, int height) {
+        asked.emplace_back(width, height);
+        return true;
+    };
+    ASSERT_EQ(platform::LoadPngFile(path.string(), bitmap, fits), BitmapError::None);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{W, H}}));
+    EXPECT_EQ(PixelOf(bitmap, 4, 2), Colour(4, 2));
+
+    EXPECT_EQ(platform::LoadPngFile(path.string(), bitmap, [](int, int) { return false; }),
+              BitmapError::TooLarge);
+    EXPECT_TRUE(bitmap.Rgba.empty());
+    EXPECT_EQ(platform::LoadPngFile((Folder / "missing.png").string(), bitmap),
+              BitmapError::CouldNotLoad);
+    EXPECT_EQ(platform::LoadPngFile(Folder.string(), bitmap), BitmapError::CouldNotLoad);
+}
+
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -435,7 +471,7 @@ TEST(FuzzSeeds, FilesOfCommonToolsDecode) {
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("seeds"))) {
         DecodedBitmap bitmap;
-        EXPECT_EQ(platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap), BitmapError::None)
+        EXPECT_EQ(formats::DecodeBitmapBytes(ReadAll(entry.path()), bitmap), BitmapError::None)
             << entry.path();
         EXPECT_GT(bitmap.Width, 0);
         ++seeds;
@@ -447,7 +483,7 @@ TEST(FuzzSeeds, FilesOfCommonToolsDecode) {
 TEST(FuzzRegressions, KeptInputsDecodeWithoutHarm) {
     for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder("regressions"))) {
         DecodedBitmap bitmap;
-        const BitmapError error = platform::DecodeBitmapBytes(ReadAll(entry.path()), bitmap);
+        const BitmapError error = formats::DecodeBitmapBytes(ReadAll(entry.path()), bitmap);
         if (error == BitmapError::None) {
             EXPECT_EQ(bitmap.Rgba.size(), 4u * bitmap.Width * bitmap.Height) << entry.path();
         } else {

@@ -110,5 +110,102 @@ TEST_F(ButtonTest, ACheckBoxInsideAGroupBoxTakesTheMouse) {
     EXPECT_TRUE(EventsOf(WM_LBUTTONDOWN).empty());
 }
 
+// A modal dialog whose default button is not its first push button, and
+// which records its commands from the moment the test clears them.
+enum ConfirmIds { ConfirmEditId = 1, ApplyId, ConfirmCheckId, ConfirmComboId };
+
+const DialogTemplate& ConfirmTemplate() {
+    constexpr std::uint32_t Tab = WS_TABSTOP;
+    static const DialogTemplate t{
+        .Id = 2,
+        .Caption = "Confirm",
+        .Style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT,
+        .Width = 200,
+        .Height = 80,
+        .Controls =
+            {
+                {EditClass, ConfirmEditId, "", 5, 5, 60, 12, WS_BORDER | Tab},
+                {ButtonClass, ApplyId, "Apply", 5, 60, 40, 14, BS_PUSHBUTTON | Tab},
+                {ButtonClass, IDOK, "OK", 50, 60, 40, 14, BS_DEFPUSHBUTTON | Tab},
+                {ButtonClass, IDCANCEL, "Cancel", 95, 60, 40, 14, BS_PUSHBUTTON | Tab},
+                {ButtonClass, ConfirmCheckId, "Check", 5, 20, 50, 10, BS_AUTOCHECKBOX | Tab},
+                {ComboBoxClass, ConfirmComboId, "", 70, 20, 80, 60, CBS_DROPDOWNLIST | Tab},
+            },
+    };
+    return t;
+}
+
+WindowHandle Confirm{};
+std::vector<std::pair<int, std::uint32_t>> ConfirmCommands;
+
+LResult ConfirmProc(WindowHandle dialog, Message message, WParam wParam, LParam) {
+    if (message == WM_INITDIALOG) {
+        Confirm = dialog;
+        WindowHandle combo = GetDialogItem(dialog, ConfirmComboId);
+        ComboAddString(combo, "Linear");
+        ComboAddString(combo, "Smooth");
+        ComboSetCurSel(combo, 1);
+        return 1;
+    }
+    if (message == WM_COMMAND)
+        ConfirmCommands.emplace_back(LowWord(wParam), HighWord(wParam));
+    return message == WM_COMMAND ? 1 : 0;
+}
+
+// Return and Escape go to the focused control first; what it leaves presses
+// the modal dialog's buttons: Return the focused push button, else the
+// default one, Escape the Cancel button.
+TEST_F(ButtonTest, ReturnAndEscapePressAModalDialogsButtonsUnlessTheFocusTakesThem) {
+    using Commands = std::vector<std::pair<int, std::uint32_t>>;
+    const struct {
+        const char* Name;
+        int Focus;
+        bool OpenList;
+        WParam Key;
+        Commands Expected;
+    } cases[] = {
+        {"edit, Return", ConfirmEditId, false, VK_RETURN, {{IDOK, BN_CLICKED}}},
+        {"edit, Escape", ConfirmEditId, false, VK_ESCAPE, {{IDCANCEL, BN_CLICKED}}},
+        {"push button, Return", ApplyId, false, VK_RETURN, {{ApplyId, BN_CLICKED}}},
+        {"push button, Escape", ApplyId, false, VK_ESCAPE, {{IDCANCEL, BN_CLICKED}}},
+        {"check box, Return", ConfirmCheckId, false, VK_RETURN, {{IDOK, BN_CLICKED}}},
+        {"closed list, Return", ConfirmComboId, false, VK_RETURN, {{IDOK, BN_CLICKED}}},
+        {"open list, Return",
+         ConfirmComboId,
+         true,
+         VK_RETURN,
+         {{ConfirmComboId, CBN_SELENDOK}, {ConfirmComboId, CBN_CLOSEUP}}},
+        {"open list, Escape",
+         ConfirmComboId,
+         true,
+         VK_ESCAPE,
+         {{ConfirmComboId, CBN_SELENDCANCEL}, {ConfirmComboId, CBN_CLOSEUP}}},
+    };
+    for (const auto& c : cases) {
+        QueueModalStep([&c] {
+            WindowHandle focus = GetDialogItem(Confirm, c.Focus);
+            FocusControl(focus);
+            if (c.OpenList)
+                OpenComboList(focus);
+            ConfirmCommands.clear();
+            PressKey(c.Key);
+            Commands seen = ConfirmCommands;
+            EXPECT_EQ(seen, c.Expected) << c.Name;
+            EXPECT_FALSE(ComboIsDropped(GetDialogItem(Confirm, ConfirmComboId))) << c.Name;
+            EndDialog(Confirm, 0);
+        });
+        RunModalDialog(ConfirmTemplate(), WindowHandle{}, ConfirmProc, 0);
+    }
+
+    // A modeless dialog leaves both keys alone.
+    for (int id : {EditId, PushId}) {
+        FocusControl(Item(id));
+        Events().clear();
+        PressKey(VK_RETURN);
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(Events().empty()) << id;
+    }
+}
+
 } // namespace
 } // namespace controls_test

@@ -1,6 +1,7 @@
 // The headless backend as the program sees it: real OpenGL frames read back,
 // modal operations that answer themselves, and the machine settings tests use.
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
+#include "platform/Clipboard.h"
 #include "platform/Dialog.h"
 #include "platform/FileDialog.h"
 #include "platform/Gl.h"
@@ -18,6 +19,10 @@
 #include <thread>
 
 using namespace platform;
+using formats::BitmapError;
+using formats::ClipboardPicture;
+using formats::DecodedBitmap;
+using formats::MaxBitmapSide;
 using testing::ElementsAre;
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "app/RenderInputs.h"
 #include "document/SceneLoading.h"
-#include "platform/MidiFile.h"
-#include "platform/SoundFile.h"
+#include "formats/MidiFile.h"
+#include "formats/SoundFile.h"
 #include "platform/WaveInput.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testmedia;
-using platform::MidiFileEvent;
+using formats::MidiFileEvent;
 
 std::vector<MidiFileEvent> ReadMidi(const Bytes& file, std::string* problem = nullptr) {
     std::vector<MidiFileEvent> events;
     std::string said;
-    const bool read = platform::ReadMidiFileBytes(file, events, said);
+    const bool read = formats::ReadMidiFileBytes(file, events, said);
     if (problem)
         *problem = read ? std::string("read") : said;
     else
@@ -142,7 +142,7 @@ class SoundFileTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder); }
 
     // Everything the file gives, read in pieces of an odd size.
-    static Bytes ReadAll(platform::SoundFileReader& sound) {
+    static Bytes ReadAll(formats::SoundFileReader& sound) {
         Bytes all;
         std::uint8_t piece[77];
         for (std::size_t n; (n = sound.Read(piece, sizeof piece)) > 0;)
@@ -150,10 +150,10 @@ class SoundFileTest : public ::testing::Test {
         EXPECT_EQ(sound.Read(piece, sizeof piece), 0u) << "and nothing after the end";
         return all;
     }
-    std::unique_ptr<platform::SoundFileReader> Open(const Bytes& file) {
+    std::unique_ptr<formats::SoundFileReader> Open(const Bytes& file) {
         WriteBytes(folder / "sound.wav", file);
         std::string problem;
-        auto sound = platform::SoundFileReader::Open((folder / "sound.wav").string(), problem);
+        auto sound = formats::SoundFileReader::Open((folder / "sound.wav").string(), problem);
         EXPECT_TRUE(sound) << problem;
         return sound;
     }
@@ -206,19 +206,19 @@ TEST_F(SoundFileTest, ChannelsAreMixedAndTheRateConverted) {
 TEST_F(SoundFileTest, WhatIsNoSoundIsRefusedWithItsProblem) {
     std::string problem;
     WriteBytes(folder / "text.wav", Bytes{'h', 'e', 'l', 'l', 'o'});
-    EXPECT_FALSE(platform::SoundFileReader::Open((folder / "text.wav").string(), problem));
+    EXPECT_FALSE(formats::SoundFileReader::Open((folder / "text.wav").string(), problem));
     EXPECT_EQ(problem.rfind("it is not a sound file that can be read (", 0), 0u) << problem;
-    EXPECT_FALSE(platform::SoundFileReader::Open((folder / "gone.wav").string(), problem));
+    EXPECT_FALSE(formats::SoundFileReader::Open((folder / "gone.wav").string(), problem));
     EXPECT_EQ(problem, "No such file or directory");
-    EXPECT_FALSE(platform::SoundFileReader::Open(folder.string(), problem));
+    EXPECT_FALSE(formats::SoundFileReader::Open(folder.string(), problem));
     EXPECT_EQ(problem, "it is a folder");
     // Beyond what the converter can bring to 16384 Hz (256 times either way).
     WriteBytes(folder / "fast.wav", WavFile(5000000, 1, 8, {128, 128}));
-    EXPECT_FALSE(platform::SoundFileReader::Open((folder / "fast.wav").string(), problem));
+    EXPECT_FALSE(formats::SoundFileReader::Open((folder / "fast.wav").string(), problem));
     EXPECT_EQ(problem, "its sample rate of 5000000 Hz is too far from 16384 Hz to convert");
     // From memory, the same.
     const Bytes bytes = WavFile(16384, 1, 8, {1, 2, 3});
-    auto sound = platform::SoundFileReader::OpenBytes(bytes, problem);
+    auto sound = formats::SoundFileReader::OpenBytes(bytes, problem);
     ASSERT_TRUE(sound) << problem;
     EXPECT_EQ(ReadAll(*sound), (Bytes{1, 2, 3}));
 }
@@ -343,7 +343,7 @@ TEST(RenderFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
                 continue;
             const Bytes bytes = ReadBytes(entry.path());
             std::string problem;
-            const auto sound = platform::SoundFileReader::OpenBytes(bytes, problem);
+            const auto sound = formats::SoundFileReader::OpenBytes(bytes, problem);
             if (seed) {
                 ASSERT_TRUE(sound) << entry.path() << ": " << problem;
                 ++seeds;
@@ -360,7 +360,7 @@ TEST(RenderFuzzInputs, SeedsReadAndKeptInputsReadWithoutHarm) {
                 continue;
             std::vector<MidiFileEvent> events;
             std::string problem;
-            const bool read = platform::ReadMidiFileBytes(ReadBytes(entry.path()), events, problem);
+            const bool read = formats::ReadMidiFileBytes(ReadBytes(entry.path()), events, problem);
             if (seed) {
                 EXPECT_TRUE(read) << entry.path() << ": " << problem;
                 EXPECT_FALSE(events.empty()) << entry.path();

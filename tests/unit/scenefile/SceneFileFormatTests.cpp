@@ -4,8 +4,8 @@
 // whole, and the lock tells a running owner from a gone one.
 #include "document/SceneFile.h"
 #include "document/SceneLoading.h"
+#include "formats/Json.h"
 #include "platform/Files.h"
-#include "platform/Json.h"
 #include "scene/SceneFields.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::JsonValue;
+using formats::JsonValue;
 
 double FromBits(std::uint64_t bits) {
     return std::bit_cast<double>(bits);
@@ -37,7 +37,7 @@ std::vector<double> ThroughText(const std::vector<double>& values) {
     JsonValue list = JsonValue::Array();
     for (double value : values)
         list.Append(SceneNumber(value));
-    const std::optional<JsonValue> read = platform::ParseJson(platform::WriteJson(list));
+    const std::optional<JsonValue> read = formats::ParseJson(formats::WriteJson(list));
     EXPECT_TRUE(read);
     std::vector<double> back;
     for (const JsonValue& item : read ? read->Items() : std::vector<JsonValue>{}) {
@@ -97,15 +97,15 @@ TEST(SceneJson, TextsKeepTheirBytesAndDocumentsTheirOrder) {
     document.Set("alpha", JsonValue::Integer(-7));
     document.Set("list", JsonValue::Array());
     document.Set("alpha", JsonValue::Integer(9)); // keeps its place
-    const std::string text = platform::WriteJson(document);
-    const std::optional<JsonValue> read = platform::ParseJson(text);
+    const std::string text = formats::WriteJson(document);
+    const std::optional<JsonValue> read = formats::ParseJson(text);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->Members().size(), 3u);
     EXPECT_EQ(read->Members()[0].first, "zeta");
     EXPECT_EQ(read->Members()[1].first, "alpha");
     EXPECT_EQ(read->Find("zeta")->AsString(), "quote \" backslash \\ tab \t newline \n é ♪");
     EXPECT_EQ(read->Find("alpha")->AsInteger(), 9);
-    EXPECT_EQ(platform::WriteJson(*read), text);
+    EXPECT_EQ(formats::WriteJson(*read), text);
 }
 
 TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
@@ -121,12 +121,12 @@ TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
         {"{\"a\": 1} {}", 1, 10, false, false},
         {"{\"a\": \"\xff\"}", 1, 8, false, false},
         {"[1e400]", 1, 6, false, false},
-        {std::string(platform::MaxJsonDepth + 1, '['), 1, 1, false, false},
+        {std::string(formats::MaxJsonDepth + 1, '['), 1, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        platform::JsonError error;
-        EXPECT_FALSE(platform::ParseJson(c.Text, &error));
+        formats::JsonError error;
+        EXPECT_FALSE(formats::ParseJson(c.Text, &error));
         EXPECT_EQ(error.Line, c.Line);
         EXPECT_EQ(error.Column, c.Column);
         EXPECT_EQ(error.EndedEarly, c.EndedEarly);
@@ -135,8 +135,8 @@ TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
     }
     // As deep as allowed still reads.
     const std::string deepest =
-        std::string(platform::MaxJsonDepth, '[') + std::string(platform::MaxJsonDepth, ']');
-    EXPECT_TRUE(platform::ParseJson(deepest));
+        std::string(formats::MaxJsonDepth, '[') + std::string(formats::MaxJsonDepth, ']');
+    EXPECT_TRUE(formats::ParseJson(deepest));
 }
 
 // What a modifier's hook reads for the parameter it drives: one of its

@@ -25,7 +25,7 @@
 
 namespace {
 
-using platform::DecodedBitmap;
+using formats::DecodedBitmap;
 
 // A picture whose red is 20 per column and 60 per row, green and blue fixed
 // markers, so a misplaced or swapped byte shows.
@@ -216,8 +216,8 @@ TEST_F(TextureLibrary, ClipboardPictureTooLargeSaysMemoryAllocationFailed) {
     platform::headless::SetClipboardBitmap(Picture(3, 2));
     ASSERT_TRUE(LoadTextureFromClipboard(texture));
     platform::headless::SetClipboardBitmap(
-        platform::DecodedBitmap{platform::MaxBitmapSide + 1, 1,
-                                std::vector<std::uint8_t>(4 * (platform::MaxBitmapSide + 1))});
+        formats::DecodedBitmap{formats::MaxBitmapSide + 1, 1,
+                               std::vector<std::uint8_t>(4 * (formats::MaxBitmapSide + 1))});
     EXPECT_FALSE(LoadTextureFromClipboard(texture));
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{"Memory allocation failed"});
     EXPECT_EQ(texture.Pixels, nullptr);
@@ -295,7 +295,7 @@ TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
     std::vector<std::uint8_t> truncated = Bmp24(5, 2);
     truncated.resize(truncated.size() - 3);
     bmptest::BmpLayout huge;
-    huge.Width = platform::MaxBitmapSide + 1;
+    huge.Width = formats::MaxBitmapSide + 1;
     huge.Height = 1;
     huge.BitsPerPixel = 1;
     huge.Palette = {{0, 0, 0}, {255, 255, 255}};

@@ -456,6 +456,80 @@ TEST_F(WindowSystemTest, AClassDecidesClickThroughAndTheHeightItsWindowsGet) {
     EXPECT_EQ(WindowFromPoint(centre(solid)), solid);
 }
 
+// What the keyboard brought to the windows of the test's classes, in order.
+struct Heard {
+    WindowHandle Window{};
+    std::string What;
+};
+std::vector<Heard> KeyboardHeard;
+
+LResult KeyboardProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+        KeyboardHeard.push_back({window, message == WM_KEYDOWN ? "WM_KEYDOWN" : "WM_CHAR"});
+    return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+// The keyboard reaches the focused window through its class's hooks: keys
+// with their modifiers, typed text and the arrival by Tab. A class without
+// hooks hears nothing of them, not even as messages.
+TEST_F(WindowSystemTest, TheFocusedWindowsClassHooksGetTheKeyboardAndAClassWithoutNone) {
+    KeyboardHeard.clear();
+    ASSERT_TRUE(RegisterWindowClass(WindowClass{
+        .Name = "Keyed",
+        .Proc = KeyboardProc,
+        .KeyPressed =
+            [](WindowHandle window, WParam key, WParam keys) {
+                KeyboardHeard.push_back(
+                    {window, "key " + std::to_string(key) + " keys " + std::to_string(keys)});
+                return true;
+            },
+        .TextTyped =
+            [](WindowHandle window, std::string_view text) {
+                KeyboardHeard.push_back({window, "text " + std::string(text)});
+            },
+        .FocusedByTab =
+            [](WindowHandle window) {
+                KeyboardHeard.push_back({window, "tab"});
+            },
+    }));
+    ASSERT_TRUE(RegisterWindowClass(WindowClass{.Name = "Deaf", .Proc = KeyboardProc}));
+    WindowHandle parent = MakeWindow();
+    auto child = [&](const char* className, int x) {
+        WindowCreateInfo info;
+        info.ClassName = className;
+        info.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        info.X = x;
+        info.Width = 40;
+        info.Height = 20;
+        info.Parent = parent;
+        return CreateWindowObject(info);
+    };
+    WindowHandle keyed = child("Keyed", 10);
+    WindowHandle deaf = child("Deaf", 60);
+
+    FocusControl(keyed);
+    PressKey(VK_LEFT, MK_SHIFT);
+    TypeIntoFocus("h\xC3\xA9");
+    FocusControl(deaf);
+    PressKey(VK_LEFT);
+    PressKey(VK_RETURN);
+    TypeIntoFocus("x");
+    PressTab(parent);
+    ASSERT_EQ(GetFocus(), keyed);
+    PressTab(parent);
+    ASSERT_EQ(GetFocus(), deaf);
+
+    const std::string left = "key " + std::to_string(VK_LEFT);
+    const std::vector<std::string> expected = {left + " keys " + std::to_string(MK_SHIFT),
+                                               "text h\xC3\xA9", "tab"};
+    std::vector<std::string> heard;
+    for (const Heard& h : KeyboardHeard) {
+        EXPECT_EQ(h.Window, keyed) << h.What;
+        heard.push_back(h.What);
+    }
+    EXPECT_EQ(heard, expected);
+}
+
 // What one start registered, queued or made is gone after a shutdown: a test
 // binary runs all its cases in one process, each from the same start.
 TEST_F(WindowSystemTest, ShutdownForgetsClassesMenusAndScriptedSteps) {

@@ -1,6 +1,6 @@
 // The one definition of stb_image in the program. The bitmap decoder uses its
-// BMP reader; the desktop backend decodes clipboard pictures in PNG and BMP
-// with it (JPEG goes through libjpeg-turbo).
+// BMP reader, the PNG decoder its PNG reader, and clipboard pictures in PNG
+// and BMP are decoded with it (JPEG goes through libjpeg-turbo).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -1,6 +1,4 @@
-#include "platform/Png.h"
-
-#include "platform/Files.h"
+#include "formats/Png.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -9,15 +7,10 @@
 #include <cstring>
 #include <memory>
 
-namespace platform {
+namespace formats {
 namespace {
 
 constexpr std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// The largest PNG file worth reading: the largest picture stored without
-// compression, with room for its chunks.
-constexpr std::size_t MaxPngFileSize =
-    static_cast<std::size_t>(MaxBitmapSide) * (MaxBitmapSide * 4 + 1) + (1u << 20);
 
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
@@ -63,13 +56,4 @@ BitmapError DecodePngBytes(std::span<const std::uint8_t> bytes, DecodedBitmap& o
     return BitmapError::None;
 }
 
-BitmapError LoadPngFile(const std::string& path, DecodedBitmap& out, const BitmapSizeCheck& fits) {
-    out = DecodedBitmap{};
-    std::vector<std::uint8_t> bytes;
-    std::string problem;
-    if (!ReadFileBytes(path, MaxPngFileSize, bytes, problem))
-        return BitmapError::CouldNotLoad;
-    return DecodePngBytes(bytes, out, fits);
-}
-
-} // namespace platform
+} // namespace formats

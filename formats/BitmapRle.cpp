@@ -1,11 +1,11 @@
 // RLE8 and RLE4 bitmap streams. Every read is checked against the stream and
 // every write against the picture; pixels the stream skips keep colour 0.
-#include "platform/BitmapFormat.h"
+#include "formats/BitmapFormat.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::bitmap {
+namespace formats::bitmap {
 namespace {
 
 // The drawing position of a stream, bottom row first; pixels past a row's
@@ -135,4 +135,4 @@ BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out) {
     });
 }
 
-} // namespace platform::bitmap
+} // namespace formats::bitmap

@@ -1,6 +1,4 @@
-#include "platform/SoundFile.h"
-
-#include "platform/WaveInput.h"
+#include "formats/SoundFile.h"
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -15,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace formats {
 namespace {
 
 // Frames of the file read at a time, and converted samples made at a time.
@@ -45,7 +43,7 @@ std::uint8_t CaptureSample(float value) {
 struct SoundFileReader::State {
     SNDFILE* File = nullptr;
     SF_INFO Info{};
-    // None when the file is at the capture rate already.
+    // None when the file is at ConvertedSampleRate already.
     SRC_STATE* Converter = nullptr;
     double Ratio = 1;
 
@@ -165,7 +163,7 @@ sf_count_t BytesTell(void* user) {
 }
 
 // The file opened into the state is checked and its conversion set up; false
-// with the problem when it cannot be turned into the capture format.
+// with the problem when it cannot be turned into the converted format.
 bool Prepare(SoundFileReader::State& state, std::string& problem) {
     const SF_INFO& info = state.Info;
     if (info.channels < 1 || info.channels > MaxChannels) {
@@ -178,12 +176,12 @@ bool Prepare(SoundFileReader::State& state, std::string& problem) {
     }
     state.Frames.resize(static_cast<std::size_t>(ChunkFrames) *
                         static_cast<std::size_t>(info.channels));
-    if (info.samplerate == WaveSampleRate)
+    if (info.samplerate == ConvertedSampleRate)
         return true;
-    state.Ratio = static_cast<double>(WaveSampleRate) / info.samplerate;
+    state.Ratio = static_cast<double>(ConvertedSampleRate) / info.samplerate;
     if (!src_is_valid_ratio(state.Ratio)) {
         problem = "its sample rate of " + std::to_string(info.samplerate) + " Hz is too far from " +
-                  std::to_string(WaveSampleRate) + " Hz to convert";
+                  std::to_string(ConvertedSampleRate) + " Hz to convert";
         return false;
     }
     int error = 0;
@@ -268,4 +266,4 @@ int SoundFileReader::FileChannels() const {
     return Converting->Info.channels;
 }
 
-} // namespace platform
+} // namespace formats

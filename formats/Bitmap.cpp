@@ -1,9 +1,9 @@
 // Windows bitmap files. The headers are read and checked here; uncompressed
 // pixels are decoded by stb_image from a canonical copy of the file, RLE8 and
 // RLE4 by our own decoder (BitmapRle.cpp).
-#include "platform/Bitmap.h"
+#include "formats/Bitmap.h"
 
-#include "platform/BitmapFormat.h"
+#include "formats/BitmapFormat.h"
 
 #include <stb/stb_image.h>
 
@@ -11,21 +11,15 @@
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
-namespace platform {
+namespace formats {
 namespace bitmap {
 namespace {
 
 constexpr std::size_t FileHeaderSize = 14;
 constexpr std::size_t CoreHeaderSize = 12;
 constexpr std::size_t InfoHeaderSize = 40;
-// The largest file worth reading: a picture of the largest side at 32 bits,
-// with every header and a full palette.
-constexpr std::uintmax_t MaxFileSize =
-    static_cast<std::uintmax_t>(MaxBitmapSide) * MaxBitmapSide * 4 + 4096;
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
@@ -291,23 +285,4 @@ BitmapError DecodeBitmapBytes(std::span<const std::uint8_t> bytes, DecodedBitmap
     return decoded;
 }
 
-BitmapError LoadBitmapFile(const std::string& path, DecodedBitmap& out,
-                           const BitmapSizeCheck& fits) {
-    out = DecodedBitmap{};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return BitmapError::CouldNotLoad;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > bitmap::MaxFileSize)
-        return BitmapError::CouldNotLoad;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return BitmapError::CouldNotLoad;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!bytes.empty() &&
-        !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return BitmapError::CouldNotLoad;
-    return DecodeBitmapBytes(bytes, out, fits);
-}
-
-} // namespace platform
+} // namespace formats

@@ -2,13 +2,13 @@
 // decoded. Internal to the bitmap decoder.
 #pragma once
 
-#include "platform/Bitmap.h"
+#include "formats/Picture.h"
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-namespace platform::bitmap {
+namespace formats::bitmap {
 
 inline constexpr std::uint32_t BI_RGB = 0;
 inline constexpr std::uint32_t BI_RLE8 = 1;
@@ -48,4 +48,4 @@ BitmapError ReadLayout(std::span<const std::uint8_t> bytes, BitmapLayout& layout
 // the picture.
 BitmapError DecodeRle(const BitmapLayout& layout, DecodedBitmap& out);
 
-} // namespace platform::bitmap
+} // namespace formats::bitmap

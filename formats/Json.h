@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace formats {
 
 class JsonValue {
   public:
@@ -87,4 +87,4 @@ std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error = nul
 // are not UTF-8 are written as U+FFFD.
 std::string WriteJson(const JsonValue& value);
 
-} // namespace platform
+} // namespace formats

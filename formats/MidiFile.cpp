@@ -1,11 +1,9 @@
-#include "platform/MidiFile.h"
-
-#include "platform/Files.h"
+#include "formats/MidiFile.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace platform {
+namespace formats {
 namespace {
 
 // Microseconds a quarter note lasts until the file sets a tempo.
@@ -265,12 +263,4 @@ bool ReadMidiFileBytes(std::span<const std::uint8_t> bytes, std::vector<MidiFile
     return true;
 }
 
-bool ReadMidiFile(const std::string& path, std::vector<MidiFileEvent>& events,
-                  std::string& problem) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, MaxMidiFileBytes, bytes, problem))
-        return false;
-    return ReadMidiFileBytes(bytes, events, problem);
-}
-
-} // namespace platform
+} // namespace formats

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace formats {
 
 // The largest MIDI file read; real ones are a few hundred kilobytes.
 inline constexpr std::size_t MaxMidiFileBytes = std::size_t{8} << 20;
@@ -28,7 +28,5 @@ struct MidiFileEvent {
 // in a few words when it is no MIDI file this can read.
 bool ReadMidiFileBytes(std::span<const std::uint8_t> bytes, std::vector<MidiFileEvent>& events,
                        std::string& problem);
-bool ReadMidiFile(const std::string& path, std::vector<MidiFileEvent>& events,
-                  std::string& problem);
 
-} // namespace platform
+} // namespace formats

@@ -1,7 +1,8 @@
 // Sound files (WAV, FLAC, Ogg and the other formats libsndfile reads) read
-// as the capture format: unsigned 8-bit mono samples (128 is silence) at
-// WaveSampleRate, the channels mixed down and the rate converted on the way,
-// a piece at a time, so a long file never has to fit in memory.
+// as unsigned 8-bit mono samples (128 is silence) at ConvertedSampleRate, the
+// channels mixed down and the rate converted on the way, a piece at a time,
+// so a long file never has to fit in memory. That is the format of the sound
+// captured from the machine's inputs, so a file can stand in for one.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,10 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace formats {
+
+// The rate every file is converted to, in samples a second.
+inline constexpr int ConvertedSampleRate = 16384;
 
 class SoundFileReader {
   public:
@@ -41,4 +45,4 @@ class SoundFileReader {
     std::unique_ptr<State> Converting;
 };
 
-} // namespace platform
+} // namespace formats

@@ -1,7 +1,7 @@
 // The JSON library reads through its event interface straight into our own
 // value tree (so nesting is bounded before anything deep is built), and writes
 // from a copy of the tree in its ordered form.
-#include "platform/Json.h"
+#include "formats/Json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +9,7 @@
 #include <exception>
 #include <limits>
 
-namespace platform {
+namespace formats {
 
 JsonValue JsonValue::Boolean(bool value) {
     JsonValue v;
@@ -349,4 +349,4 @@ std::string WriteJson(const JsonValue& value) {
     return text;
 }
 
-} // namespace platform
+} // namespace formats
