@@ -28,7 +28,7 @@ TEST_F(FreshStartTest, EveryLayerStartsAsAtTheFirstStart) {
     SelectListEntry(GetDialogItem(OpenPage, SourceList), 0);
     ClickButton(GetDialogItem(OpenPage, EnabledBox));
     Select(RootItem("Textures"));
-    headless::SetClipboardBitmap(platform::DecodedBitmap{1, 1, {10, 20, 30, 255}});
+    headless::SetClipboardBitmap(formats::DecodedBitmap{1, 1, {10, 20, 30, 255}});
     ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
     Select(NewSurfaceWithSineCurve());
     Click(hw::NewPresetButton);
