@@ -3,6 +3,8 @@
 #include "document/DocumentPrivateState.h"
 #include "document/RecoveryCopy.h"
 
+// UI thread only. The writer's thread reaches only the job it was handed,
+// under RecoveryCopyWriter::Mutex.
 DocumentPrivateState DocumentPrivate;
 RecoveryCopyWriter RecoveryWriter;
 

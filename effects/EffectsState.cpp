@@ -2,6 +2,7 @@
 
 #include "effects/EffectsPrivateState.h"
 
+// UI thread only.
 EffectsPrivateState EffectsPrivate;
 
 void ResetEffectsState() {
