@@ -365,13 +365,25 @@ void BeforeSceneReplaced() {
     ClearSelection();
 }
 
-// A closed window builds all of it when it is made again.
+// Expands the item and every item under it that has children; the tree
+// leaves those without children as they are.
+void ExpandItemAndBelow(WindowHandle tree, TreeItem item) {
+    TreeExpand(tree, item, TVE_EXPAND);
+    for (TreeItem child = TreeGetChild(tree, item); child; child = TreeGetNextSibling(tree, child))
+        ExpandItemAndBelow(tree, child);
+}
+
+// A closed window builds all of it when it is made again. The opened scene
+// shows every effect and modifier at once, as a scene built by hand is left
+// once the user has reached each of its objects.
 void AfterSceneReplaced() {
     if (!HierarchyWindowHandle || !IsWindow(HierarchyWindowHandle))
         return;
     const WindowHandle tree = TreeOf(HierarchyWindowHandle);
-    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next) {
         surface->AddToTree(tree, TVI_ROOT);
+        ExpandItemAndBelow(tree, FindItemByDatum(tree, 0, TreeDatumOf(surface)));
+    }
     ShowPresetListAgain(HierarchyWindowHandle);
     FillPresetList(HierarchyWindowHandle);
     EnablePresetList(HierarchyWindowHandle);
