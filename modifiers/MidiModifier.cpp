@@ -5,6 +5,7 @@
 #include "resources/MidiModifierPageTemplate.h"
 #include "scene/FrameClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,8 +33,19 @@ double MidiModifier::NoteValue(std::uint8_t note) const {
     // end rather than as a division by zero.
     if (HighNote == LowNote)
         return LowParam;
-    return LowParam + (HighParam - LowParam) / static_cast<double>(HighNote - LowNote) *
-                          (static_cast<int>(note) - static_cast<int>(LowNote));
+    const double width = static_cast<double>(HighNote - LowNote);
+    const int steps = static_cast<int>(note) - static_cast<int>(LowNote);
+    const double value = LowParam + (HighParam - LowParam) / width * steps;
+    if (std::isfinite(value) || !std::isfinite(LowParam) || !std::isfinite(HighParam))
+        return value;
+    // Ends so far apart that their difference overflows: each end weighted by
+    // its share of the way is no larger than the end itself, so nothing
+    // overflows, and the value is kept between the ends, which rounding could
+    // step past. Ordinary ranges never come here and keep their values to the
+    // bit.
+    const double share = steps / width;
+    const double mixed = (1 - share) * LowParam + share * HighParam;
+    return std::clamp(mixed, std::min(LowParam, HighParam), std::max(LowParam, HighParam));
 }
 
 double MidiModifier::Output() const {

@@ -4,8 +4,10 @@
 #include "ModifierHarness.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <variant>
 
 namespace modifiertest {
@@ -147,6 +149,81 @@ TEST_F(MidiModifierTest, NoteRangesMapOntoValueRanges) {
         // The glide ends at 3.141592, a hair short of the whole target.
         EXPECT_NEAR(Frame(midi, 0.3)[0], c.Expected, 1e-9);
         EXPECT_FALSE(std::isnan(midi.TargetValue));
+    }
+}
+
+// A note's value under ordinary ranges, to the bit, as the mapping has always
+// given it (rounding included, e.g. 12.9 at the high end comes out one unit
+// in the last place above it).
+TEST_F(MidiModifierTest, OrdinaryRangesKeepTheirValuesToTheBit) {
+    struct Case {
+        int LowNote, HighNote;
+        double LowParam, HighParam;
+        int Note;
+        double Expected;
+    };
+    const Case cases[] = {
+        {36, 84, -1, 1, 37, -0x1.eaaaaaaaaaaabp-1},
+        {36, 84, -1, 1, 50, -0x1.aaaaaaaaaaaacp-2},
+        {36, 84, -1, 1, 83, 0x1.eaaaaaaaaaaaap-1},
+        {0, 127, 0.1, 0.7, 33, 0x1.060c183060c18p-2},
+        {48, 72, 2, -2, 55, 0x1.aaaaaaaaaaaacp-1},
+        {21, 108, -3.7, 12.9, 64, 0x1.204b542804b55p+2},
+        {21, 108, -3.7, 12.9, 108, 0x1.9cccccccccccep+3},
+        {60, 61, 1e-3, 1e3, 61, 0x1.f4p+9},
+        {0, 127, 1e300, -1e300, 1, 0x1.783eaf2b5de98p+996},
+        {0, 255, -1e307, 1e307, 200, 0x1.031ee9ffdab7bp+1019},
+        {40, 50, 0.3, 0.3, 47, 0x1.3333333333333p-2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.LowNote << ".." << c.HighNote << " onto " << c.LowParam << ".."
+                     << c.HighParam << ", note " << c.Note);
+        MidiModifier midi;
+        midi.LowNote = static_cast<std::uint8_t>(c.LowNote);
+        midi.HighNote = static_cast<std::uint8_t>(c.HighNote);
+        midi.LowParam = c.LowParam;
+        midi.HighParam = c.HighParam;
+        Deliver(midi, NoteOn(c.Note));
+        EXPECT_EQ(midi.TargetValue, c.Expected);
+    }
+}
+
+// Ends so far apart that their difference is beyond the largest double: every
+// note still has a number for its value, and its note off takes it away again.
+TEST_F(MidiModifierTest, RangesNearTheLargestDoubleStayFinite) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    struct Case {
+        double LowParam, HighParam;
+        int Note;
+        double Expected;
+    };
+    const Case cases[] = {
+        {-1e308, 1e308, 36, -1e308},
+        {-1e308, 1e308, 60, 0},
+        {-1e308, 1e308, 72, 5e307},
+        {-1e308, 1e308, 84, 1e308},
+        {1e308, -1e308, 48, 5e307},
+        {-Largest, Largest, 84, Largest},
+        {-Largest, Largest, 83, Largest * (23.0 / 24)},
+        {Largest, -Largest, 36, Largest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.LowParam << ".." << c.HighParam << ", note " << c.Note);
+        MidiModifier midi;
+        midi.TargetParameter = 0;
+        midi.LowParam = c.LowParam;
+        midi.HighParam = c.HighParam;
+        const double tolerance = 1e-12 * std::max(std::abs(c.LowParam), std::abs(c.HighParam));
+        Deliver(midi, NoteOn(c.Note));
+        EXPECT_NEAR(midi.TargetValue, c.Expected, tolerance);
+        const double output = Frame(midi, 0.3)[0];
+        EXPECT_TRUE(std::isfinite(output)) << output;
+        EXPECT_NEAR(output, c.Expected, tolerance);
+        Deliver(midi, NoteOff(c.Note));
+        EXPECT_EQ(midi.TargetValue, 0);
+        EXPECT_NEAR(Frame(midi, 0.3)[0], 0, tolerance);
     }
 }
 
