@@ -249,8 +249,12 @@ TEST_P(PageTemplates, MatchTheirTables) {
 
 TEST_P(PageTemplates, TheOpenedPageGivesEachTrackbarItsRange) {
     const PageCase& c = GetParam();
-    if (!c.Object)
-        GTEST_SKIP() << "no trackbar";
+    if (!c.Object) {
+        // A page without an object to open it for has no trackbar.
+        for (const DialogControl& control : c.Template().Controls)
+            EXPECT_NE(control.ClassName, TrackbarClass) << control.Id;
+        return;
+    }
     const std::unique_ptr<ParameterSet> object = c.Object();
     const WindowHandle page =
         CreateDialogFromTemplate(c.Template(), WindowHandle{}, PageDialogProc,
