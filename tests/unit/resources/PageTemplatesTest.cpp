@@ -250,7 +250,7 @@ TEST_P(PageTemplates, MatchTheirTables) {
 TEST_P(PageTemplates, TheOpenedPageGivesEachTrackbarItsRange) {
     const PageCase& c = GetParam();
     if (!c.Object) {
-        // A page without an object to open it for has no trackbar.
+        // A page whose table lists no trackbar has none.
         for (const DialogControl& control : c.Template().Controls)
             EXPECT_NE(control.ClassName, TrackbarClass) << control.Id;
         return;
