@@ -71,6 +71,11 @@ void MidiInputDevice::Close() {
     Enabled = 0;
 }
 
+// A listener unlinked without this wait may still be written by a walk that
+// read it just before; the window is a few instructions wide, and no ordinary
+// test sees it. Only the ThreadSanitizer step of scripts/test.sh does, on
+// MidiInputTest.ListenersComeAndGoWhileMessagesArrive: keep that test among
+// the ones it runs.
 void MidiInputDevice::WaitForCallback() const {
     const std::uint32_t epoch = CallbackEpoch.load();
     if ((epoch & 1) == 0)

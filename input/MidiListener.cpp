@@ -45,6 +45,7 @@ void AttachListener(MidiListener* listener, const void* record) {
     for (MidiInputDevice* r = MidiInputList; r; r = r->Next) {
         if (!UnlinkFrom(*r, listener))
             continue;
+        // Caught only under ThreadSanitizer when missing (see WaitForCallback).
         r->WaitForCallback();
         listener->Next.store(nullptr);
         detached = true;

@@ -116,6 +116,27 @@ TEST_F(WaveInputTest, UntickingStopsAtTheNextBufferWithALowAndAHighBeepForEach) 
     EXPECT_TRUE(Feed(1, Alternating(120, 136)));
 }
 
+// The buffer that comes back after unticking still counts: its sound moves
+// the estimate and the title before the capture stops.
+TEST_F(WaveInputTest, TheBufferAfterUntickingIsMeasuredOnceMore) {
+    const WindowHandle page = Enable("Alpha Line");
+    ASSERT_TRUE(Feed(1, Alternating(120, 136), 16));
+    ClickEnabled(page);
+    Block halves{};
+    for (std::size_t i = 0; i < halves.size(); ++i)
+        halves[i] = i < 32 ? 144 : 112;
+    ASSERT_TRUE(Feed(1, halves));
+    // Fifteen blocks of the alternation and this one: one jump of 32, every
+    // sample 16 from silence.
+    const double amplitude = 15 * 64 * 8 + 64 * 16;
+    const double slope = 15 * 63 * 16 + 32;
+    EXPECT_NEAR(RecordOf(1)->EstimatedFrequency.load(), slope / amplitude * 3216.990208, 1e-6);
+    EXPECT_TRUE(testsupport::PumpUntilFor([] { return GetWindowText(MainWindow) == "5600"; }, 5))
+        << GetWindowText(MainWindow);
+    ASSERT_TRUE(testsupport::PumpUntilFor([] { return headless::PlayedTones().size() >= 8; }, 5));
+    EXPECT_FALSE(headless::WaveInputStarted(1));
+}
+
 // Ticked and unticked again before any buffer came back: the capture still
 // stops, with its beeps, and a new tick opens a fresh one.
 TEST_F(WaveInputTest, TickingWhileStoppingReopensAfterTheBeeps) {

@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
             "OnePulseIsDamped",
             [](std::size_t b, std::size_t i) { return std::uint8_t(b == 5 && i < 32 ? 228 : 128); },
             3200, 100, 39.0625 / 3200 * 3216.990208},
+        // A slope sum of 384 lies just above the threshold: X is the sum
+        // itself, where the square would give 576.
+        HistoryCase{"TwoJumpsPassTheThreshold",
+                    [](std::size_t b, std::size_t i) {
+                        return std::uint8_t(b >= 2 ? 128 : i < 32 ? 224 : 32);
+                    },
+                    2 * 64 * 96, 384, 384.0 / (2 * 64 * 96) * 3216.990208},
         // Silence has no pitch: 0, never a NaN that would read as a number.
         HistoryCase{"AllSilence", [](std::size_t, std::size_t) { return std::uint8_t(128); }, 0, 0,
                     0.0}),

@@ -1,15 +1,18 @@
 #include "unit/bitmap/BmpBuilder.h"
 
+#include "platform/Gl.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/headless/Headless.h"
 #include "textures/Texture.h"
+#include "textures/TextureBinding.h"
 #include "textures/TextureList.h"
 #include "textures/TextureLoading.h"
 #include "textures/TextureSampling.h"
 #include "textures/TextureState.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -192,6 +195,46 @@ TEST_F(TextureLibrary, ListKeepsCreationOrderAndUnloadingDropsATexture) {
 
     UnloadAllTextures();
     EXPECT_EQ(TextureList, nullptr);
+}
+
+// Unloading gives the texture's name back to GL, on the headless backend's
+// real context: a name kept would hold the mipmaps until the program ends.
+TEST_F(TextureLibrary, UnloadingDeletesTheGlTexture) {
+    platform::RegisterWindowClass(platform::WindowClass{
+        .Name = "TextureGlWindow",
+        .Proc = [](platform::WindowHandle window, platform::Message message,
+                   platform::WParam wParam, platform::LParam lParam) {
+            return platform::DefaultWindowProc(window, message, wParam, lParam);
+        }});
+    platform::WindowCreateInfo info;
+    info.ClassName = "TextureGlWindow";
+    info.Style = platform::WS_POPUP | platform::WS_VISIBLE;
+    info.Width = 16;
+    info.Height = 16;
+    const platform::WindowHandle window = platform::CreateWindowObject(info);
+    ASSERT_TRUE(platform::MakeGlContextCurrent(window, platform::CreateGlContext(window)));
+
+    const DecodedBitmap bitmap = Picture(2, 2);
+    std::vector<GLuint> names;
+    for (int i = 0; i < 2; ++i) {
+        auto* texture = new Texture;
+        SetPixelsFromBitmap(*texture, &bitmap);
+        ASSERT_TRUE(BindTexture(*texture, false));
+        ASSERT_NE(texture->GlTexture, 0u);
+        names.push_back(texture->GlTexture);
+    }
+    ASSERT_TRUE(glIsTexture(names[0]));
+    ASSERT_TRUE(glIsTexture(names[1]));
+
+    Texture* first = TextureList;
+    UnloadTexture(first);
+    delete first;
+    EXPECT_FALSE(glIsTexture(names[0]));
+    EXPECT_TRUE(glIsTexture(names[1])) << "only the unloaded texture goes";
+    // As the program does when its main window closes.
+    UnloadAllTextures();
+    EXPECT_FALSE(glIsTexture(names[1]));
+    platform::DestroyWindowObject(window);
 }
 
 TEST_F(TextureLibrary, ClipboardPictureBecomesClipboardData) {
