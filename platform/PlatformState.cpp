@@ -11,8 +11,8 @@ PlatformState& Platform() {
 }
 
 LastingPlatformState& Lasting() {
-    static LastingPlatformState state;
-    return state;
+    static LastingPlatformState lasting;
+    return lasting;
 }
 
 std::atomic<bool> Interrupted{false};

@@ -17,8 +17,8 @@ DesktopState& Desktop() {
 
 // Never destroyed, not even at exit, for the clients of dead JACK servers.
 LastingDesktopState& LastingDesktop() {
-    static auto* state = new LastingDesktopState;
-    return *state;
+    static auto* lasting = new LastingDesktopState;
+    return *lasting;
 }
 
 void ResetDesktopState() {

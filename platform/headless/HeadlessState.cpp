@@ -13,8 +13,8 @@ HeadlessState& State() {
 }
 
 LastingHeadlessState& Lasting() {
-    static LastingHeadlessState state;
-    return state;
+    static LastingHeadlessState lasting;
+    return lasting;
 }
 
 void VirtualInput::Forget() {
