@@ -228,8 +228,11 @@ std::unique_ptr<SoundFileReader> SoundFileReader::OpenBytes(std::span<const std:
                                                             std::string& problem) {
     auto state = std::make_unique<State>();
     state->Bytes = bytes;
-    static SF_VIRTUAL_IO io{BytesLength, BytesSeek, BytesRead, BytesWrite, BytesTell};
-    state->File = sf_open_virtual(&io, SFM_READ, &state->Info, state.get());
+    // A constant: libsndfile takes the table by a pointer to non-const, but
+    // only reads it.
+    static const SF_VIRTUAL_IO io{BytesLength, BytesSeek, BytesRead, BytesWrite, BytesTell};
+    state->File =
+        sf_open_virtual(const_cast<SF_VIRTUAL_IO*>(&io), SFM_READ, &state->Info, state.get());
     if (!state->File) {
         problem = "it is not a sound file that can be read (" + LibraryReason(nullptr) + ")";
         return nullptr;

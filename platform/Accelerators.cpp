@@ -2,6 +2,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 
@@ -10,15 +11,11 @@
 namespace platform {
 namespace {
 
-struct AcceleratorTable {
-    WindowHandle Target{};
-    std::vector<Accelerator> Entries;
-};
+using detail::AcceleratorTable;
 
 // UI thread only.
 AcceleratorTable& Table() {
-    static AcceleratorTable table;
-    return table;
+    return detail::Platform().Accelerators;
 }
 
 } // namespace
@@ -44,10 +41,6 @@ bool TranslateAccelerator(WParam virtualKey, WParam keys) {
         return true;
     }
     return false;
-}
-
-void ResetAccelerators() {
-    Table() = AcceleratorTable{};
 }
 
 } // namespace detail

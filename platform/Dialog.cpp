@@ -4,6 +4,7 @@
 #include "platform/Backend.h"
 #include "platform/Check.h"
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 
@@ -15,18 +16,10 @@ namespace platform {
 namespace detail {
 namespace {
 
-// Dialog units to pixels; set by the backend when it starts. UI thread only.
-double Scale = 1.0;
-
-struct ModalEntry {
-    WindowHandle Window;
-    ModalKind Kind;
-};
 // The open modal operations, innermost last. UI thread only.
 std::vector<ModalEntry>& ModalStack() {
     AssertUiThread("modal operations");
-    static std::vector<ModalEntry> stack;
-    return stack;
+    return Platform().Dialogs.ModalStack;
 }
 
 DialogState* DialogOf(WindowHandle dialog) {
@@ -143,8 +136,12 @@ bool FocusIsInside(WindowHandle dialog) {
 // Steps a test queued to answer the coming modal operations. UI thread only.
 std::deque<std::function<void()>>& ModalSteps() {
     AssertUiThread("scripted modal steps");
-    static std::deque<std::function<void()>> steps;
-    return steps;
+    return Platform().Dialogs.ModalSteps;
+}
+
+// Dialog units to pixels; set by the backend when it starts. UI thread only.
+double& Scale() {
+    return Platform().Dialogs.Scale;
 }
 
 } // namespace
@@ -260,28 +257,22 @@ void RegisterDialogClass() {
     RegisterWindowClass(dialogClass);
 }
 
-void ResetDialogs() {
-    ModalStack().clear();
-    ModalSteps().clear();
-    Scale = 1.0;
-}
-
 } // namespace detail
 
 using namespace detail;
 
 double UiScale() {
-    return Scale;
+    return Scale();
 }
 void SetUiScale(double scale) {
-    Scale = scale > 0.1 ? scale : 1.0;
+    Scale() = scale > 0.1 ? scale : 1.0;
 }
 
 int DialogUnitsToPixelsX(int units) {
-    return static_cast<int>(std::lround(units * 6.0 * Scale / 4.0));
+    return static_cast<int>(std::lround(units * 6.0 * Scale() / 4.0));
 }
 int DialogUnitsToPixelsY(int units) {
-    return static_cast<int>(std::lround(units * 13.0 * Scale / 8.0));
+    return static_cast<int>(std::lround(units * 13.0 * Scale() / 8.0));
 }
 Rect DialogUnitsToPixels(int x, int y, int width, int height) {
     int left = DialogUnitsToPixelsX(x);

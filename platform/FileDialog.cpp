@@ -7,6 +7,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/NoCase.h"
+#include "platform/PlatformState.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -61,8 +62,7 @@ const DialogTemplate& FileDialogTemplate() {
 
 // The folder of the file chosen last, where the next dialog starts. UI thread only.
 std::string& LastChosenFolder() {
-    static std::string folder;
-    return folder;
+    return detail::Platform().LastChosenFolder;
 }
 
 struct ListedEntry {
@@ -446,13 +446,5 @@ void CancelFileDialog() {
     if (WindowHandle dialog = OpenFileDialogWindow())
         ClickButton(GetDialogItem(dialog, IDCANCEL));
 }
-
-namespace detail {
-
-void ResetFileDialogs() {
-    LastChosenFolder().clear();
-}
-
-} // namespace detail
 
 } // namespace platform

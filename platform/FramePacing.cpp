@@ -1,5 +1,7 @@
 #include "platform/FramePacing.h"
 
+#include "platform/PlatformState.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -26,8 +28,7 @@ namespace detail {
 
 // Read by InitializePlatform on the UI thread, before any backend starts.
 FrameRateSetting& FrameRate() {
-    static FrameRateSetting setting;
-    return setting;
+    return Lasting().FrameRate;
 }
 
 void ReadFrameRateSetting() {

@@ -1,27 +1,21 @@
 #include "platform/Image.h"
 
 #include "platform/Check.h"
+#include "platform/PlatformState.h"
 
 #include <map>
 
 namespace platform {
 namespace {
 
-struct StoredImage {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Rgba;
-};
+using detail::StoredImage;
 
 // Every image, by handle. UI thread only; images are made by the program and
 // live as long as it does (a shutdown of the window system keeps them).
 std::map<ImageHandle, StoredImage>& Images() {
     AssertUiThread("images");
-    static std::map<ImageHandle, StoredImage> images;
-    return images;
+    return detail::Lasting().Images;
 }
-
-ImageHandle NextImage = 1;
 
 } // namespace
 
@@ -29,7 +23,7 @@ ImageHandle CreateImage(int width, int height, std::vector<std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return 0;
-    ImageHandle handle = NextImage++;
+    ImageHandle handle = detail::Lasting().NextImage++;
     Images()[handle] = StoredImage{width, height, std::move(rgba)};
     return handle;
 }

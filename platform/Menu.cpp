@@ -4,6 +4,7 @@
 #include "platform/Check.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -18,22 +19,13 @@ namespace {
 // Every menu and the open one belong to the UI thread.
 std::map<MenuHandle, std::vector<MenuItem>>& Menus() {
     AssertUiThread("menus");
-    static std::map<MenuHandle, std::vector<MenuItem>> menus;
-    return menus;
+    return Platform().Menus.Menus;
 }
-// Not reset with the rest, so that a handle from an earlier start names nothing.
-MenuHandle NextMenu = 1;
 
-struct OpenState {
-    WindowHandle Window{};
-    MenuHandle Menu = 0;
-    bool Done = false;
-    // An item was chosen; its id may be 0, which is a command like any other.
-    bool Picked = false;
-    int Chosen = 0;
-};
 // The menu open now. UI thread only.
-OpenState Open;
+OpenMenuState& Open() {
+    return Platform().Menus.Open;
+}
 
 LResult MenuWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     if (message == WM_CLOSE) {
@@ -51,15 +43,10 @@ constexpr int MenuWidth = 150;
 } // namespace
 
 OpenMenu CurrentOpenMenu() {
-    if (!Open.Window || !IsWindow(Open.Window))
+    if (!Open().Window || !IsWindow(Open().Window))
         return OpenMenu{};
-    auto it = Menus().find(Open.Menu);
-    return OpenMenu{Open.Window, Open.Menu, it == Menus().end() ? nullptr : &it->second};
-}
-
-void ResetMenus() {
-    Menus().clear();
-    Open = OpenState{};
+    auto it = Menus().find(Open().Menu);
+    return OpenMenu{Open().Window, Open().Menu, it == Menus().end() ? nullptr : &it->second};
 }
 
 } // namespace detail
@@ -67,13 +54,13 @@ void ResetMenus() {
 using namespace detail;
 
 MenuHandle CreatePopupMenu() {
-    MenuHandle handle = NextMenu++;
+    MenuHandle handle = Lasting().NextMenu++;
     Menus()[handle];
     return handle;
 }
 
 bool DestroyMenu(MenuHandle menu) {
-    if (Open.Menu == menu && Open.Window)
+    if (Open().Menu == menu && Open().Window)
         DismissMenu();
     return Menus().erase(menu) != 0;
 }
@@ -97,7 +84,7 @@ int GetMenuItemCount(MenuHandle menu) {
 
 int TrackPopupMenu(MenuHandle menu, std::uint32_t flags, int x, int y, WindowHandle owner) {
     auto it = Menus().find(menu);
-    if (it == Menus().end() || Open.Window)
+    if (it == Menus().end() || Open().Window)
         return 0;
     WindowClass menuClass;
     menuClass.Name = std::string(MenuClass);
@@ -117,19 +104,19 @@ int TrackPopupMenu(MenuHandle menu, std::uint32_t flags, int x, int y, WindowHan
     info.Width = static_cast<int>(MenuWidth * scale);
     info.Height = static_cast<int>(height * scale);
     info.Parent = owner;
-    Open = OpenState{};
-    Open.Menu = menu;
+    Open() = OpenMenuState{};
+    Open().Menu = menu;
     WindowHandle window = CreateWindowObject(info);
     if (!window) {
-        Open = OpenState{};
+        Open() = OpenMenuState{};
         return 0;
     }
-    Open.Window = window;
+    Open().Window = window;
     ShowWindow(window, SW_SHOWNOACTIVATE);
-    RunModalLoop(window, ModalKind::Menu, [] { return Open.Done; });
-    bool picked = Open.Done && Open.Picked;
-    int chosen = picked ? Open.Chosen : 0;
-    Open = OpenState{};
+    RunModalLoop(window, ModalKind::Menu, [] { return Open().Done; });
+    bool picked = Open().Done && Open().Picked;
+    int chosen = picked ? Open().Chosen : 0;
+    Open() = OpenMenuState{};
     if (IsWindow(window))
         DestroyWindowObject(window);
     if (flags & TPM_RETURNCMD)
@@ -141,9 +128,9 @@ int TrackPopupMenu(MenuHandle menu, std::uint32_t flags, int x, int y, WindowHan
 }
 
 void ChooseMenuItemByText(std::string_view text) {
-    if (!Open.Window || Open.Done)
+    if (!Open().Window || Open().Done)
         return;
-    auto it = Menus().find(Open.Menu);
+    auto it = Menus().find(Open().Menu);
     if (it == Menus().end())
         return;
     for (const MenuItem& item : it->second) {
@@ -155,9 +142,9 @@ void ChooseMenuItemByText(std::string_view text) {
 }
 
 void ChooseMenuItem(int id) {
-    if (!Open.Window || Open.Done)
+    if (!Open().Window || Open().Done)
         return;
-    auto it = Menus().find(Open.Menu);
+    auto it = Menus().find(Open().Menu);
     if (it == Menus().end())
         return;
     bool present = std::any_of(it->second.begin(), it->second.end(), [id](const MenuItem& item) {
@@ -165,16 +152,16 @@ void ChooseMenuItem(int id) {
     });
     if (!present)
         return;
-    Open.Chosen = id;
-    Open.Picked = true;
-    Open.Done = true;
+    Open().Chosen = id;
+    Open().Picked = true;
+    Open().Done = true;
 }
 
 void DismissMenu() {
-    if (!Open.Window || Open.Done)
+    if (!Open().Window || Open().Done)
         return;
-    Open.Chosen = 0;
-    Open.Done = true;
+    Open().Chosen = 0;
+    Open().Done = true;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -15,8 +16,7 @@ namespace detail {
 namespace {
 
 std::map<std::uint32_t, MessageBoxInfo>& OpenBoxes() {
-    static std::map<std::uint32_t, MessageBoxInfo> boxes;
-    return boxes;
+    return Platform().MessageBoxes;
 }
 
 struct BoxButton {

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/PlatformState.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -16,11 +18,8 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// Set from the signal handler, read by the program's loop.
-std::atomic<bool> Interrupted{false};
-
 void OnInterrupt(int) {
-    Interrupted.store(true);
+    detail::Interrupted.store(true);
 }
 
 bool IsExecutableFile(const std::string& path) {
@@ -154,7 +153,7 @@ void CatchInterrupts() {
 }
 
 bool InterruptRequested() {
-    return Interrupted.load();
+    return detail::Interrupted.load();
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -20,7 +21,9 @@ using detail::FindWindow;
 using detail::Window;
 
 // The mouse buttons held down through MouseDown. UI thread only.
-WParam ButtonsHeld = 0;
+WParam& ButtonsHeld() {
+    return detail::Platform().ButtonsHeld;
+}
 
 WindowHandle TopLevelOf(WindowHandle window) {
     WindowHandle top = window;
@@ -76,7 +79,7 @@ void MouseMoveTo(Point screenPoint, WParam keys) {
         return;
     if (!GetCapture() && !IsWindowEnabled(TopLevelOf(target)))
         return;
-    SendMessage(target, WM_MOUSEMOVE, keys | ButtonsHeld, ClientPoint(target, screenPoint));
+    SendMessage(target, WM_MOUSEMOVE, keys | ButtonsHeld(), ClientPoint(target, screenPoint));
 }
 
 void MouseDown(Point screenPoint, MouseButton button, WParam keys) {
@@ -89,20 +92,20 @@ void MouseDown(Point screenPoint, MouseButton button, WParam keys) {
     WindowHandle top = TopLevelOf(target);
     if (top && GetActiveWindow() != top && !detail::CurrentOpenMenu().Window)
         SetActiveWindow(top);
-    ButtonsHeld |= ButtonFlag(button);
+    ButtonsHeld() |= ButtonFlag(button);
     Message message = button == MouseButton::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-    SendMessage(target, message, keys | ButtonsHeld, ClientPoint(target, screenPoint));
+    SendMessage(target, message, keys | ButtonsHeld(), ClientPoint(target, screenPoint));
 }
 
 void MouseUp(Point screenPoint, MouseButton button, WParam keys) {
     detail::SetCursorPosition(screenPoint);
-    bool wasHeld = (ButtonsHeld & ButtonFlag(button)) != 0;
-    ButtonsHeld &= ~ButtonFlag(button);
+    bool wasHeld = (ButtonsHeld() & ButtonFlag(button)) != 0;
+    ButtonsHeld() &= ~ButtonFlag(button);
     WindowHandle target = MouseTarget(screenPoint);
     if (!target || !wasHeld)
         return;
     Message message = button == MouseButton::Left ? WM_LBUTTONUP : WM_RBUTTONUP;
-    SendMessage(target, message, keys | ButtonsHeld, ClientPoint(target, screenPoint));
+    SendMessage(target, message, keys | ButtonsHeld(), ClientPoint(target, screenPoint));
     if (button == MouseButton::Right && IsWindow(target) && !GetCapture())
         SendMessage(target, WM_CONTEXTMENU, ToWParam(target),
                     MakeLParam(screenPoint.X, screenPoint.Y));
@@ -221,13 +224,5 @@ void QueueFileChoice(std::string_view path) {
 void QueueFileCancel() {
     QueueModalStep([] { CancelFileDialog(); });
 }
-
-namespace detail {
-
-void ResetMouseButtons() {
-    ButtonsHeld = 0;
-}
-
-} // namespace detail
 
 } // namespace platform

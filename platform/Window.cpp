@@ -6,6 +6,7 @@
 #include "platform/Check.h"
 #include "platform/FramePacing.h"
 #include "platform/Messages.h"
+#include "platform/PlatformState.h"
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
@@ -27,78 +28,26 @@ namespace platform {
 namespace detail {
 namespace {
 
-// Messages and tasks for the UI thread. Any thread adds, the UI thread takes;
-// every field is guarded by Mutex.
-struct PostedQueue {
-    std::mutex Mutex;
-    std::deque<QueuedMessage> Messages;
-    std::deque<std::function<void()>> Tasks;
-    bool QuitPending = false;
-    int QuitCode = 0;
-};
-
-// Window texts set from other threads, waiting for the UI thread to send them
-// as WM_SETTEXT; the latest text for a window replaces one still waiting. The
-// slots are made with the program, so a caller (a sound callback, many times
-// a second) only copies its text in under Mutex, held by either side just for
-// that copy: it never allocates and never waits for the UI thread's work.
-// Every field is guarded by Mutex, apart from Pending.
-struct PendingTexts {
-    // Room for every window a device thread may retitle at once.
-    static constexpr std::size_t SlotCount = 8;
-    struct Slot {
-        std::uint32_t Window = 0; // 0: the slot is free
-        std::size_t Length = 0;
-        std::array<char, CrossThreadTextCapacity> Text{};
-    };
-    std::mutex Mutex;
-    std::array<Slot, SlotCount> Slots{};
-    // Some slot is filled. Set under Mutex; the UI thread reads it without
-    // the lock to skip an empty table cheaply.
-    std::atomic<bool> Pending{false};
-};
-
-// The thread that called InitializePlatform last; read from any thread.
-std::atomic<std::thread::id>& UiThread() {
-    static std::atomic<std::thread::id> id{};
-    return id;
+// Everything the window system keeps belongs to the UI thread; S() checks
+// that it is the UI thread asking.
+WindowTable& S() {
+    AssertUiThread("the window system (windows, classes, focus, capture, the loop)");
+    return Platform().Windows;
 }
 
-// Everything else the window system keeps belongs to the UI thread; S()
-// checks that it is the UI thread asking.
-struct State {
-    bool Initialized = false;
-    std::map<std::uint32_t, std::unique_ptr<Window>> Windows;
-    std::unordered_map<std::string, WindowClass> Classes;
-    // Top-level windows, topmost first.
-    std::vector<WindowHandle> ZOrder;
-    std::uint32_t NextId = 1;
-    WindowHandle Capture{};
-    WindowHandle Focus{};
-    WindowHandle Active{};
-    Point Cursor{};
-    std::uint64_t Revision = 1;
-    int DefaultPositionCount = 0;
-    // Round-robin start for paints, so several invalid windows all get painted.
-    std::uint32_t LastPainted = 0;
-    int LastQuitCode = 0;
-    std::string StartError;
-};
-
-State& S() {
+// The handle counter and the revision, which outlive a shutdown; UI thread
+// only, as the rest.
+LastingPlatformState& Kept() {
     AssertUiThread("the window system (windows, classes, focus, capture, the loop)");
-    static State state;
-    return state;
+    return Lasting();
 }
 
 PostedQueue& Queue() {
-    static PostedQueue queue;
-    return queue;
+    return Platform().Queue;
 }
 
 PendingTexts& Texts() {
-    static PendingTexts texts;
-    return texts;
+    return Platform().Texts;
 }
 
 // The longest prefix of text that fits in a slot and does not split a UTF-8
@@ -171,30 +120,8 @@ bool SendPendingTexts() {
     return sent;
 }
 
-void ClearPendingTexts() {
-    PendingTexts& texts = Texts();
-    std::lock_guard lock(texts.Mutex);
-    for (PendingTexts::Slot& slot : texts.Slots)
-        slot.Window = 0;
-    texts.Pending = false;
-}
-
-// The UI signals. Handler and Context belong to the UI thread; Raised is set
-// by any thread and taken by the UI thread, and AnyRaised tells the loop that
-// some signal waits without looking at every one.
-struct UiSignals {
-    struct Entry {
-        UiSignalHandler Handler = nullptr;
-        void* Context = nullptr;
-        std::atomic<bool> Raised{false};
-    };
-    std::array<Entry, UiSignalCapacity> Entries{};
-    std::atomic<bool> AnyRaised{false};
-};
-
 UiSignals& Signals() {
-    static UiSignals signals;
-    return signals;
+    return Platform().Signals;
 }
 
 // UI thread: runs the handler of every raised signal once; true when any ran.
@@ -211,20 +138,6 @@ bool RunRaisedSignals() {
     }
     return ran;
 }
-
-void ClearUiSignals() {
-    for (UiSignals::Entry& entry : Signals().Entries) {
-        entry.Handler = nullptr;
-        entry.Context = nullptr;
-        entry.Raised = false;
-    }
-    Signals().AnyRaised = false;
-}
-
-// Set once shutdown begins, so a thread waiting on a cross-thread send gives up.
-std::atomic<bool> ShuttingDown{false};
-// Between a successful InitializePlatform and ShutdownPlatform; read from any thread.
-std::atomic<bool> Running{false};
 
 void WakeBackend() {
     ActiveBackend().Wake();
@@ -328,12 +241,12 @@ Window* FindWindow(WindowHandle window) {
 }
 
 void NotifyChange(WindowHandle window, WindowChange change) {
-    ++S().Revision;
+    ++Kept().Revision;
     ActiveBackend().WindowChanged(window, change);
 }
 
 std::uint64_t UiRevision() {
-    return S().Revision;
+    return Kept().Revision;
 }
 
 LResult SendCommandToParent(WindowHandle control, std::uint32_t code) {
@@ -404,13 +317,14 @@ void SetCursorPosition(Point screenPoint) {
 using namespace detail;
 
 bool InitializePlatform() {
-    VONDREL_CHECK(!Running || IsUiThread(), "the window system already runs on another thread");
-    UiThread() = std::this_thread::get_id();
-    State& s = S();
+    VONDREL_CHECK(!Platform().Running || IsUiThread(),
+                  "the window system already runs on another thread");
+    Lasting().UiThread = std::this_thread::get_id();
+    WindowTable& s = S();
     if (s.Initialized)
         return true;
-    ShuttingDown = false;
-    ClearPendingTexts();
+    Lasting().ShuttingDown = false;
+    Texts().Clear();
     ReadFrameRateSetting();
     RegisterBuiltinControls();
     RegisterDialogClass();
@@ -420,7 +334,7 @@ bool InitializePlatform() {
         return false;
     }
     s.Initialized = true;
-    Running = true;
+    Platform().Running = true;
     return true;
 }
 
@@ -429,10 +343,10 @@ std::string PlatformStartError() {
 }
 
 void ShutdownPlatform() {
-    State& s = S();
+    WindowTable& s = S();
     if (!s.Initialized)
         return;
-    ShuttingDown = true;
+    Lasting().ShuttingDown = true;
     // A second round for windows that a WM_DESTROY handler opened.
     for (int round = 0; round < 2; ++round) {
         std::vector<WindowHandle> tops = s.ZOrder;
@@ -440,34 +354,7 @@ void ShutdownPlatform() {
             DestroyWindowObject(h);
     }
     ActiveBackend().Stop();
-    // What the destroyed windows left queued (their quit message among it)
-    // belongs to this run only, so a later start begins afresh.
-    {
-        std::lock_guard lock(Queue().Mutex);
-        Queue().Messages.clear();
-        Queue().Tasks.clear();
-        Queue().QuitPending = false;
-    }
-    ClearPendingTexts();
-    ClearUiSignals();
-    ResetDialogs();
-    ResetMenus();
-    ResetMouseButtons();
-    ResetFileDialogs();
-    ResetAccelerators();
-    // Back to the state before the first start, but for the handle counter
-    // and the revision, which only ever grow.
-    s.Windows.clear();
-    s.Classes.clear();
-    s.ZOrder.clear();
-    s.Capture = s.Focus = s.Active = WindowHandle{};
-    s.Cursor = Point{};
-    s.DefaultPositionCount = 0;
-    s.LastPainted = 0;
-    s.LastQuitCode = 0;
-    s.StartError.clear();
-    s.Initialized = false;
-    Running = false;
+    ResetPlatformState();
 }
 
 std::uint32_t RegisterUiSignal(UiSignalHandler handler, void* context) {
@@ -505,11 +392,11 @@ void RaiseUiSignal(std::uint32_t signal) {
 }
 
 bool IsUiThread() {
-    return std::this_thread::get_id() == UiThread().load();
+    return std::this_thread::get_id() == Lasting().UiThread.load();
 }
 
 void AssertUiThread(const char* what, const char* file, int line) {
-    std::thread::id ui = UiThread().load();
+    std::thread::id ui = Lasting().UiThread.load();
     if (ui == std::thread::id{} || ui == std::this_thread::get_id())
         return;
     char message[256];
@@ -539,7 +426,7 @@ Rect FrameInsets(std::uint32_t style, std::uint32_t exStyle) {
 
 WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
     AssertUiThread("creating a window");
-    State& s = S();
+    WindowTable& s = S();
     auto cls = s.Classes.find(info.ClassName);
     if (cls == s.Classes.end())
         return WindowHandle{};
@@ -549,7 +436,7 @@ WindowHandle CreateWindowObject(const WindowCreateInfo& info) {
 
     auto window = std::make_unique<Window>();
     Window& w = *window;
-    w.Handle = WindowHandle{s.NextId++};
+    w.Handle = WindowHandle{Kept().NextWindow++};
     w.ClassName = info.ClassName;
     w.Proc = cls->second.Proc;
     w.ClassStyle = cls->second.Style;
@@ -607,7 +494,7 @@ bool DestroyWindowObject(WindowHandle window) {
     Window* w = FindWindow(window);
     if (!w || w->Destroying)
         return false;
-    State& s = S();
+    WindowTable& s = S();
     // Owned windows go first, as their owner's end takes them along.
     std::vector<WindowHandle> owned;
     for (auto& [id, other] : s.Windows)
@@ -917,7 +804,7 @@ bool ShowWindow(WindowHandle window, int command) {
             return true;
         w->Style &= ~WS_VISIBLE;
         NotifyChange(window, WindowChange::Hidden);
-        State& s = S();
+        WindowTable& s = S();
         if (s.Focus && IsWithin(s.Focus, window))
             SetFocus(WindowHandle{});
         if (s.Capture && IsWithin(s.Capture, window))
@@ -984,7 +871,7 @@ bool IsWindowEnabled(WindowHandle window) {
 }
 
 WindowHandle SetActiveWindow(WindowHandle window) {
-    State& s = S();
+    WindowTable& s = S();
     WindowHandle previous = s.Active;
     Window* w = TopLevelOf(FindWindow(window));
     if (!w)
@@ -1005,7 +892,7 @@ WindowHandle GetActiveWindow() {
 }
 
 WindowHandle SetCapture(WindowHandle window) {
-    State& s = S();
+    WindowTable& s = S();
     WindowHandle previous = s.Capture;
     if (!FindWindow(window))
         return previous;
@@ -1016,7 +903,7 @@ WindowHandle SetCapture(WindowHandle window) {
 }
 
 bool ReleaseCapture() {
-    State& s = S();
+    WindowTable& s = S();
     WindowHandle previous = s.Capture;
     s.Capture = WindowHandle{};
     if (previous)
@@ -1029,7 +916,7 @@ WindowHandle GetCapture() {
 }
 
 WindowHandle SetFocus(WindowHandle window) {
-    State& s = S();
+    WindowTable& s = S();
     WindowHandle previous = s.Focus;
     if (window && !FindWindow(window))
         return previous;
@@ -1101,7 +988,7 @@ LResult SendMessage(WindowHandle window, Message message, WParam wParam, LParam 
         std::future<LResult> answer = promise->get_future();
         PostTask([=] { promise->set_value(SendMessage(window, message, wParam, lParam)); });
         while (answer.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-            if (ShuttingDown)
+            if (Lasting().ShuttingDown)
                 return 0;
         }
         return answer.get();
@@ -1177,7 +1064,7 @@ struct PaintChoice {
 // The next invalid, visible window to paint, round robin by handle; a window
 // whose frame is not yet due is passed over.
 PaintChoice NextWindowToPaint(double now) {
-    State& s = S();
+    WindowTable& s = S();
     PaintChoice choice;
     auto paintable = [&](Window& w) {
         if (!w.Invalid || w.Minimized || !IsWindowVisible(w.Handle))

@@ -113,14 +113,6 @@ void RegisterBuiltinControls();
 // Registers the class of every dialog window (defined with the dialogs).
 void RegisterDialogClass();
 
-// For ShutdownPlatform, after the last window is gone: each part of the window
-// system returns its own state to its start (defined with each part).
-void ResetDialogs();      // the modal stack, scripted steps, the UI scale
-void ResetMenus();        // every menu and the open one
-void ResetMouseButtons(); // the buttons the user-input functions hold down
-void ResetFileDialogs();  // the folder the next file dialog opens in
-void ResetAccelerators(); // the shortcut table
-
 // Runs a nested loop until done() holds, the modal window is gone, or the
 // quit message arrives (which is then posted again for the outer loop). The
 // oldest queued modal step, if any, runs once inside the loop; the backend is

@@ -1,6 +1,7 @@
 #include "platform/desktop/ClipboardReader.h"
 
 #include "formats/ClipboardPicture.h"
+#include "platform/desktop/DesktopState.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace platform::desktop {
@@ -18,20 +20,14 @@ using Clock = std::chrono::steady_clock;
 // Pictures larger than this are refused before they fill the memory.
 constexpr std::size_t MaxPictureBytes = 256u * 1024u * 1024u;
 
-struct Connection {
-    Display* XDisplay = nullptr;
-    ::Window Requestor = 0;
-    Atom Clipboard = 0;
-    Atom Targets = 0;
-    Atom Incr = 0;
-    Atom Property = 0;
-    Atom Png = 0;
-    Atom Bmp = 0;
-    Atom Jpeg = 0;
-};
+using Connection = ClipboardConnection;
+static_assert(std::is_same_v<::Window, XId> && std::is_same_v<Atom, XId>,
+              "the connection keeps Xlib's ids as XIds");
 
 // The clipboard is read on the UI thread only; this connection belongs to it.
-Connection TheConnection;
+Connection& TheConnection() {
+    return Desktop().Clipboard;
+}
 
 bool CreateRequestor(Connection& c) {
     c.Requestor =
@@ -41,7 +37,7 @@ bool CreateRequestor(Connection& c) {
 }
 
 bool EnsureConnection() {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     if (c.XDisplay)
         return true;
     c.XDisplay = XOpenDisplay(nullptr);
@@ -60,7 +56,7 @@ bool EnsureConnection() {
 // After a time-out the owner may still answer the old request; a new
 // requestor window makes sure such a late answer is never taken for the next.
 void ReplaceRequestor() {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     XDestroyWindow(c.XDisplay, c.Requestor);
     CreateRequestor(c);
     XSync(c.XDisplay, False);
@@ -71,7 +67,7 @@ void ReplaceRequestor() {
 template <typename Match>
 bool WaitForEvent(XEvent& event, Match match, Clock::time_point deadline,
                   const std::function<void()>& pump) {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     for (;;) {
         while (XPending(c.XDisplay) > 0) {
             XNextEvent(c.XDisplay, &event);
@@ -97,7 +93,7 @@ struct PropertyData {
 // Reads the whole property (in pieces, however large) and deletes it, which
 // also tells an INCR owner to send the next piece.
 PropertyData ReadProperty() {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     PropertyData result;
     long offset = 0;
     for (;;) {
@@ -141,7 +137,7 @@ PropertyData ReadProperty() {
 bool RequestConversion(Atom target, Clock::time_point& idleDeadline,
                        Clock::time_point totalDeadline, const std::function<void()>& pump,
                        int idleMs) {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     XDeleteProperty(c.XDisplay, c.Requestor, c.Property);
     XConvertSelection(c.XDisplay, c.Clipboard, target, c.Property, c.Requestor, CurrentTime);
     XFlush(c.XDisplay);
@@ -160,7 +156,7 @@ bool RequestConversion(Atom target, Clock::time_point& idleDeadline,
 // ends it.
 bool ReceiveIncrementally(std::vector<unsigned char>& out, Clock::time_point totalDeadline,
                           const std::function<void()>& pump, int idleMs) {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     auto isNewPiece = [&](const XEvent& e) {
         return e.type == PropertyNotify && e.xproperty.atom == c.Property &&
                e.xproperty.state == PropertyNewValue;
@@ -182,7 +178,7 @@ bool ReceiveIncrementally(std::vector<unsigned char>& out, Clock::time_point tot
 }
 
 Atom PreferredTarget(const PropertyData& targets) {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     if (targets.Format != 32)
         return None;
     std::size_t count = targets.Bytes.size() / sizeof(long);
@@ -209,7 +205,7 @@ formats::ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump
                                                ClipboardTimeouts timeouts) {
     if (!EnsureConnection())
         return formats::ClipboardPicture{};
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     if (XGetSelectionOwner(c.XDisplay, c.Clipboard) == None)
         return formats::ClipboardPicture{};
 
@@ -244,12 +240,11 @@ formats::ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump
 }
 
 void CloseClipboardConnection() {
-    Connection& c = TheConnection;
+    Connection& c = TheConnection();
     if (!c.XDisplay)
         return;
     XDestroyWindow(c.XDisplay, c.Requestor);
     XCloseDisplay(c.XDisplay);
-    c = Connection{};
 }
 
 } // namespace platform::desktop

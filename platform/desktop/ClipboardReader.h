@@ -26,7 +26,7 @@ formats::ClipboardPicture ReadClipboardPicture(const std::function<void()>& pump
                                                const formats::BitmapSizeCheck& fits = {},
                                                ClipboardTimeouts timeouts = {});
 
-// Closes the connection, if one was opened.
+// Closes the connection, if one was opened, for the stop, which then forgets it.
 void CloseClipboardConnection();
 
 } // namespace platform::desktop

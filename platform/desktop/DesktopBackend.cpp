@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/ClipboardReader.h"
+#include "platform/desktop/DesktopState.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/InputRouter.h"
 #include "platform/desktop/MidiPorts.h"
@@ -33,24 +34,6 @@ namespace {
 
 // How long the sound server gets to answer at the start.
 constexpr int SoundServerTimeoutMs = 1500;
-
-// UI thread only, apart from WakeEvent (written once before any other
-// thread can call Wake) and Tones (which guards itself).
-struct DesktopState {
-    bool Started = false;
-    std::string StartError;
-    std::uint32_t WakeEvent = 0;
-    // SDL's audio subsystem runs (started on this thread, before any other
-    // thread may use it).
-    bool AudioStarted = false;
-    SDL_AudioDeviceID ToneDevice = 0;
-    std::unique_ptr<TonePlayer> Tones;
-};
-
-DesktopState& State() {
-    static DesktopState state;
-    return state;
-}
 
 double ChooseUiScale() {
     if (const char* setting = std::getenv("VONDREL_UI_SCALE")) {
@@ -80,7 +63,7 @@ bool SoundServerUsable() {
 // SDL's audio subsystem and the tones' playback device, on the UI thread
 // before any other thread may use them. Without them tones are dropped and
 // no capture device is offered.
-void StartAudio(DesktopState& s) {
+void StartAudio(SoundState& s) {
     if (!SoundServerUsable() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     s.AudioStarted = true;
@@ -98,7 +81,7 @@ void StartAudio(DesktopState& s) {
 }
 
 bool Start() {
-    DesktopState& s = State();
+    StartState& s = Desktop().Start;
     if (s.Started)
         return true;
     const char* display = std::getenv("DISPLAY");
@@ -126,43 +109,21 @@ bool Start() {
     ChooseViewDisplay();
     LoadUiFont();
     // Kept until the process ends: other threads may still ask for tones.
-    if (!s.Tones)
-        StartAudio(s);
-    if (!s.Tones)
-        s.Tones = std::make_unique<TonePlayer>(0, 0);
+    SoundState& sound = Desktop().Sound;
+    if (!sound.Tones)
+        StartAudio(sound);
+    if (!sound.Tones)
+        sound.Tones = std::make_unique<TonePlayer>(0, 0);
     s.Started = true;
     return true;
 }
 
 const char* StartError() {
-    return State().StartError.c_str();
+    return Desktop().Start.StartError.c_str();
 }
 
 void Stop() {
-    DesktopState& s = State();
-    if (!s.Started)
-        return;
-    bool tonesEnded = !s.Tones || s.Tones->Stop();
-    // Every capture and MIDI port still open stops here, before SDL and the
-    // MIDI system go.
-    CloseAllCaptures();
-    CloseAllMidiPorts();
-    ResetInputRouter();
-    DestroyAllNativeWindows();
-    CloseClipboardConnection();
-    ReleaseUiDrawing();
-    // A tone thread still inside SDL (a sound server that stopped answering)
-    // must not see its device or SDL go under it; the process ends soon.
-    if (tonesEnded) {
-        if (s.ToneDevice != 0)
-            SDL_CloseAudioDevice(s.ToneDevice);
-        s.ToneDevice = 0;
-        s.Tones.reset();
-        s.AudioStarted = false;
-        SDL_Quit();
-        RestoreXErrorHandler();
-    }
-    s.Started = false;
+    ResetDesktopState();
 }
 
 // SDL reports a burst of mouse moves one by one; only the latest matters.
@@ -207,7 +168,7 @@ void WaitForInput(int timeoutMs) {
 }
 
 void Wake() {
-    DesktopState& s = State();
+    const StartState& s = Desktop().Start;
     if (!s.Started || s.WakeEvent == static_cast<std::uint32_t>(-1))
         return;
     SDL_Event event{};
@@ -216,12 +177,12 @@ void Wake() {
 }
 
 void WindowChanged(WindowHandle window, WindowChange change) {
-    if (State().Started)
+    if (Desktop().Start.Started)
         SyncWindow(window, change);
 }
 
 void Idle() {
-    if (!State().Started)
+    if (!Desktop().Start.Started)
         return;
     ForEachNative([](NativeWindow& native) { PaintIfDirty(native); });
     RestoreProgramContext();
@@ -292,7 +253,7 @@ formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fi
 }
 
 void PlayTone(int frequencyHz, int durationMs) {
-    if (TonePlayer* tones = State().Tones.get())
+    if (TonePlayer* tones = Desktop().Sound.Tones.get())
         tones->Play(frequencyHz, durationMs);
 }
 

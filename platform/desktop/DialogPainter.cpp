@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/DesktopState.h"
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/Painter.h"
 #include "platform/desktop/ScrollView.h"
@@ -26,38 +27,34 @@
 namespace platform::desktop {
 namespace {
 
-// The font file's bytes, shared by every window's font atlas. UI thread only.
-std::vector<unsigned char> FontData;
-
-// Textures of images (bitmap buttons, pictures) in the backend's context,
-// made when first drawn. UI thread only.
-std::map<ImageHandle, GLuint> ImageTextures;
-// The same for windows drawn in software, by renderer. UI thread only.
-std::map<std::pair<SDL_Renderer*, ImageHandle>, SDL_Texture*> SoftwareTextures;
-// The renderer of the window being drawn; none when it is drawn with OpenGL.
-SDL_Renderer* CurrentSoftware = nullptr;
+// The drawing state. UI thread only.
+UiDrawingState& Drawing() {
+    return Desktop().UiDrawing;
+}
 
 ImTextureID SoftwareTextureOf(ImageHandle image) {
-    auto key = std::make_pair(CurrentSoftware, image);
-    auto it = SoftwareTextures.find(key);
-    if (it != SoftwareTextures.end())
+    UiDrawingState& d = Drawing();
+    auto key = std::make_pair(d.CurrentSoftware, image);
+    auto it = d.SoftwareTextures.find(key);
+    if (it != d.SoftwareTextures.end())
         return it->second;
     ImageView view = GetImage(image);
     if (view.Width <= 0 || !view.Rgba)
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(CurrentSoftware, SDL_PIXELFORMAT_ABGR8888,
+    SDL_Texture* texture = SDL_CreateTexture(d.CurrentSoftware, SDL_PIXELFORMAT_ABGR8888,
                                              SDL_TEXTUREACCESS_STATIC, view.Width, view.Height);
     if (!texture)
         return nullptr;
     SDL_UpdateTexture(texture, nullptr, view.Rgba, view.Width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SoftwareTextures[key] = texture;
+    d.SoftwareTextures[key] = texture;
     return texture;
 }
 
 GLuint TextureOf(ImageHandle image) {
-    auto it = ImageTextures.find(image);
-    if (it != ImageTextures.end())
+    std::map<ImageHandle, GLuint>& textures = Drawing().ImageTextures;
+    auto it = textures.find(image);
+    if (it != textures.end())
         return it->second;
     ImageView view = GetImage(image);
     if (view.Width <= 0 || !view.Rgba)
@@ -71,7 +68,7 @@ GLuint TextureOf(ImageHandle image) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, view.Width, view.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  view.Rgba);
-    ImageTextures[image] = texture;
+    textures[image] = texture;
     return texture;
 }
 
@@ -80,7 +77,7 @@ GLuint TextureOf(ImageHandle image) {
 void DrawImage(const Painter& p, ImageHandle image, const Rect& within) {
     ImageView view = GetImage(image);
     ImTextureID id = nullptr;
-    if (CurrentSoftware) {
+    if (Drawing().CurrentSoftware) {
         id = SoftwareTextureOf(image);
     } else if (GLuint texture = TextureOf(image)) {
         id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
@@ -235,7 +232,7 @@ void Paint(NativeWindow& native) {
     if (!native.Software && !MakeUiContextCurrent(native))
         return;
     ImGui::SetCurrentContext(native.Ui);
-    CurrentSoftware = native.Software;
+    Drawing().CurrentSoftware = native.Software;
     if (native.Software)
         ImGui_ImplSDLRenderer_NewFrame();
     else
@@ -266,7 +263,7 @@ void Paint(NativeWindow& native) {
         SDL_RenderClear(native.Software);
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         SDL_RenderPresent(native.Software);
-        CurrentSoftware = nullptr;
+        Drawing().CurrentSoftware = nullptr;
         native.Dirty = false;
         return;
     }
@@ -283,12 +280,11 @@ void Paint(NativeWindow& native) {
 
 // UI thread only.
 PointerView& Pointer() {
-    static PointerView pointer;
-    return pointer;
+    return Drawing().Pointer;
 }
 
 void LoadUiFont() {
-    if (!FontData.empty())
+    if (!Drawing().FontData.empty())
         return;
     // A narrow sans serif comes closest to the metrics the templates were laid out for.
     const char* candidates[] = {
@@ -306,18 +302,10 @@ void LoadUiFont() {
             bytes.insert(bytes.end(), buffer, buffer + got);
         std::fclose(file);
         if (!bytes.empty()) {
-            FontData = std::move(bytes);
+            Drawing().FontData = std::move(bytes);
             return;
         }
     }
-}
-
-void ReleaseUiDrawing() {
-    FontData.clear();
-    FontData.shrink_to_fit();
-    // Their context went with the windows.
-    ImageTextures.clear();
-    Pointer() = PointerView{};
 }
 
 void CreateUi(NativeWindow& native) {
@@ -336,10 +324,10 @@ void CreateUi(NativeWindow& native) {
     config.OversampleH = 1;
     config.OversampleV = 1;
     config.PixelSnapH = true;
-    if (!FontData.empty()) {
+    if (std::vector<unsigned char>& font = Drawing().FontData; !font.empty()) {
         config.FontDataOwnedByAtlas = false;
-        io.Fonts->AddFontFromMemoryTTF(FontData.data(), static_cast<int>(FontData.size()),
-                                       FontPixels(), &config);
+        io.Fonts->AddFontFromMemoryTTF(font.data(), static_cast<int>(font.size()), FontPixels(),
+                                       &config);
     } else {
         io.Fonts->AddFontDefault(&config);
     }
@@ -366,13 +354,14 @@ void DestroyUi(NativeWindow& native) {
     if (native.Software) {
         ImGui::SetCurrentContext(native.Ui);
         ImGui_ImplSDLRenderer_Shutdown();
-        for (auto it = SoftwareTextures.begin(); it != SoftwareTextures.end();) {
+        auto& textures = Drawing().SoftwareTextures;
+        for (auto it = textures.begin(); it != textures.end();) {
             if (it->first.first != native.Software) {
                 ++it;
                 continue;
             }
             SDL_DestroyTexture(it->second);
-            it = SoftwareTextures.erase(it);
+            it = textures.erase(it);
         }
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext(native.Ui);

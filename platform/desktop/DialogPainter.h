@@ -28,10 +28,8 @@ void PaintIfDirty(NativeWindow& native);
 // the window has a drawing state.
 ImFont* FontOf(NativeWindow& native);
 
-// Loads the text font once, for every window's drawing state.
+// Loads the text font once, for every window's drawing state; the stop
+// releases it.
 void LoadUiFont();
-// After the backend's windows and contexts are gone: releases the font and
-// forgets the textures made in those contexts and where the pointer was.
-void ReleaseUiDrawing();
 
 } // namespace platform::desktop

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/DesktopState.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/ScrollView.h"
@@ -20,30 +21,9 @@
 namespace platform::desktop {
 namespace {
 
-// A control part held with the mouse (a trackbar's thumb); its view's Hold
-// follows the moves.
-struct HeldControl {
-    WindowHandle Control{};
-    // Where the press landed on the held part, from its centre along its axis.
-    float Grab = 0;
-};
-
-// A scroll bar's thumb held with the mouse.
-struct ThumbDrag {
-    WindowHandle Control{};
-    // From the thumb's top edge to the press.
-    int Grab = 0;
-};
-
-// UI thread only.
-struct RouterState {
-    HeldControl Held;
-    ThumbDrag Thumb;
-};
-
+// The drags. UI thread only.
 RouterState& Router() {
-    static RouterState state;
-    return state;
+    return Desktop().Router;
 }
 
 } // namespace
@@ -393,10 +373,6 @@ bool RouteEvent(const SDL_Event& event) {
     default:
         return false;
     }
-}
-
-void ResetInputRouter() {
-    Router() = RouterState{};
 }
 
 } // namespace platform::desktop

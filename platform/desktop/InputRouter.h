@@ -12,8 +12,6 @@ struct ScrollLayout;
 
 // True when the event reached the window system.
 bool RouteEvent(const SDL_Event& event);
-// Forgets any drag in progress (at shutdown).
-void ResetInputRouter();
 
 // For the control views' presses (views/).
 // The modifier keys held now, as MK_ flags.

@@ -1,6 +1,7 @@
 #include "platform/desktop/MidiPorts.h"
 
 #include "platform/Messages.h"
+#include "platform/desktop/DesktopState.h"
 
 #include <RtMidi.h>
 #include <jack/jack.h>
@@ -23,77 +24,21 @@ constexpr const char* ClientName = "Vondrel";
 // How often the open ports are looked for, so a port that went away is told.
 constexpr Uint32 PresenceCheckMs = 500;
 
-// One open port. The UI thread owns it; RtMidi's thread uses only Started,
-// Callbacks, User and Elapsed (its own) inside the callbacks, between the
-// open and the close, which stops that thread.
-struct Port {
-    std::uint32_t Handle = 0;
-    std::string Name;
-    std::unique_ptr<RtMidiIn> In;
-    MidiInputCallbacks Callbacks;
-    void* User = nullptr;
-    // Set by the UI thread; messages before the start (or after a loss)
-    // are dropped.
-    std::atomic<bool> Started{false};
-    // RtMidi's thread only: seconds since the first message.
-    double Elapsed = 0;
-    // Set by the UI thread while it opens the port; what RtMidi reported
-    // meanwhile fails the open.
-    std::atomic<bool> Opening{false};
-    bool Failed = false;
-    std::string Failure;
-};
-
-// Tells when the JACK server goes away: RtMidi's own clients of a dead server
-// go on listing its ports from the shared graph they still map. A client of
-// our own that does nothing but hear the server's end. It is never
-// activated: the shutdown comes through the client's own channel, and an
-// active client takes part in every cycle of the server's graph, so one that
-// dies with its program (a kill) stalls a synchronous server for seconds,
-// and every program starting meanwhile with it. Gone is set on JACK's thread
-// and read by the UI thread; everything else is the UI thread's.
-struct JackWatch {
-    jack_client_t* Client = nullptr;
-    std::atomic<bool> Gone{false};
-};
-
 // JACK's thread.
 void OnJackShutdown(jack_status_t, const char*, void* watch) {
     static_cast<JackWatch*>(watch)->Gone = true;
 }
 
-// UI thread only.
-struct PortState {
-    bool ApiChosen = false;
-    RtMidi::Api Api = RtMidi::UNSPECIFIED;
-    // Lists the ports; never opens one.
-    std::unique_ptr<RtMidiIn> Lister;
-    // The ports' names when the program counted them.
-    std::vector<std::string> Names;
-    std::vector<std::unique_ptr<Port>> Open;
-    std::uint32_t NextHandle = 1;
-    Uint32 LastCheck = 0;
-    // While JACK is the MIDI system: tells when its server goes away.
-    std::unique_ptr<JackWatch> Watch;
-};
+using Port = MidiPort;
 
-// The clients of JACK servers that went away, kept and never closed, not even
-// at exit: the first client closed after its server's end makes the JACK
-// library free every client of that server, and closing another one then
-// crashes. UI thread only.
-struct DeadJackClients {
-    std::vector<std::unique_ptr<RtMidiIn>> MidiIns;
-    std::vector<std::unique_ptr<JackWatch>> Watches;
-};
-
+// The clients of JACK servers that went away, kept for the process.
 DeadJackClients& Dead() {
-    static auto* kept = new DeadJackClients; // never destroyed
-    return *kept;
+    return LastingDesktop().DeadJack;
 }
 
-PortState& State() {
-    static PortState state;
-    return state;
+// UI thread only.
+MidiState& State() {
+    return Desktop().Midi;
 }
 
 // RtMidi reports through this instead of throwing. During an open it runs
@@ -121,7 +66,7 @@ std::unique_ptr<RtMidiIn> NewRtMidiIn(RtMidi::Api api) {
 }
 
 void WatchJackServer() {
-    PortState& s = State();
+    MidiState& s = State();
     if (s.Api != RtMidi::UNIX_JACK || s.Watch)
         return;
     auto watch = std::make_unique<JackWatch>();
@@ -134,7 +79,7 @@ void WatchJackServer() {
 }
 
 RtMidiIn* Lister() {
-    PortState& s = State();
+    MidiState& s = State();
     if (s.ApiChosen)
         return s.Lister.get();
     s.ApiChosen = true;
@@ -167,7 +112,7 @@ std::vector<std::string> CurrentNames() {
 }
 
 bool JackServerGone() {
-    const PortState& s = State();
+    const MidiState& s = State();
     return s.Watch && s.Watch->Gone.load();
 }
 
@@ -175,7 +120,7 @@ bool JackServerGone() {
 // watch are put aside, and a new lister and watch look for a server started
 // again; without one yet, the next open looks once more.
 void RenewAfterJackServerLoss() {
-    PortState& s = State();
+    MidiState& s = State();
     if (!s.Open.empty() || s.Api != RtMidi::UNIX_JACK)
         return;
     if (JackServerGone()) {
@@ -225,7 +170,7 @@ std::string MidiPortName(std::size_t index) {
 
 MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& callbacks,
                                  void* user) {
-    PortState& s = State();
+    MidiState& s = State();
     Lister();
     // The JACK server may have gone and come back since the last port closed.
     RenewAfterJackServerLoss();
@@ -257,7 +202,7 @@ MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& ca
         port->In.reset();
         return {{}, {MMSYSERR_ERROR, why}};
     }
-    port->Handle = s.NextHandle++;
+    port->Handle = LastingDesktop().NextMidiPort++;
     const MidiInputHandle handle{port->Handle};
     s.Open.push_back(std::move(port));
     return {handle, {}};
@@ -288,7 +233,7 @@ void CloseMidiPort(MidiInputHandle input) {
 }
 
 bool CheckMidiPortsPresent() {
-    PortState& s = State();
+    MidiState& s = State();
     if (s.Open.empty())
         return false;
     const Uint32 now = SDL_GetTicks();
@@ -314,7 +259,7 @@ bool CheckMidiPortsPresent() {
 }
 
 void CloseAllMidiPorts() {
-    PortState& s = State();
+    MidiState& s = State();
     const bool gone = JackServerGone();
     for (const std::unique_ptr<Port>& port : s.Open) {
         port->Started = false;
@@ -322,17 +267,13 @@ void CloseAllMidiPorts() {
             Dead().MidiIns.push_back(std::move(port->In));
         port->In.reset();
     }
-    s.Open.clear();
     if (gone) {
         Dead().MidiIns.push_back(std::move(s.Lister));
         Dead().Watches.push_back(std::move(s.Watch));
     }
     if (s.Watch)
         jack_client_close(s.Watch->Client);
-    s.Watch.reset();
     s.Lister.reset();
-    s.ApiChosen = false;
-    s.Names.clear();
 }
 
 } // namespace platform::desktop

@@ -17,7 +17,8 @@ void CloseMidiPort(MidiInputHandle input);
 // UI thread, called from the loop: tells the owners of open ports that went
 // away. True when it told any.
 bool CheckMidiPortsPresent();
-// Closes every port and the port list (the backend stops).
+// Closes every port and the port list (the backend stops, and then forgets
+// them); the clients of a JACK server that went away are set aside instead.
 void CloseAllMidiPorts();
 
 } // namespace platform::desktop

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
+#include "platform/desktop/DesktopState.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/FramePlacement.h"
 #include "platform/desktop/ScrollView.h"
@@ -25,29 +26,9 @@
 namespace platform::desktop {
 namespace {
 
-struct FormatCandidate {
-    int Red, Green, Blue, Depth, Stencil;
-};
-
-// UI thread only.
-struct GlState {
-    // The program's contexts by handle.
-    std::map<GlContextHandle, SDL_GLContext> Contexts;
-    GlContextHandle NextContext = 1;
-    // What the program made current last, given back after the backend drew.
-    WindowHandle ProgramWindow{};
-    GlContextHandle ProgramContext = 0;
-    // The backend's own context for the windows it draws.
-    SDL_GLContext UiContext = nullptr;
-    bool UiContextFailed = false;
-    // The formats found by ChooseFormat, by number (1-based).
-    std::vector<FormatCandidate> Offered;
-    std::vector<bool> OfferedDouble;
-};
-
+// OpenGL. UI thread only.
 GlState& Gl() {
-    static GlState state;
-    return state;
+    return Desktop().Gl;
 }
 
 void ApplyAttributes(const FormatCandidate& f, bool doubleBuffer) {
@@ -252,8 +233,7 @@ void SyncVisibility(NativeWindow& native) {
 } // namespace
 
 std::map<std::uint32_t, std::unique_ptr<NativeWindow>>& NativeWindowTable() {
-    static std::map<std::uint32_t, std::unique_ptr<NativeWindow>> table;
-    return table;
+    return Desktop().Natives;
 }
 
 NativeWindow* FindNative(WindowHandle window) {
@@ -369,10 +349,8 @@ void DestroyAllNativeWindows() {
     GlState& gl = Gl();
     for (auto& [handle, context] : gl.Contexts)
         SDL_GL_DeleteContext(context);
-    gl.Contexts.clear();
     if (gl.UiContext)
         SDL_GL_DeleteContext(gl.UiContext);
-    gl = GlState{};
 }
 
 int ChooseFormat(WindowHandle window, const PixelFormatRequest& request) {
@@ -454,7 +432,7 @@ GlContextHandle CreateContext(WindowHandle window) {
         return 0;
     KeepGlDriverLoaded();
     native->SwapWaits = RequestSwapInterval();
-    GlContextHandle handle = gl.NextContext++;
+    GlContextHandle handle = LastingDesktop().NextContext++;
     gl.Contexts[handle] = context;
     RestoreProgramContext();
     return handle;

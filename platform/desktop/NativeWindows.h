@@ -55,6 +55,8 @@ template <typename Visit> void ForEachNative(Visit visit);
 
 // Keeps the native windows in step with the window system.
 void SyncWindow(WindowHandle window, WindowChange change);
+// Destroys every native window and OpenGL context, for the stop, which then
+// forgets their records.
 void DestroyAllNativeWindows();
 
 // OpenGL, as the Backend table asks for it.

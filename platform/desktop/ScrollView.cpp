@@ -2,6 +2,7 @@
 
 #include "platform/controls/ItemList.h"
 #include "platform/desktop/ControlGeometry.h"
+#include "platform/desktop/DesktopState.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,17 +11,9 @@
 namespace platform::desktop {
 namespace {
 
-struct ScrollMemory {
-    int First = 0;
-    int SeenSelection = -1;
-    std::size_t SeenContent = 0;
-    bool Seen = false;
-};
-
 // By window id. UI thread only.
 std::map<std::uint32_t, ScrollMemory>& Memories() {
-    static std::map<std::uint32_t, ScrollMemory> memories;
-    return memories;
+    return Desktop().Scroll;
 }
 
 constexpr int BaseBarWidth = 16;

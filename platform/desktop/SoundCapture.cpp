@@ -1,5 +1,7 @@
 #include "platform/desktop/SoundCapture.h"
 
+#include "platform/desktop/DesktopState.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -8,30 +10,9 @@
 namespace platform::desktop {
 namespace {
 
-// One open capture. The UI thread owns it; SDL's audio thread uses only
-// Callbacks, User and the carry (its own) inside the callback, between the
-// open and the close, which waits for that thread.
-struct Capture {
-    std::uint32_t Handle = 0;
-    SDL_AudioDeviceID Device = 0;
-    WaveInputCallbacks Callbacks;
-    void* User = nullptr;
-    std::uint8_t Carry[WaveBlockBytes]{};
-    std::size_t CarryCount = 0;
-};
-
 // UI thread only.
-struct CaptureState {
-    // The capture devices' names when the program counted them: a record
-    // opens the device of its own name.
-    std::vector<std::string> Names;
-    std::vector<std::unique_ptr<Capture>> Open;
-    std::uint32_t NextHandle = 1;
-};
-
 CaptureState& State() {
-    static CaptureState state;
-    return state;
+    return Desktop().Captures;
 }
 
 // SDL's audio thread. The format allows no changes, so len is one block; a
@@ -113,7 +94,7 @@ WaveInputOpenResult OpenCapture(std::size_t index, const WaveInputCallbacks& cal
     capture->Device = SDL_OpenAudioDevice(s.Names[index].c_str(), 1, &want, &have, 0);
     if (capture->Device == 0)
         return {{}, AudioError()};
-    capture->Handle = s.NextHandle++;
+    capture->Handle = LastingDesktop().NextCapture++;
     const WaveInputHandle handle{capture->Handle};
     s.Open.push_back(std::move(capture));
     return {handle, {}};
@@ -173,8 +154,6 @@ bool HandleCaptureRemoved(const SDL_AudioDeviceEvent& event) {
 void CloseAllCaptures() {
     for (const std::unique_ptr<Capture>& capture : State().Open)
         SDL_CloseAudioDevice(capture->Device);
-    State().Open.clear();
-    State().Names.clear();
 }
 
 } // namespace platform::desktop

@@ -18,7 +18,7 @@ void CloseCapture(WaveInputHandle input);
 // SDL_AUDIODEVICEREMOVED for a capture device: its owner is told. True when
 // the event was one of the open captures'.
 bool HandleCaptureRemoved(const SDL_AudioDeviceEvent& event);
-// Closes every capture (the backend stops).
+// Closes every capture device (the backend stops, and then forgets them).
 void CloseAllCaptures();
 
 } // namespace platform::desktop

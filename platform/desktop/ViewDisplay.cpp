@@ -2,6 +2,7 @@
 
 #include "platform/UserInput.h"
 #include "platform/Window.h"
+#include "platform/desktop/DesktopState.h"
 
 #include <SDL.h>
 
@@ -14,15 +15,8 @@ namespace platform::desktop {
 namespace {
 
 // UI thread only.
-struct ViewDisplayState {
-    // The chosen monitor, or -1 for none.
-    int Chosen = -1;
-    bool Placed = false;
-};
-
 ViewDisplayState& Choice() {
-    static ViewDisplayState state;
-    return state;
+    return Desktop().ViewDisplay;
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 #include "platform/desktop/XErrorHandler.h"
 
+#include "platform/desktop/DesktopState.h"
+
 #include <X11/Xlib.h>
 
 namespace platform::desktop {
 namespace {
 
-// Written on the UI thread around SDL's start and stop only.
-XErrorHandler Previous = nullptr;
-bool Installed = false;
+XErrorHandlerState& State() {
+    return Desktop().XErrors;
+}
+
+// The handler that was installed before ours, as Xlib's own type.
+XErrorHandler Previous() {
+    return reinterpret_cast<XErrorHandler>(State().Previous);
+}
 
 // A request about a window that was destroyed meanwhile (SDL wakes its event
 // wait with a message to a window that may be closing, another client's
@@ -15,24 +22,26 @@ bool Installed = false;
 int Tolerant(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow)
         return 0;
-    return Previous ? Previous(display, error) : 0;
+    XErrorHandler previous = Previous();
+    return previous ? previous(display, error) : 0;
 }
 
 } // namespace
 
 void TolerateVanishedWindows() {
-    if (Installed)
+    XErrorHandlerState& s = State();
+    if (s.Installed)
         return;
-    Previous = XSetErrorHandler(Tolerant);
-    Installed = true;
+    s.Previous = reinterpret_cast<void (*)()>(XSetErrorHandler(Tolerant));
+    s.Installed = true;
 }
 
 void RestoreXErrorHandler() {
-    if (!Installed)
+    XErrorHandlerState& s = State();
+    if (!s.Installed)
         return;
-    XSetErrorHandler(Previous);
-    Previous = nullptr;
-    Installed = false;
+    XSetErrorHandler(Previous());
+    s = XErrorHandlerState{};
 }
 
 } // namespace platform::desktop

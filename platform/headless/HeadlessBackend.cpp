@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessState.h"
 #include "platform/headless/OffscreenGl.h"
 #include "platform/headless/VirtualInputs.h"
 
@@ -19,53 +20,11 @@
 namespace platform::headless {
 namespace {
 
-struct PendingAnswer {
-    WindowHandle Modal{};
-    ModalKind Kind = ModalKind::Dialog;
-};
+using detail::PendingAnswer;
 
-// What the test set up about the machine, before or during a start. The UI
-// thread (the test's) owns it.
-struct MachineSettings {
-    bool OfferDoubleBuffered = true;
-    bool PixelFormatSucceeds = true;
-    int ScreenWidth = 1920;
-    int ScreenHeight = 1080;
-    // 0: nothing is shown, so frames are never held.
-    double DisplayRefreshHz = 0;
-    bool SwapSaidToWait = false;
-};
-
-// Machine settings and the record of what the program showed; Stop returns
-// all of it to its start. The UI thread owns the fields without a guard; the
-// others name theirs.
-struct HeadlessState {
-    MachineSettings Machine;
-    // Modals that opened without a script, answered from PollInput so the
-    // answer comes inside their own loop.
-    std::vector<PendingAnswer> PendingAnswers;
-
-    // Guards WakeRequested; WakeSignal tells a waiting UI thread.
-    std::mutex WakeMutex;
-    std::condition_variable WakeSignal;
-    bool WakeRequested = false;
-
-    // Guards Clipboard: tests may fill it from a thread of their own.
-    std::mutex ClipboardMutex;
-    std::optional<formats::DecodedBitmap> Clipboard;
-
-    // Guards Tones: tones are asked for from callback threads.
-    std::mutex TonesMutex;
-    std::vector<Tone> Tones;
-
-    // Guards MessageBoxes, so a test thread may read them while the UI runs.
-    std::mutex MessageBoxesMutex;
-    std::vector<ShownMessageBox> MessageBoxes;
-};
-
-HeadlessState& State() {
-    static HeadlessState state;
-    return state;
+// The machine settings and what the program showed.
+detail::MachineRecord& State() {
+    return detail::State().Record;
 }
 
 bool Start() {
@@ -77,27 +36,7 @@ const char* StartError() {
 }
 
 void Stop() {
-    HeadlessState& s = State();
-    detail::ShutdownOffscreenGl();
-    detail::ResetVirtualInputs();
-    s.Machine = MachineSettings{};
-    s.PendingAnswers.clear();
-    {
-        std::lock_guard lock(s.WakeMutex);
-        s.WakeRequested = false;
-    }
-    {
-        std::lock_guard lock(s.ClipboardMutex);
-        s.Clipboard.reset();
-    }
-    {
-        std::lock_guard lock(s.TonesMutex);
-        s.Tones.clear();
-    }
-    {
-        std::lock_guard lock(s.MessageBoxesMutex);
-        s.MessageBoxes.clear();
-    }
+    detail::ResetHeadlessState();
 }
 
 // The first button of a message box is the one a user presses to get past it.
@@ -152,7 +91,7 @@ bool PollInput() {
 }
 
 void WaitForInput(int timeoutMs) {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::unique_lock lock(s.WakeMutex);
     s.WakeSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                           [&] { return s.WakeRequested; });
@@ -160,7 +99,7 @@ void WaitForInput(int timeoutMs) {
 }
 
 void Wake() {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     {
         std::lock_guard lock(s.WakeMutex);
         s.WakeRequested = true;
@@ -188,7 +127,7 @@ void RecordMessageBox(WindowHandle box) {
     if (!info)
         return;
     {
-        HeadlessState& s = State();
+        detail::MachineRecord& s = State();
         std::lock_guard lock(s.MessageBoxesMutex);
         s.MessageBoxes.push_back(
             ShownMessageBox{info->Text, info->Caption, info->Flags, bool(info->Owner)});
@@ -239,7 +178,7 @@ DisplayPacing PacingOf(WindowHandle window) {
 // The same size rule as on a desktop: a picture larger than a bitmap may be
 // is refused as too large.
 formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fits) {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     if (!s.Clipboard)
         return formats::ClipboardPicture{};
@@ -252,7 +191,7 @@ formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fi
 }
 
 void PlayTone(int frequencyHz, int durationMs) {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::lock_guard lock(s.TonesMutex);
     s.Tones.push_back(Tone{frequencyHz, durationMs});
 }
@@ -310,19 +249,19 @@ int SwapCount(WindowHandle window) {
 }
 
 void SetClipboardBitmap(std::optional<formats::DecodedBitmap> bitmap) {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     s.Clipboard = std::move(bitmap);
 }
 
 std::vector<Tone> PlayedTones() {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::lock_guard lock(s.TonesMutex);
     return s.Tones;
 }
 
 std::vector<ShownMessageBox> ShownMessageBoxes() {
-    HeadlessState& s = State();
+    detail::MachineRecord& s = State();
     std::lock_guard lock(s.MessageBoxesMutex);
     return s.MessageBoxes;
 }

@@ -1,8 +1,8 @@
 #include "platform/headless/OffscreenGl.h"
 
 #include "platform/GlDriverPin.h"
-
 #include "platform/Window.h"
+#include "platform/headless/HeadlessState.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -16,80 +16,41 @@
 #include <map>
 
 namespace platform::headless::detail {
+
+bool FramebufferFunctions::Load() {
+    GenFramebuffers =
+        reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
+    DeleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(eglGetProcAddress("glDeleteFramebuffers"));
+    BindFramebuffer =
+        reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
+    GenRenderbuffers =
+        reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
+    DeleteRenderbuffers =
+        reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(eglGetProcAddress("glDeleteRenderbuffers"));
+    BindRenderbuffer =
+        reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
+    RenderbufferStorage =
+        reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
+    FramebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
+        eglGetProcAddress("glFramebufferRenderbuffer"));
+    CheckFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
+        eglGetProcAddress("glCheckFramebufferStatus"));
+    return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers &&
+           DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage &&
+           FramebufferRenderbuffer && CheckFramebufferStatus;
+}
+
 namespace {
 
-// The framebuffer entry points are not part of OpenGL 1.1, so they are looked
-// up once a context exists.
-struct FramebufferFunctions {
-    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+// Only the UI thread reaches the offscreen state.
+OffscreenState& Offscreen() {
+    return State().Offscreen;
+}
 
-    bool Load() {
-        GenFramebuffers =
-            reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-        DeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
-            eglGetProcAddress("glDeleteFramebuffers"));
-        BindFramebuffer =
-            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-        GenRenderbuffers =
-            reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
-        DeleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(
-            eglGetProcAddress("glDeleteRenderbuffers"));
-        BindRenderbuffer =
-            reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
-        RenderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(
-            eglGetProcAddress("glRenderbufferStorage"));
-        FramebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
-            eglGetProcAddress("glFramebufferRenderbuffer"));
-        CheckFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
-            eglGetProcAddress("glCheckFramebufferStatus"));
-        return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && GenRenderbuffers &&
-               DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage &&
-               FramebufferRenderbuffer && CheckFramebufferStatus;
-    }
-};
-
-// The framebuffer a window draws into. It lives in the context that was made
-// current with the window, since framebuffer objects are not shared.
-struct WindowTarget {
-    GlContextHandle Context = 0;
-    GLuint Framebuffer = 0;
-    GLuint Color = 0;
-    GLuint DepthStencil = 0;
-    // The client size the framebuffer was made for (its storage is at least
-    // 1 x 1, as a framebuffer cannot be empty).
-    int Width = 0;
-    int Height = 0;
-};
-
-struct WindowFrames {
-    formats::DecodedBitmap Last;
-    int Swaps = 0;
-};
-
-struct OffscreenState {
-    EGLDisplay Display = EGL_NO_DISPLAY;
-    bool InitTried = false;
-    bool Available = false;
-    FramebufferFunctions Fb;
-    GlContextHandle NextContext = 1;
-    std::map<GlContextHandle, EGLContext> Contexts;
-    std::map<std::uint32_t, WindowTarget> Targets;
-    std::map<std::uint32_t, WindowFrames> Frames;
-};
-
-// Only the UI thread reaches this state. Its destructor makes no EGL call, so
-// a process that exits with a context still open ends cleanly.
-OffscreenState& State() {
-    static OffscreenState state;
-    return state;
+// The driver's framebuffer entry points, kept for the process.
+const FramebufferFunctions& Fb() {
+    return Lasting().Framebuffer;
 }
 
 void ReportUnavailable(const char* why) {
@@ -98,7 +59,7 @@ void ReportUnavailable(const char* why) {
 }
 
 bool InitDisplay() {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     if (s.InitTried)
         return s.Available;
     s.InitTried = true;
@@ -128,7 +89,7 @@ bool InitDisplay() {
 }
 
 EGLContext NewEglContext() {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     EGLContext context = eglCreateContext(s.Display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
@@ -145,7 +106,7 @@ EGLContext NewEglContext() {
 }
 
 void FreeTargetObjects(WindowTarget& target) {
-    const FramebufferFunctions& fb = State().Fb;
+    const FramebufferFunctions& fb = Fb();
     if (target.Framebuffer)
         fb.DeleteFramebuffers(1, &target.Framebuffer);
     GLuint renderbuffers[] = {target.Color, target.DepthStencil};
@@ -156,7 +117,7 @@ void FreeTargetObjects(WindowTarget& target) {
 // Builds the framebuffer at the window's client size and binds it. The
 // context of the target must be current.
 bool BuildTarget(WindowHandle window, WindowTarget& target) {
-    const FramebufferFunctions& fb = State().Fb;
+    const FramebufferFunctions& fb = Fb();
     FreeTargetObjects(target);
     Rect client = GetClientRect(window);
     target.Width = std::max(0, client.Width());
@@ -183,13 +144,13 @@ bool BuildTarget(WindowHandle window, WindowTarget& target) {
 }
 
 bool IsCurrent(GlContextHandle context) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     auto it = s.Contexts.find(context);
     return it != s.Contexts.end() && eglGetCurrentContext() == it->second;
 }
 
 bool MakeEglCurrent(GlContextHandle context) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     auto it = s.Contexts.find(context);
     if (it == s.Contexts.end())
         return false;
@@ -209,25 +170,29 @@ bool SizeMatches(WindowHandle window, const WindowTarget& target) {
 GlContextHandle CreateOffscreenContext(WindowHandle window) {
     if (!IsWindow(window) || !InitDisplay())
         return 0;
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     EGLContext context = NewEglContext();
     if (context == EGL_NO_CONTEXT) {
         ReportUnavailable("no compatibility-profile context");
         return 0;
     }
-    GlContextHandle handle = s.NextContext++;
+    GlContextHandle handle = Lasting().NextContext++;
     s.Contexts[handle] = context;
     return handle;
 }
 
 bool MakeOffscreenContextCurrent(WindowHandle window, GlContextHandle context) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     if (!IsWindow(window) || !MakeEglCurrent(context))
         return false;
     // The entry points belong to the driver, not to one context, so looking
     // them up once is enough.
-    static bool loaded = s.Fb.Load();
-    if (!loaded) {
+    LastingHeadlessState& kept = Lasting();
+    if (!kept.FramebufferLooked) {
+        kept.FramebufferLoaded = kept.Framebuffer.Load();
+        kept.FramebufferLooked = true;
+    }
+    if (!kept.FramebufferLoaded) {
         ReportUnavailable("no framebuffer objects");
         return false;
     }
@@ -242,12 +207,12 @@ bool MakeOffscreenContextCurrent(WindowHandle window, GlContextHandle context) {
     }
     if (target.Framebuffer == 0 || !SizeMatches(window, target))
         return BuildTarget(window, target);
-    s.Fb.BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+    Fb().BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     return true;
 }
 
 bool SwapOffscreenBuffers(WindowHandle window) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     auto it = s.Targets.find(window.Id);
     if (it == s.Targets.end() || !IsCurrent(it->second.Context))
         return false;
@@ -259,7 +224,7 @@ bool SwapOffscreenBuffers(WindowHandle window) {
     const std::size_t rowBytes = static_cast<std::size_t>(target.Width) * 4;
     frame.Rgba.resize(rowBytes * static_cast<std::size_t>(target.Height));
     if (!frame.Rgba.empty()) {
-        s.Fb.BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
+        Fb().BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, target.Width, target.Height, GL_RGBA, GL_UNSIGNED_BYTE,
                      frame.Rgba.data());
@@ -278,7 +243,7 @@ bool SwapOffscreenBuffers(WindowHandle window) {
 }
 
 void OffscreenWindowResized(WindowHandle window) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     auto it = s.Targets.find(window.Id);
     if (it == s.Targets.end() || !IsCurrent(it->second.Context) || SizeMatches(window, it->second))
         return;
@@ -286,7 +251,7 @@ void OffscreenWindowResized(WindowHandle window) {
 }
 
 void OffscreenWindowDestroyed(WindowHandle window) {
-    OffscreenState& s = State();
+    OffscreenState& s = Offscreen();
     auto it = s.Targets.find(window.Id);
     if (it != s.Targets.end()) {
         if (IsCurrent(it->second.Context))
@@ -297,32 +262,27 @@ void OffscreenWindowDestroyed(WindowHandle window) {
     // the program showed last.
 }
 
-void ShutdownOffscreenGl() {
-    OffscreenState& s = State();
+void ReleaseOffscreenGl() {
+    OffscreenState& s = Offscreen();
     if (s.Display == EGL_NO_DISPLAY)
         return;
     for (auto& [id, target] : s.Targets)
         if (MakeEglCurrent(target.Context))
             FreeTargetObjects(target);
-    s.Targets.clear();
     eglMakeCurrent(s.Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     for (auto& [handle, context] : s.Contexts)
         eglDestroyContext(s.Display, context);
-    s.Contexts.clear();
     eglTerminate(s.Display);
-    s.Display = EGL_NO_DISPLAY;
-    s.InitTried = false;
-    s.Available = false;
 }
 
 formats::DecodedBitmap OffscreenLastFrame(WindowHandle window) {
-    auto& frames = State().Frames;
+    auto& frames = Offscreen().Frames;
     auto it = frames.find(window.Id);
     return it == frames.end() ? formats::DecodedBitmap{} : it->second.Last;
 }
 
 int OffscreenSwapCount(WindowHandle window) {
-    auto& frames = State().Frames;
+    auto& frames = Offscreen().Frames;
     auto it = frames.find(window.Id);
     return it == frames.end() ? 0 : it->second.Swaps;
 }

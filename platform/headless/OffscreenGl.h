@@ -20,10 +20,11 @@ bool MakeOffscreenContextCurrent(WindowHandle window, GlContextHandle context);
 bool SwapOffscreenBuffers(WindowHandle window);
 // Follows a change of the window's client size.
 void OffscreenWindowResized(WindowHandle window);
-// Frees the window's framebuffer and forgets its frames.
+// Frees the window's framebuffer; its frames stay readable until the stop.
 void OffscreenWindowDestroyed(WindowHandle window);
-// Frees every context and framebuffer and closes the display.
-void ShutdownOffscreenGl();
+// Frees every context and framebuffer and closes the display, for the stop,
+// which then forgets their records and every window's frames.
+void ReleaseOffscreenGl();
 
 formats::DecodedBitmap OffscreenLastFrame(WindowHandle window);
 int OffscreenSwapCount(WindowHandle window);

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Messages.h"
 #include "platform/headless/Headless.h"
+#include "platform/headless/HeadlessState.h"
 
 #include <algorithm>
 #include <array>
@@ -14,46 +15,11 @@
 namespace platform::headless {
 namespace {
 
-inline constexpr std::size_t MaxInputs = 16;
+using detail::MaxVirtualInputs;
+using detail::VirtualInput;
 
-// One virtual input of either kind. The UI thread owns the settings and the
-// open handle's callbacks; Lock guards what a feeding thread reads: Open,
-// Started, Handle and the callbacks' copy. A feed holds Lock across its
-// callback, so closing (which takes Lock) waits for a call in flight, as a
-// device's own thread would be waited for.
-struct VirtualInput {
-    std::string Name;
-    std::string WaveOpenError;
-    std::string WaveStartError;
-    std::uint32_t MidiOpenError = MMSYSERR_NOERROR;
-    std::uint32_t MidiStartError = MMSYSERR_NOERROR;
-    int OpenCount = 0;
-
-    std::mutex Lock;
-    std::uint32_t Handle = 0;
-    bool Started = false;
-    WaveInputCallbacks Wave;
-    MidiInputCallbacks Midi;
-    void* User = nullptr;
-    std::chrono::steady_clock::time_point StartTime;
-
-    // UI thread: the reason of a loss not yet told, and whether one waits.
-    bool LostPending = false;
-    std::string LostReason;
-};
-
-struct Inputs {
-    std::array<VirtualInput, MaxInputs> Wave;
-    std::array<VirtualInput, MaxInputs> Midi;
-    std::size_t WaveCount = 0;
-    std::size_t MidiCount = 0;
-    // UI thread only; handles are never reused.
-    std::uint32_t NextHandle = 1;
-};
-
-Inputs& All() {
-    static Inputs inputs;
-    return inputs;
+detail::VirtualInputs& All() {
+    return detail::State().Inputs;
 }
 
 VirtualInput* WaveAt(std::size_t index) {
@@ -74,22 +40,11 @@ VirtualInput* FindByHandle(std::array<VirtualInput, N>& inputs, std::size_t coun
     return nullptr;
 }
 
-void Forget(VirtualInput& input) {
-    std::lock_guard lock(input.Lock);
-    input.Handle = 0;
-    input.Started = false;
-    input.Wave = {};
-    input.Midi = {};
-    input.User = nullptr;
-    input.LostPending = false;
-    input.LostReason.clear();
-}
-
-void SetNames(std::array<VirtualInput, MaxInputs>& inputs, std::size_t& count,
+void SetNames(std::array<VirtualInput, MaxVirtualInputs>& inputs, std::size_t& count,
               std::vector<std::string> names) {
     for (VirtualInput& input : inputs)
-        Forget(input);
-    count = std::min(names.size(), MaxInputs);
+        input.Forget();
+    count = std::min(names.size(), MaxVirtualInputs);
     for (std::size_t i = 0; i < count; ++i)
         inputs[i].Name = std::move(names[i]);
 }
@@ -129,7 +84,7 @@ WaveInputOpenResult OpenVirtualWave(std::size_t index, const WaveInputCallbacks&
     if (input->Handle)
         return {{}, "the device is already open"};
     ++input->OpenCount;
-    input->Handle = All().NextHandle++;
+    input->Handle = Lasting().NextInputHandle++;
     input->Started = false;
     input->Wave = callbacks;
     input->User = user;
@@ -149,7 +104,7 @@ std::string StartVirtualWave(WaveInputHandle handle) {
 
 void CloseVirtualWave(WaveInputHandle handle) {
     if (VirtualInput* input = FindByHandle(All().Wave, All().WaveCount, handle.Id))
-        Forget(*input);
+        input->Forget();
 }
 
 std::size_t VirtualMidiCount() {
@@ -172,7 +127,7 @@ MidiInputOpenResult OpenVirtualMidi(std::size_t index, const MidiInputCallbacks&
     if (input->Handle)
         return {{}, {MMSYSERR_ALLOCATED, "the port is already open"}};
     ++input->OpenCount;
-    input->Handle = All().NextHandle++;
+    input->Handle = Lasting().NextInputHandle++;
     input->Started = false;
     input->Midi = callbacks;
     input->User = user;
@@ -193,7 +148,7 @@ MidiInputResult StartVirtualMidi(MidiInputHandle handle) {
 
 void CloseVirtualMidi(MidiInputHandle handle) {
     if (VirtualInput* input = FindByHandle(All().Midi, All().MidiCount, handle.Id))
-        Forget(*input);
+        input->Forget();
 }
 
 bool ReportLostInputs() {
@@ -220,23 +175,6 @@ bool ReportLostInputs() {
     for (std::size_t i = 0; i < All().MidiCount; ++i)
         tell(All().Midi[i], false);
     return told;
-}
-
-void ResetVirtualInputs() {
-    Inputs& inputs = All();
-    for (auto* list : {&inputs.Wave, &inputs.Midi}) {
-        for (VirtualInput& input : *list) {
-            Forget(input);
-            input.Name.clear();
-            input.WaveOpenError.clear();
-            input.WaveStartError.clear();
-            input.MidiOpenError = MMSYSERR_NOERROR;
-            input.MidiStartError = MMSYSERR_NOERROR;
-            input.OpenCount = 0;
-        }
-    }
-    inputs.WaveCount = 0;
-    inputs.MidiCount = 0;
 }
 
 } // namespace detail
@@ -270,7 +208,7 @@ void SetMidiInputStartError(std::size_t index, std::uint32_t error) {
 }
 
 bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
-    if (index >= MaxInputs)
+    if (index >= MaxVirtualInputs)
         return false;
     VirtualInput& input = All().Wave[index];
     std::lock_guard lock(input.Lock);
@@ -281,7 +219,7 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
 }
 
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
-    if (index >= MaxInputs)
+    if (index >= MaxVirtualInputs)
         return false;
     VirtualInput& input = All().Midi[index];
     std::lock_guard lock(input.Lock);
@@ -294,14 +232,14 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
 }
 
 bool WaveInputStarted(std::size_t index) {
-    if (index >= MaxInputs)
+    if (index >= MaxVirtualInputs)
         return false;
     std::lock_guard lock(All().Wave[index].Lock);
     return All().Wave[index].Started;
 }
 
 bool MidiInputStarted(std::size_t index) {
-    if (index >= MaxInputs)
+    if (index >= MaxVirtualInputs)
         return false;
     std::lock_guard lock(All().Midi[index].Lock);
     return All().Midi[index].Started;

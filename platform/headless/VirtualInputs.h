@@ -26,7 +26,5 @@ void CloseVirtualMidi(MidiInputHandle input);
 
 // UI thread: tells the owners of lost inputs; true when it told any.
 bool ReportLostInputs();
-// Closes every input and forgets the machine's inputs.
-void ResetVirtualInputs();
 
 } // namespace platform::headless::detail

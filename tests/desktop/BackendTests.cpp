@@ -3,6 +3,7 @@
 // same notifications the headless tests see.
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/Gl.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -252,6 +253,42 @@ TEST_F(ControlTest, AMoveByTheWindowManagerMovesTheDialog) {
     EXPECT_EQ(after.Width(), before.Width());
     EXPECT_EQ(after.Height(), before.Height());
     EXPECT_EQ(after.Left - before.Left, moved->X - clientBefore.X);
+}
+
+// An OpenGL context handle from an earlier start names nothing after the
+// next, as no other handle of the window system does: a program that keeps
+// its old handle must not draw into a context it never made.
+TEST(GlContextTest, AHandleFromAnEarlierStartNamesNoContext) {
+    if (!RequireDisplay())
+        return;
+    auto contextOnNewWindow = [](WindowHandle& window) {
+        RegisterWindowClass(WindowClass{.Name = "GlContextTestWindow", .Proc = DefaultWindowProc});
+        WindowCreateInfo info;
+        info.ClassName = "GlContextTestWindow";
+        info.Style = WS_POPUP;
+        info.Width = 32;
+        info.Height = 32;
+        window = CreateWindowObject(info);
+        PixelFormatRequest request{.Flags =
+                                       PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER};
+        const int format = ChoosePixelFormat(window, request);
+        EXPECT_TRUE(SetPixelFormat(window, format, request));
+        return CreateGlContext(window);
+    };
+    ASSERT_TRUE(InitializePlatform()) << PlatformStartError();
+    WindowHandle first{};
+    const GlContextHandle earlier = contextOnNewWindow(first);
+    ASSERT_NE(earlier, 0u);
+    ShutdownPlatform();
+
+    ASSERT_TRUE(InitializePlatform()) << PlatformStartError();
+    WindowHandle second{};
+    const GlContextHandle later = contextOnNewWindow(second);
+    ASSERT_NE(later, 0u);
+    EXPECT_NE(later, earlier);
+    EXPECT_FALSE(MakeGlContextCurrent(second, earlier));
+    EXPECT_TRUE(MakeGlContextCurrent(second, later));
+    ShutdownPlatform();
 }
 
 } // namespace

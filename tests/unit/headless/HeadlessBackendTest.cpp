@@ -277,4 +277,22 @@ TEST_F(HeadlessTest, ShutdownReturnsTheMachineAndItsRecordsToTheirDefaults) {
     EXPECT_EQ(GetWindowRect(CreateWindowObject(info)).Left, 700);
 }
 
+// A window's frames stay readable once the window is gone, for a test that
+// checks what the program showed last, but a shutdown forgets them: window
+// handles are never reused, so a process running case after case would
+// otherwise keep every frame of every case.
+TEST_F(HeadlessTest, FramesOutliveTheirWindowButNotTheShutdown) {
+    WindowHandle window = MakeGlWindow(8, 4);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(SwapWindowBuffers(window));
+    DestroyWindowObject(window);
+    ASSERT_EQ(headless::SwapCount(window), 1);
+    ASSERT_EQ(headless::LastSwappedFrame(window).Width, 8);
+
+    ShutdownPlatform();
+    ASSERT_TRUE(InitializePlatform());
+    EXPECT_EQ(headless::SwapCount(window), 0);
+    EXPECT_EQ(headless::LastSwappedFrame(window).Width, 0);
+}
+
 } // namespace

@@ -1,0 +1,59 @@
+// The window system's core state: one run's, and what outlives a shutdown.
+#include "platform/PlatformState.h"
+
+namespace platform::detail {
+
+// Function-local, so that the state is made on its first use, whichever
+// static initialiser of the program asks first.
+PlatformState& Platform() {
+    static PlatformState state;
+    return state;
+}
+
+LastingPlatformState& Lasting() {
+    static LastingPlatformState lasting;
+    return lasting;
+}
+
+std::atomic<bool> Interrupted{false};
+
+void PendingTexts::Clear() {
+    std::lock_guard lock(Mutex);
+    for (Slot& slot : Slots)
+        slot.Window = 0;
+    Pending = false;
+}
+
+void UiSignals::Clear() {
+    for (Entry& entry : Entries) {
+        entry.Handler = nullptr;
+        entry.Context = nullptr;
+        entry.Raised = false;
+    }
+    AnyRaised = false;
+}
+
+void ResetPlatformState() {
+    PlatformState& s = Platform();
+    // What the destroyed windows left queued (their quit message among it)
+    // belongs to this run only, so a later start begins afresh.
+    {
+        std::lock_guard lock(s.Queue.Mutex);
+        s.Queue.Messages.clear();
+        s.Queue.Tasks.clear();
+        s.Queue.QuitPending = false;
+        s.Queue.QuitCode = 0;
+    }
+    s.Texts.Clear();
+    s.Signals.Clear();
+    s.Dialogs = DialogsState{};
+    s.MessageBoxes.clear();
+    s.Menus = MenusState{};
+    s.ButtonsHeld = 0;
+    s.LastChosenFolder.clear();
+    s.Accelerators = AcceleratorTable{};
+    s.Windows = WindowTable{};
+    s.Running = false;
+}
+
+} // namespace platform::detail

@@ -1,0 +1,57 @@
+// The desktop backend's state: one start's, and what outlives a stop.
+#include "platform/desktop/DesktopState.h"
+
+#include "platform/desktop/ClipboardReader.h"
+#include "platform/desktop/MidiPorts.h"
+#include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/SoundCapture.h"
+#include "platform/desktop/XErrorHandler.h"
+
+namespace platform::desktop {
+
+// Function-local, so that the state is made on its first use.
+DesktopState& Desktop() {
+    static DesktopState state;
+    return state;
+}
+
+// Never destroyed, not even at exit, for the clients of dead JACK servers.
+LastingDesktopState& LastingDesktop() {
+    static auto* lasting = new LastingDesktopState;
+    return *lasting;
+}
+
+void ResetDesktopState() {
+    DesktopState& s = Desktop();
+    if (!s.Start.Started)
+        return;
+    const bool tonesEnded = !s.Sound.Tones || s.Sound.Tones->Stop();
+    // Every capture and MIDI port still open stops here, before SDL and the
+    // MIDI system go.
+    CloseAllCaptures();
+    s.Captures = CaptureState{};
+    CloseAllMidiPorts();
+    s.Midi = MidiState{};
+    s.Router = RouterState{};
+    DestroyAllNativeWindows();
+    s.Natives.clear();
+    s.Gl = GlState{};
+    CloseClipboardConnection();
+    s.Clipboard = ClipboardConnection{};
+    // The image textures' context went with the windows.
+    s.UiDrawing = UiDrawingState{};
+    s.Scroll.clear();
+    s.ViewDisplay = ViewDisplayState{};
+    // A tone thread still inside SDL (a sound server that stopped answering)
+    // must not see its device or SDL go under it; the process ends soon.
+    if (tonesEnded) {
+        if (s.Sound.ToneDevice != 0)
+            SDL_CloseAudioDevice(s.Sound.ToneDevice);
+        s.Sound = SoundState{};
+        SDL_Quit();
+        RestoreXErrorHandler();
+    }
+    s.Start = StartState{};
+}
+
+} // namespace platform::desktop

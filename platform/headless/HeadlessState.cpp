@@ -1,0 +1,70 @@
+// The headless backend's state: one start's, and what outlives a stop.
+#include "platform/headless/HeadlessState.h"
+
+#include "platform/headless/OffscreenGl.h"
+
+namespace platform::headless::detail {
+
+// Function-local, so that the state is made on its first use: a test may set
+// up the machine before anything else ran.
+HeadlessState& State() {
+    static HeadlessState state;
+    return state;
+}
+
+LastingHeadlessState& Lasting() {
+    static LastingHeadlessState lasting;
+    return lasting;
+}
+
+void VirtualInput::Forget() {
+    std::lock_guard lock(Lock);
+    Handle = 0;
+    Started = false;
+    Wave = {};
+    Midi = {};
+    User = nullptr;
+    LostPending = false;
+    LostReason.clear();
+}
+
+void ResetHeadlessState() {
+    HeadlessState& s = State();
+    // EGL lets go of the contexts and framebuffers before their records go.
+    ReleaseOffscreenGl();
+    s.Offscreen = OffscreenState{};
+    for (auto* list : {&s.Inputs.Wave, &s.Inputs.Midi}) {
+        for (VirtualInput& input : *list) {
+            input.Forget();
+            input.Name.clear();
+            input.WaveOpenError.clear();
+            input.WaveStartError.clear();
+            input.MidiOpenError = MMSYSERR_NOERROR;
+            input.MidiStartError = MMSYSERR_NOERROR;
+            input.OpenCount = 0;
+        }
+    }
+    s.Inputs.WaveCount = 0;
+    s.Inputs.MidiCount = 0;
+    MachineRecord& r = s.Record;
+    r.Machine = MachineSettings{};
+    r.PendingAnswers.clear();
+    {
+        std::lock_guard lock(r.WakeMutex);
+        r.WakeRequested = false;
+    }
+    {
+        std::lock_guard lock(r.ClipboardMutex);
+        r.Clipboard.reset();
+    }
+    {
+        std::lock_guard lock(r.TonesMutex);
+        r.Tones.clear();
+    }
+    {
+        std::lock_guard lock(r.MessageBoxesMutex);
+        r.MessageBoxes.clear();
+    }
+}
+
+} // namespace platform::headless::detail

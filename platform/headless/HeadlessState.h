@@ -1,0 +1,198 @@
+// Internal to the headless backend: everything it keeps, in one place.
+// HeadlessState is what one start of the window system set up and recorded;
+// the backend's Stop returns it to its start with ResetHeadlessState.
+// LastingHeadlessState outlives a stop, each part for the reason beside it.
+#pragma once
+
+#include "formats/Picture.h"
+#include "platform/Backend.h"
+#include "platform/Gl.h"
+#include "platform/Messages.h"
+#include "platform/MidiInput.h"
+#include "platform/Types.h"
+#include "platform/WaveInput.h"
+#include "platform/headless/Headless.h"
+
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::headless::detail {
+
+// What the test set up about the machine, before or during a start.
+struct MachineSettings {
+    bool OfferDoubleBuffered = true;
+    bool PixelFormatSucceeds = true;
+    int ScreenWidth = 1920;
+    int ScreenHeight = 1080;
+    // 0: nothing is shown, so frames are never held.
+    double DisplayRefreshHz = 0;
+    bool SwapSaidToWait = false;
+};
+
+// A modal that opened without a script, waiting for the virtual user.
+struct PendingAnswer {
+    WindowHandle Modal{};
+    ModalKind Kind = ModalKind::Dialog;
+};
+
+// The machine settings and the record of what the program showed. The UI
+// thread (the test's) owns the fields without a guard; the others name theirs.
+struct MachineRecord {
+    MachineSettings Machine;
+    // Modals that opened without a script, answered from PollInput so the
+    // answer comes inside their own loop.
+    std::vector<PendingAnswer> PendingAnswers;
+
+    // Guards WakeRequested; WakeSignal tells a waiting UI thread.
+    std::mutex WakeMutex;
+    std::condition_variable WakeSignal;
+    bool WakeRequested = false;
+
+    // Guards Clipboard: tests may fill it from a thread of their own.
+    std::mutex ClipboardMutex;
+    std::optional<formats::DecodedBitmap> Clipboard;
+
+    // Guards Tones: tones are asked for from callback threads.
+    std::mutex TonesMutex;
+    std::vector<Tone> Tones;
+
+    // Guards MessageBoxes, so a test thread may read them while the UI runs.
+    std::mutex MessageBoxesMutex;
+    std::vector<ShownMessageBox> MessageBoxes;
+};
+
+// The framebuffer entry points, which are not part of OpenGL 1.1 and are
+// looked up once a context exists.
+struct FramebufferFunctions {
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+
+    // Looks every one up; true when the driver has them all (OffscreenGl.cpp).
+    bool Load();
+};
+
+// The framebuffer a window draws into. It lives in the context that was made
+// current with the window, since framebuffer objects are not shared.
+struct WindowTarget {
+    GlContextHandle Context = 0;
+    GLuint Framebuffer = 0;
+    GLuint Color = 0;
+    GLuint DepthStencil = 0;
+    // The client size the framebuffer was made for (its storage is at least
+    // 1 x 1, as a framebuffer cannot be empty).
+    int Width = 0;
+    int Height = 0;
+};
+
+// What the program showed in a window: its last frame and how many it swapped.
+struct WindowFrames {
+    formats::DecodedBitmap Last;
+    int Swaps = 0;
+};
+
+// Offscreen OpenGL. UI thread only. Its destructor makes no EGL call, so a
+// process that exits with a context still open ends cleanly.
+struct OffscreenState {
+    EGLDisplay Display = EGL_NO_DISPLAY;
+    bool InitTried = false;
+    bool Available = false;
+    std::map<GlContextHandle, EGLContext> Contexts;
+    std::map<std::uint32_t, WindowTarget> Targets;
+    // By window id; they stay readable after the window is gone, for a test
+    // that checks what the program showed last, until the stop.
+    std::map<std::uint32_t, WindowFrames> Frames;
+};
+
+// One virtual input of either kind. The UI thread owns the settings and the
+// open handle's callbacks; Lock guards what a feeding thread reads: Open,
+// Started, Handle and the callbacks' copy. A feed holds Lock across its callback, so
+// closing (which takes Lock) waits for a call in flight, as a device's own
+// thread would be waited for.
+struct VirtualInput {
+    std::string Name;
+    std::string WaveOpenError;
+    std::string WaveStartError;
+    std::uint32_t MidiOpenError = MMSYSERR_NOERROR;
+    std::uint32_t MidiStartError = MMSYSERR_NOERROR;
+    int OpenCount = 0;
+
+    std::mutex Lock;
+    std::uint32_t Handle = 0;
+    bool Started = false;
+    WaveInputCallbacks Wave;
+    MidiInputCallbacks Midi;
+    void* User = nullptr;
+    std::chrono::steady_clock::time_point StartTime;
+
+    // UI thread: the reason of a loss not yet told, and whether one waits.
+    bool LostPending = false;
+    std::string LostReason;
+
+    // Closes the input: forgets its handle, callbacks and any loss not yet
+    // told, under Lock. The settings stay.
+    void Forget();
+};
+
+inline constexpr std::size_t MaxVirtualInputs = 16;
+
+// The machine's virtual inputs, in index order.
+struct VirtualInputs {
+    std::array<VirtualInput, MaxVirtualInputs> Wave;
+    std::array<VirtualInput, MaxVirtualInputs> Midi;
+    std::size_t WaveCount = 0;
+    std::size_t MidiCount = 0;
+};
+
+// One start of the window system.
+struct HeadlessState {
+    MachineRecord Record;
+    OffscreenState Offscreen;
+    VirtualInputs Inputs;
+};
+
+// What a stop keeps, for the process. UI thread only.
+struct LastingHeadlessState {
+    // The driver's framebuffer entry points, a pure function of the driver,
+    // looked up once with the first context made current: Looked says
+    // whether they were, Loaded what the look-up answered. They go together,
+    // so that a bind never calls an entry point that was emptied.
+    FramebufferFunctions Framebuffer;
+    bool FramebufferLooked = false;
+    bool FramebufferLoaded = false;
+    // The handle counters only grow, so that a handle from an earlier start
+    // names nothing now.
+    GlContextHandle NextContext = 1;
+    std::uint32_t NextInputHandle = 1;
+};
+
+HeadlessState& State();
+LastingHeadlessState& Lasting();
+
+// For the backend's Stop: frees every offscreen context and framebuffer and
+// closes the display, then returns the state to its start, in this order:
+// the offscreen records (frames included), the virtual inputs (each closed
+// under its lock first), the machine settings, the pending answers, and
+// under their guards the wake, the clipboard, the tones and the message
+// boxes.
+void ResetHeadlessState();
+
+} // namespace platform::headless::detail
