@@ -34,6 +34,10 @@ void UiSignals::Clear() {
 }
 
 void ResetPlatformState() {
+    // What lasting holds (the handle counters, the images, the frame-rate
+    // setting, the UI thread's id) outlives every shutdown, and Interrupted,
+    // the render's flag that a signal handler sets, is never cleared: a reset
+    // could lose a real Ctrl+C.
     PlatformState& s = Platform();
     // What the destroyed windows left queued (their quit message among it)
     // belongs to this run only, so a later start begins afresh.

@@ -22,6 +22,8 @@ LastingDesktopState& LastingDesktop() {
 }
 
 void ResetDesktopState() {
+    // What lasting holds (the JACK clients of a server that went away, which
+    // can never be closed, and the handle counters) outlives every stop.
     DesktopState& s = Desktop();
     if (!s.Start.Started)
         return;

@@ -29,6 +29,8 @@ void VirtualInput::Forget() {
 }
 
 void ResetHeadlessState() {
+    // What lasting holds (the driver's framebuffer entry points with their
+    // look-up, and the handle counters) outlives every stop.
     HeadlessState& s = State();
     // EGL lets go of the contexts and framebuffers before their records go.
     ReleaseOffscreenGl();

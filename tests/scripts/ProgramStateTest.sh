@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every variable the program may change is defined in its layer's state file
 # and reset there. The state files are those that define the resets
-# ResetProgramState calls (app/ProgramState.cpp): Reset<Name> in
-# <folder>/<Name>.cpp, at most one in a folder. The test fails, naming the
+# ResetProgramState calls (app/ProgramState.cpp), and the window system's:
+# those that ShutdownPlatform (platform/Window.cpp) and each backend's stop
+# call. Reset<Name> in <folder>/<Name>.cpp, at most one in a folder. The test fails, naming the
 # file and line, on
 #   - a mutable variable (program-state.awk) of the product's sources (all but
 #     tests/ and bench/) outside the state files that ProgramStateAllowlist.txt
@@ -89,6 +90,24 @@ check_tree() {
         printf '%s\t%s\n' "$state" "$reset" >>"$WORK/states"
         reset_text "$reset" "$dir/$state" >"$WORK/reset-$reset"
     done
+    # The window system's state files: the resets that ShutdownPlatform and
+    # each backend's stop call, found the same way.
+    for caller in platform/Window.cpp platform/headless/HeadlessBackend.cpp \
+        platform/desktop/DesktopBackend.cpp; do
+        [ -f "$dir/$caller" ] || continue
+        sed 's|//.*||' "$dir/$caller" | grep -o 'Reset[A-Za-z0-9_]*State()' | sed 's/()$//' |
+            sort -u | while read -r reset; do
+            stem="${reset#Reset}"
+            state="$(grep "/$stem\.cpp$" "$WORK/product" | while read -r file; do
+                grep -q "^void $reset() {" "$dir/$file" && echo "$file"; done | head -n 1)"
+            if [ -z "$state" ]; then
+                echo "$caller: $reset is not defined in a file named $stem.cpp"
+                continue
+            fi
+            printf '%s\t%s\n' "$state" "$reset" >>"$WORK/states"
+            reset_text "$reset" "$dir/$state" >"$WORK/reset-$reset"
+        done
+    done
     cut -f1 "$WORK/states" | xargs -r -n1 dirname | sort | uniq -d | while read -r path; do
         echo "$path/: more than one state file: $(grep "^$path/[^/]*	" "$WORK/states" |
             cut -f1 | tr '\n' ' ')"
@@ -172,6 +191,19 @@ void ResetOtherState() {
     Orphan = 0;
 }
 EOF
+mkdir -p "$toy/platform"
+cat >"$toy/platform/Window.cpp" <<'EOF'
+void ShutdownPlatform() {
+    ResetWindowState();
+}
+EOF
+cat >"$toy/platform/WindowState.cpp" <<'EOF'
+int Windows = 0;
+int Lost = 0;
+void ResetWindowState() {
+    Windows = 0;
+}
+EOF
 printf '#include "toy/ToyPrivateState.h"\n' >"$toy/tests/Peek.cpp"
 cat >"$WORK/toy-allowlist.txt" <<'EOF'
 # path name reason
@@ -190,6 +222,7 @@ toy/Stray.cpp:16: made is mutable state outside its layer's state file
 toy/Stray.cpp:2: Stray is mutable state outside its layer's state file
 toy/Stray.cpp:9: Flag is mutable state outside its layer's state file
 toy/ToyState.cpp:2: Forgotten is not named in ResetToyState
+platform/WindowState.cpp:2: Lost is not named in ResetWindowState
 EOF
 check_tree "$toy" "$WORK/toy-allowlist.txt" | LC_ALL=C sort >"$WORK/toy-found"
 if ! diff -u <(LC_ALL=C sort "$WORK/toy-expected") "$WORK/toy-found" >"$WORK/toy-diff"; then
