@@ -48,6 +48,11 @@ void PressKey(WParam virtualKey, WParam keys = 0);
 // takes text: in an edit, as TypeText does. A window whose class takes no text
 // ignores it.
 void TypeIntoFocus(std::string_view text);
+// Quick clicks at the caret of an edit (the first click of them puts the
+// caret, which only the desktop can place by the pointer): the second selects
+// the word there (a run of characters other than spaces, or of spaces), the
+// third and later ones the whole text.
+void ClickEditRepeatedly(WindowHandle edit, int clicks);
 
 // Trackbars: the thumb moves to position in `steps` equal moves, each one
 // WM_HSCROLL / WM_VSCROLL with TB_THUMBTRACK, then the release sends

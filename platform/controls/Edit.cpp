@@ -303,6 +303,34 @@ void EditReplaceByUser(WindowHandle edit, std::string_view text) {
     EditTypeByUser(edit, text);
 }
 
+void EditClickedByUser(WindowHandle edit, int clicks) {
+    Window* w = FindWindow(edit);
+    EditState* state = EnsureControlState<EditState>(edit);
+    if (!w || !state || clicks < 2)
+        return;
+    if (clicks >= 3) {
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        return;
+    }
+    const std::string& text = w->Text;
+    // The character clicked is the one after the caret, unless that is a
+    // space and the one before is not (the click landed at a word's end).
+    std::size_t at = std::min(state->Caret, text.size());
+    auto isSpace = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    if (at == text.size() || (isSpace(at) && at > 0 && !isSpace(at - 1)))
+        at = PreviousCharacter(text, at);
+    if (text.empty())
+        return;
+    bool space = isSpace(at);
+    std::size_t start = at;
+    while (start > 0 && isSpace(start - 1) == space)
+        --start;
+    std::size_t end = at;
+    while (end < text.size() && isSpace(end) == space)
+        ++end;
+    SendMessage(edit, EM_SETSEL, start, static_cast<LParam>(end));
+}
+
 WindowClass EditWindowClass() {
     return WindowClass{.Name = std::string(EditClass),
                        .Proc = EditProc,

@@ -39,5 +39,7 @@ WindowClass EditWindowClass();
 void EditTypeByUser(WindowHandle edit, std::string_view text);
 // Selects all and types the text; deleting the old text is one keystroke.
 void EditReplaceByUser(WindowHandle edit, std::string_view text);
+// The clicks'th quick click at the caret: a word at two, all from three on.
+void EditClickedByUser(WindowHandle edit, int clicks);
 
 } // namespace platform::detail

@@ -247,5 +247,36 @@ TEST_F(EditTest, PastingTakesTheFirstLineUnderTheFieldsRules) {
     }
 }
 
+TEST_F(EditTest, DoubleClickSelectsTheWordAtTheCaretAndTripleClickAll) {
+    struct Case {
+        const char* Text;
+        int CaretFromStart;
+        int Clicks;
+        const char* AfterTypingX;
+    };
+    const Case cases[] = {
+        {"hello big world", 0, 2, "X big world"},
+        {"hello big world", 7, 2, "hello X world"},
+        // At a word's end, before a space: that word.
+        {"hello big world", 5, 2, "X big world"},
+        {"hello big world", 15, 2, "hello big X"},
+        {"a   b", 2, 2, "aXb"},
+        {"h\u00e9 ho", 1, 2, "X ho"},
+        {"hello big world", 7, 3, "X"},
+        {"hello big world", 7, 4, "X"},
+    };
+    WindowHandle edit = Item(EditId);
+    for (const Case& c : cases) {
+        SetWindowText(edit, c.Text);
+        FocusControl(edit);
+        PressKey(VK_HOME);
+        for (int i = 0; i < c.CaretFromStart; ++i)
+            PressKey(VK_RIGHT);
+        ClickEditRepeatedly(edit, c.Clicks);
+        TypeText(edit, "X");
+        EXPECT_EQ(GetWindowText(edit), c.AfterTypingX) << c.Text << " " << c.CaretFromStart;
+    }
+}
+
 } // namespace
 } // namespace controls_test
