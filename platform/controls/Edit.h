@@ -26,8 +26,10 @@ struct EditState : ControlState {
 
 // WM_CHAR carries one typed character (a Unicode code point) in wParam.
 // WM_KEYDOWN carries a virtual key in wParam and, here, MK_SHIFT in lParam when
-// Shift is held (it extends the selection). The procedure also names the
-// class: a window whose procedure it is, is an edit.
+// Shift is held (it extends the selection) and MK_CONTROL when Ctrl is (with
+// 'A', 'C', 'X' or 'V': select all, copy, cut, paste through the clipboard).
+// The procedure also names the class: a window whose procedure it is, is an
+// edit.
 LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
 // The class with its keys (one WM_KEYDOWN each, but for the dialog's Return
 // and Escape), its typed text and the whole text selected when tabbed into.
