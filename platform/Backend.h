@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -85,6 +86,10 @@ struct Backend {
     // fits (possibly empty) is asked with the picture's size before it is decoded.
     BackendFunction<formats::ClipboardPicture(const formats::BitmapSizeCheck& fits)>
         ReadClipboardBitmap;
+    // The clipboard's text (UTF-8); empty when it holds none. Writing it makes
+    // the text all the clipboard holds.
+    BackendFunction<std::string()> ReadClipboardText;
+    BackendFunction<void(std::string_view text)> WriteClipboardText;
     // Queue a tone; frequency 0 is the default beep. Thread-safe, never blocks.
     BackendFunction<void(int frequencyHz, int durationMs)> PlayTone;
 

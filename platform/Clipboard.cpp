@@ -8,4 +8,12 @@ formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fi
     return ActiveBackend().ReadClipboardBitmap(fits);
 }
 
+std::string ReadClipboardText() {
+    return ActiveBackend().ReadClipboardText();
+}
+
+void WriteClipboardText(std::string_view text) {
+    ActiveBackend().WriteClipboardText(text);
+}
+
 } // namespace platform

@@ -346,9 +346,16 @@ void Initialise(WindowHandle dialog, Session* session) {
     if (start.empty() || !EnterFolder(dialog, start, true))
         if (!EnterFolder(dialog, DefaultStartDirectory(), true))
             EnterFolder(dialog, "/", true);
-    if (!session->Request->InitialFileName.empty())
-        SetDialogItemText(dialog, FileNameId, session->Request->InitialFileName);
+    const std::string& name = session->Request->InitialFileName;
+    if (!name.empty())
+        SetDialogItemText(dialog, FileNameId, name);
     SetFocus(GetDialogItem(dialog, FileNameId));
+    // The proposed name is selected without its extension, so that typing
+    // replaces the name and keeps the extension. A name without one (a
+    // leading dot starts a name, not an extension) is selected whole.
+    std::size_t dot = name.rfind('.');
+    auto stem = static_cast<LParam>(dot == std::string::npos || dot == 0 ? name.size() : dot);
+    SendDialogItemMessage(dialog, FileNameId, EM_SETSEL, 0, stem);
 }
 
 LResult FileDialogProc(WindowHandle dialog, Message message, WParam wParam, LParam lParam) {

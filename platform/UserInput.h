@@ -38,7 +38,9 @@ void TypeText(WindowHandle edit, std::string_view text);
 // Select all and type the text: deleting the old text is one keystroke (one
 // EN_CHANGE when there was text), then each character one more.
 void ReplaceText(WindowHandle edit, std::string_view text);
-// VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_HOME, VK_END in the focused edit;
+// VK_BACK, VK_DELETE, VK_LEFT, VK_RIGHT, VK_HOME, VK_END in the focused edit,
+// and with MK_CONTROL 'A' (select all), 'C', 'X', 'V' (copy, cut, paste: one
+// EN_CHANGE; a digits-only edit pastes only digits);
 // VK_TAB moves the focus as PressTab does. A key of the program's shortcut
 // table (Accelerators.h) held with its modifiers (MK_CONTROL, MK_SHIFT) goes
 // to the table's window as its command instead, whatever has the focus; a
@@ -48,6 +50,11 @@ void PressKey(WParam virtualKey, WParam keys = 0);
 // takes text: in an edit, as TypeText does. A window whose class takes no text
 // ignores it.
 void TypeIntoFocus(std::string_view text);
+// Quick clicks at the caret of an edit (the first click of them puts the
+// caret, which only the desktop can place by the pointer): the second selects
+// the word there (a run of characters other than spaces, or of spaces), the
+// third and later ones the whole text.
+void ClickEditRepeatedly(WindowHandle edit, int clicks);
 
 // Trackbars: the thumb moves to position in `steps` equal moves, each one
 // WM_HSCROLL / WM_VSCROLL with TB_THUMBTRACK, then the release sends

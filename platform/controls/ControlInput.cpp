@@ -147,6 +147,12 @@ void TypeIntoFocus(std::string_view text) {
         focusClass.TextTyped(focus, text);
 }
 
+void ClickEditRepeatedly(WindowHandle edit, int clicks) {
+    if (!Reach(edit, detail::EditProc))
+        return;
+    detail::EditClickedByUser(edit, clicks);
+}
+
 void ClickButton(WindowHandle button) {
     // A group box is no button to press, and takes no focus.
     if ((GetWindowStyle(button) & BS_TYPEMASK) == BS_GROUPBOX || !Reach(button, detail::ButtonProc))

@@ -1,5 +1,6 @@
 #include "platform/controls/Edit.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Dialog.h"
 #include "platform/Sound.h"
 #include "platform/Window.h"
@@ -103,6 +104,87 @@ void TypeCharacter(WindowHandle window, std::uint32_t codePoint) {
     ReplaceSelection(window, insert);
 }
 
+// EM_SETSEL: a start of -1 removes the selection; an end of -1 (or past the
+// text) means the end of the text.
+void SetSelection(WindowHandle window, WParam wParam, LParam lParam) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    std::size_t size = w->Text.size();
+    auto clampPosition = [&](std::intptr_t value) {
+        if (value < 0 || static_cast<std::size_t>(value) > size)
+            return size;
+        return Boundary(w->Text, static_cast<std::size_t>(value));
+    };
+    auto start = static_cast<std::intptr_t>(wParam);
+    if (start == -1) {
+        state->Anchor = state->Caret;
+    } else {
+        state->Anchor = clampPosition(start);
+        state->Caret = clampPosition(static_cast<std::intptr_t>(lParam));
+    }
+    ControlChanged(window);
+}
+
+// Pasted text as far as its first line break, since the field holds one
+// line, within the limit, cut at a character boundary.
+std::string PastableText(const Window& w, const EditState& state, std::string text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    std::size_t room = RoomFor(w, state);
+    if (text.size() > room)
+        text.resize(Boundary(text, room));
+    return text;
+}
+
+// An empty clipboard pastes nothing; a read-only edit, and a digits-only edit
+// offered anything but digits, refuse the whole text with a beep.
+void Paste(WindowHandle window) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    std::string text = PastableText(*w, *state, ReadClipboardText());
+    if (text.empty())
+        return;
+    bool digitsOnly = (w->Style & ES_NUMBER) != 0;
+    if ((w->Style & ES_READONLY) ||
+        (digitsOnly && text.find_first_not_of("0123456789") != std::string::npos)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ReplaceSelection(window, text);
+}
+
+// Ctrl+A selects all, Ctrl+C copies the selection, Ctrl+X cuts it and Ctrl+V
+// pastes over it; a read-only edit still copies.
+void ShortcutKeyDown(WindowHandle window, WParam key) {
+    Window* w = FindWindow(window);
+    EditState* state = EnsureControlState<EditState>(window);
+    if (!w || !state)
+        return;
+    std::size_t start = state->SelectionStart();
+    std::size_t length = state->SelectionEnd() - start;
+    switch (key) {
+    case 'A':
+        SetSelection(window, 0, -1);
+        return;
+    case 'C':
+    case 'X':
+        if (length == 0)
+            return;
+        WriteClipboardText(std::string_view(w->Text).substr(start, length));
+        if (key == 'X' && !(w->Style & ES_READONLY))
+            ReplaceSelection(window, {});
+        return;
+    case 'V':
+        Paste(window);
+        return;
+    default:
+        return;
+    }
+}
+
 void MoveCaret(WindowHandle window, std::size_t caret, bool extend) {
     EditState* state = EnsureControlState<EditState>(window);
     if (!state)
@@ -113,7 +195,13 @@ void MoveCaret(WindowHandle window, std::size_t caret, bool extend) {
     ControlChanged(window);
 }
 
-void KeyDown(WindowHandle window, WParam key, bool shift) {
+void KeyDown(WindowHandle window, WParam key, WParam keys) {
+    // A letter held with Ctrl is a shortcut; Ctrl leaves the other keys be.
+    if ((keys & MK_CONTROL) && key >= 'A' && key <= 'Z') {
+        ShortcutKeyDown(window, key);
+        return;
+    }
+    bool shift = (keys & MK_SHIFT) != 0;
     Window* w = FindWindow(window);
     EditState* state = EnsureControlState<EditState>(window);
     if (!w || !state)
@@ -159,29 +247,6 @@ void KeyDown(WindowHandle window, WParam key, bool shift) {
     default:
         return;
     }
-}
-
-// EM_SETSEL: a start of -1 removes the selection; an end of -1 (or past the
-// text) means the end of the text.
-void SetSelection(WindowHandle window, WParam wParam, LParam lParam) {
-    Window* w = FindWindow(window);
-    EditState* state = EnsureControlState<EditState>(window);
-    if (!w || !state)
-        return;
-    std::size_t size = w->Text.size();
-    auto clampPosition = [&](std::intptr_t value) {
-        if (value < 0 || static_cast<std::size_t>(value) > size)
-            return size;
-        return Boundary(w->Text, static_cast<std::size_t>(value));
-    };
-    auto start = static_cast<std::intptr_t>(wParam);
-    if (start == -1) {
-        state->Anchor = state->Caret;
-    } else {
-        state->Anchor = clampPosition(start);
-        state->Caret = clampPosition(static_cast<std::intptr_t>(lParam));
-    }
-    ControlChanged(window);
 }
 
 // Decodes UTF-8 one code point at a time; a malformed byte stands for itself.
@@ -238,6 +303,34 @@ void EditReplaceByUser(WindowHandle edit, std::string_view text) {
     EditTypeByUser(edit, text);
 }
 
+void EditClickedByUser(WindowHandle edit, int clicks) {
+    Window* w = FindWindow(edit);
+    EditState* state = EnsureControlState<EditState>(edit);
+    if (!w || !state || clicks < 2)
+        return;
+    if (clicks >= 3) {
+        SendMessage(edit, EM_SETSEL, 0, -1);
+        return;
+    }
+    const std::string& text = w->Text;
+    // The character clicked is the one after the caret, unless that is a
+    // space and the one before is not (the click landed at a word's end).
+    std::size_t at = std::min(state->Caret, text.size());
+    auto isSpace = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    if (at == text.size() || (isSpace(at) && at > 0 && !isSpace(at - 1)))
+        at = PreviousCharacter(text, at);
+    if (text.empty())
+        return;
+    bool space = isSpace(at);
+    std::size_t start = at;
+    while (start > 0 && isSpace(start - 1) == space)
+        --start;
+    std::size_t end = at;
+    while (end < text.size() && isSpace(end) == space)
+        ++end;
+    SendMessage(edit, EM_SETSEL, start, static_cast<LParam>(end));
+}
+
 WindowClass EditWindowClass() {
     return WindowClass{.Name = std::string(EditClass),
                        .Proc = EditProc,
@@ -267,7 +360,7 @@ LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lPa
         TypeCharacter(window, static_cast<std::uint32_t>(wParam));
         return 0;
     case WM_KEYDOWN:
-        KeyDown(window, wParam, (static_cast<WParam>(lParam) & MK_SHIFT) != 0);
+        KeyDown(window, wParam, static_cast<WParam>(lParam));
         return 0;
     case EM_GETSEL: {
         EditState* state = EnsureControlState<EditState>(window);

@@ -26,8 +26,10 @@ struct EditState : ControlState {
 
 // WM_CHAR carries one typed character (a Unicode code point) in wParam.
 // WM_KEYDOWN carries a virtual key in wParam and, here, MK_SHIFT in lParam when
-// Shift is held (it extends the selection). The procedure also names the
-// class: a window whose procedure it is, is an edit.
+// Shift is held (it extends the selection) and MK_CONTROL when Ctrl is (with
+// 'A', 'C', 'X' or 'V': select all, copy, cut, paste through the clipboard).
+// The procedure also names the class: a window whose procedure it is, is an
+// edit.
 LResult EditProc(WindowHandle window, Message message, WParam wParam, LParam lParam);
 // The class with its keys (one WM_KEYDOWN each, but for the dialog's Return
 // and Escape), its typed text and the whole text selected when tabbed into.
@@ -39,5 +41,7 @@ WindowClass EditWindowClass();
 void EditTypeByUser(WindowHandle edit, std::string_view text);
 // Selects all and types the text; deleting the old text is one keystroke.
 void EditReplaceByUser(WindowHandle edit, std::string_view text);
+// The clicks'th quick click at the caret: a word at two, all from three on.
+void EditClickedByUser(WindowHandle edit, int clicks);
 
 } // namespace platform::detail

@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
 #include "platform/desktop/ClipboardReader.h"
+#include "platform/desktop/ClipboardText.h"
 #include "platform/desktop/DesktopState.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/InputRouter.h"
@@ -276,6 +277,8 @@ constexpr Backend DesktopBackend{
     .SwapBuffers = Swap,
     .PacingOf = PacingOfWindow,
     .ReadClipboardBitmap = ReadClipboardBitmap,
+    .ReadClipboardText = ReadClipboardText,
+    .WriteClipboardText = WriteClipboardText,
     .PlayTone = PlayTone,
     .WaveInputCount = CaptureDeviceCount,
     .WaveInputName = CaptureDeviceName,

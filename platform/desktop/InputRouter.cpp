@@ -186,7 +186,7 @@ bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
     // Clicks pair up as on any desktop: a third quick click is a single one again.
     bool doubleClick = e.clicks >= 2 && e.clicks % 2 == 0;
     if (const ControlView* view = ViewOf(*target); view && view->Press)
-        view->Press(PressInput{hit, &native, screen, client, doubleClick});
+        view->Press(PressInput{hit, &native, screen, client, doubleClick, e.clicks});
     else
         MouseDown(screen, button, KeysHeld());
     return true;

@@ -190,6 +190,19 @@ formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fi
     return formats::ClipboardPicture{.Error = formats::BitmapError::None, .Bitmap = *s.Clipboard};
 }
 
+std::string ReadClipboardText() {
+    detail::MachineRecord& s = State();
+    std::lock_guard lock(s.ClipboardMutex);
+    return s.ClipboardText;
+}
+
+void WriteClipboardText(std::string_view text) {
+    detail::MachineRecord& s = State();
+    std::lock_guard lock(s.ClipboardMutex);
+    s.Clipboard.reset();
+    s.ClipboardText = std::string(text);
+}
+
 void PlayTone(int frequencyHz, int durationMs) {
     detail::MachineRecord& s = State();
     std::lock_guard lock(s.TonesMutex);
@@ -217,6 +230,8 @@ constexpr Backend HeadlessBackend{
     .SwapBuffers = SwapBuffers,
     .PacingOf = PacingOf,
     .ReadClipboardBitmap = ReadClipboardBitmap,
+    .ReadClipboardText = ReadClipboardText,
+    .WriteClipboardText = WriteClipboardText,
     .PlayTone = PlayTone,
     .WaveInputCount = detail::VirtualWaveCount,
     .WaveInputName = detail::VirtualWaveName,
@@ -252,6 +267,7 @@ void SetClipboardBitmap(std::optional<formats::DecodedBitmap> bitmap) {
     detail::MachineRecord& s = State();
     std::lock_guard lock(s.ClipboardMutex);
     s.Clipboard = std::move(bitmap);
+    s.ClipboardText.clear();
 }
 
 std::vector<Tone> PlayedTones() {

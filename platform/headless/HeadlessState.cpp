@@ -58,6 +58,7 @@ void ResetHeadlessState() {
     {
         std::lock_guard lock(r.ClipboardMutex);
         r.Clipboard.reset();
+        r.ClipboardText.clear();
     }
     {
         std::lock_guard lock(r.TonesMutex);

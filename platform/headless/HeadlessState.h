@@ -60,9 +60,11 @@ struct MachineRecord {
     std::condition_variable WakeSignal;
     bool WakeRequested = false;
 
-    // Guards Clipboard: tests may fill it from a thread of their own.
+    // Guards Clipboard and ClipboardText: tests may fill them from a thread
+    // of their own. The clipboard holds one of the two at a time.
     std::mutex ClipboardMutex;
     std::optional<formats::DecodedBitmap> Clipboard;
+    std::string ClipboardText;
 
     // Guards Tones: tones are asked for from callback threads.
     std::mutex TonesMutex;

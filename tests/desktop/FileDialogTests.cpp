@@ -144,6 +144,53 @@ TEST_F(FileDialogTest, ANameTypedAfterClickingTheFieldAndOkChoosesThatFile) {
     EXPECT_EQ(Chosen(), InFolder("a.bmp"));
 }
 
+// The name field shares the CLIPBOARD selection with other programs: it
+// pastes what xclip offers, and xclip reads back what it copies.
+TEST_F(FileDialogTest, TheNameFieldPastesFromAndCopiesToOtherPrograms) {
+    if (IsSkipped())
+        return;
+    std::string offered = (Folder / "offered.txt").string();
+    std::ofstream(offered) << "c.png";
+    ChildProcess owner;
+    ASSERT_TRUE(owner.Start({"xclip", "-selection", "clipboard", "-quiet", "-i", offered},
+                            (Folder / "xclip.log").string()));
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            auto held = RunCommand("timeout 2 xclip -selection clipboard -o 2>/dev/null");
+            return held && *held == "c.png";
+        },
+        5000));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Type("a.bmp");
+    Key("ctrl+a");
+    Key("ctrl+v");
+    Type(" x");
+    // Read back by another program: a double click past the end takes the
+    // last word, a triple click (after a pause, so it starts a new row of
+    // clicks) the whole text.
+    auto copiedAfter = [&](int clicks, const std::string& expected) {
+        Click(NameField, clicks);
+        Key("ctrl+c");
+        std::optional<std::string> copied;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                copied = RunCommand("timeout 2 xclip -selection clipboard -o 2>/dev/null");
+                return copied && *copied == expected;
+            },
+            5000))
+            << clicks << " clicks copied " << (copied ? *copied : "(nothing)");
+        usleep(800 * 1000);
+    };
+    copiedAfter(2, "x");
+    copiedAfter(3, "c.png x");
+    Key("BackSpace");
+    Key("ctrl+v");
+    Key("BackSpace");
+    Key("BackSpace");
+    Key("Return");
+    EXPECT_EQ(Chosen(), InFolder("c.png"));
+}
+
 TEST_F(FileDialogTest, AFolderTypedIntoTheFieldIsEnteredAndANameThereChosen) {
     if (IsSkipped())
         return;

@@ -48,6 +48,8 @@ struct PressInput {
     // In the top-level window's client coordinates.
     Point Client{};
     bool DoubleClick = false;
+    // Quick clicks in a row so far, this one included (a third is 3).
+    int Clicks = 1;
 };
 
 // A move of the mouse while a press holds a part of the control (see HoldControl).

@@ -79,6 +79,11 @@ void PressEdit(const PressInput& press, EditLayout (*layOut)(const LayoutInput&)
     PressKey(VK_HOME);
     for (std::size_t i = 0; i < steps && GetFocus() == edit; ++i)
         PressKey(VK_RIGHT);
+    // Further quick clicks select the word there, then the whole text; a
+    // press that brings the focus in only puts the caret, since the clicks
+    // before it went elsewhere as far as the field knows.
+    if (wasFocused && press.Clicks >= 2 && GetFocus() == edit)
+        ClickEditRepeatedly(edit, press.Clicks);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Edits: what setting, typing, keys and the focus send to the parent.
 #include "ControlsFixture.h"
 
+#include "platform/Clipboard.h"
 #include "platform/headless/Headless.h"
 
 namespace controls_test {
@@ -177,6 +178,104 @@ TEST_F(EditTest, ClickingTheEditWithTheMouseFocusesIt) {
     EXPECT_EQ(GetFocus(), Item(EditId));
     EXPECT_EQ(CodesFrom(EditId), std::vector<std::uint32_t>{EN_SETFOCUS});
     EXPECT_EQ(CodesFrom(OtherEditId), std::vector<std::uint32_t>{EN_KILLFOCUS});
+}
+
+TEST_F(EditTest, CtrlKeysSelectAllCopyCutAndPasteBetweenFields) {
+    WindowHandle edit = Item(EditId);
+    WindowHandle other = Item(OtherEditId);
+    TypeText(edit, "hello world");
+    PressKey(VK_HOME);
+    for (int i = 0; i < 5; ++i)
+        PressKey(VK_RIGHT, MK_SHIFT);
+    PressKey('C', MK_CONTROL);
+    EXPECT_EQ(ReadClipboardText(), "hello");
+    EXPECT_EQ(GetWindowText(edit), "hello world");
+
+    TypeText(other, "say ");
+    Events().clear();
+    PressKey('V', MK_CONTROL);
+    EXPECT_EQ(GetWindowText(other), "say hello");
+    EXPECT_EQ(ChangeTexts(OtherEditId), std::vector<std::string>{"say hello"});
+
+    FocusControl(edit);
+    Events().clear();
+    PressKey('A', MK_CONTROL);
+    PressKey('X', MK_CONTROL);
+    EXPECT_EQ(ReadClipboardText(), "hello world");
+    EXPECT_EQ(ChangeTexts(EditId), std::vector<std::string>{""});
+    // Nothing selected: copying leaves the clipboard as it was.
+    PressKey('C', MK_CONTROL);
+    EXPECT_EQ(ReadClipboardText(), "hello world");
+
+    // Ctrl+A leaves the caret at the end, so typing replaces the whole text.
+    TypeText(other, "!");
+    PressKey('A', MK_CONTROL);
+    TypeText(other, "new");
+    EXPECT_EQ(GetWindowText(other), "new");
+}
+
+TEST_F(EditTest, PastingTakesTheFirstLineUnderTheFieldsRules) {
+    struct Case {
+        int Id;
+        const char* Clipboard;
+        const char* Result;
+        std::size_t Changes;
+        std::size_t Beeps;
+    };
+    // Every field starts with "7" and the caret after it, its limit 4.
+    const Case cases[] = {
+        {EditId, "from elsewhere", "7fro", 1, 0},
+        {EditId, "ab\r\ncd", "7ab", 1, 0},
+        {EditId, "\u00e9\u00e9", "7\u00e9", 1, 0},
+        {EditId, "", "7", 0, 0},
+        {NumberId, "12", "712", 1, 0},
+        {NumberId, "1a", "7", 0, 1},
+        {NumberId, "-3", "7", 0, 1},
+    };
+    for (const Case& c : cases) {
+        WindowHandle edit = Item(c.Id);
+        SetWindowText(edit, "");
+        SendMessage(edit, EM_LIMITTEXT, 4, 0);
+        TypeText(edit, "7");
+        WriteClipboardText(c.Clipboard);
+        Events().clear();
+        std::size_t beepsBefore = DefaultBeeps();
+        PressKey('V', MK_CONTROL);
+        EXPECT_EQ(GetWindowText(edit), c.Result) << c.Clipboard;
+        EXPECT_EQ(ChangeTexts(c.Id).size(), c.Changes) << c.Clipboard;
+        EXPECT_EQ(DefaultBeeps() - beepsBefore, c.Beeps) << c.Clipboard;
+    }
+}
+
+TEST_F(EditTest, DoubleClickSelectsTheWordAtTheCaretAndTripleClickAll) {
+    struct Case {
+        const char* Text;
+        int CaretFromStart;
+        int Clicks;
+        const char* AfterTypingX;
+    };
+    const Case cases[] = {
+        {"hello big world", 0, 2, "X big world"},
+        {"hello big world", 7, 2, "hello X world"},
+        // At a word's end, before a space: that word.
+        {"hello big world", 5, 2, "X big world"},
+        {"hello big world", 15, 2, "hello big X"},
+        {"a   b", 2, 2, "aXb"},
+        {"h\u00e9 ho", 1, 2, "X ho"},
+        {"hello big world", 7, 3, "X"},
+        {"hello big world", 7, 4, "X"},
+    };
+    WindowHandle edit = Item(EditId);
+    for (const Case& c : cases) {
+        SetWindowText(edit, c.Text);
+        FocusControl(edit);
+        PressKey(VK_HOME);
+        for (int i = 0; i < c.CaretFromStart; ++i)
+            PressKey(VK_RIGHT);
+        ClickEditRepeatedly(edit, c.Clicks);
+        TypeText(edit, "X");
+        EXPECT_EQ(GetWindowText(edit), c.AfterTypingX) << c.Text << " " << c.CaretFromStart;
+    }
 }
 
 } // namespace

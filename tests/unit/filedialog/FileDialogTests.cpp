@@ -312,4 +312,30 @@ TEST(FileTitle, IsTheLastPathComponent) {
         EXPECT_EQ(FileTitle(path), title) << path;
 }
 
+// Typing over the proposed name replaces the name and keeps its extension.
+TEST_F(FileDialogTest, SaveAsTypingReplacesTheProposedNameButItsExtension) {
+    struct Case {
+        std::string Proposed;
+        std::string Typed;
+        std::string Chosen;
+    };
+    const Case cases[] = {
+        {"show.vondrel", "reopen", "reopen.vondrel"},
+        {"archive.tar.gz", "x", "x.gz"},
+        // Without an extension the whole name goes.
+        {"noext", "new", "new"},
+        {".hidden", "seen", "seen"},
+    };
+    Request.FileMustExist = false;
+    for (const Case& c : cases) {
+        Request.InitialFileName = c.Proposed;
+        WhileOpen([&](WindowHandle dialog) {
+            TypeIntoFocus(c.Typed);
+            ClickButton(ButtonLabelled(dialog, "Save"));
+        });
+        EXPECT_EQ(ShowSaveFileDialog(Request), std::optional<std::string>(In(c.Chosen)))
+            << c.Proposed;
+    }
+}
+
 } // namespace
