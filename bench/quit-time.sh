@@ -4,7 +4,7 @@
 # closing its main window, once with a sound input capturing and a MIDI input
 # open and once with none, the two alternated for the rounds given. Prints
 # each time from the close to the end, the medians and their ratio; exits 1
-# when the median quit with inputs open is above the limit (0.2 s).
+# when either median is above the limit (0.2 s).
 #
 # The null sink is left idle, with no stream but the program's own, as a
 # quiet desktop's sink is: its server then asks the program's playback for
@@ -49,8 +49,8 @@ SENDER_PID=$!
 wait_for "the JACK sender" grep -q ready "$WORK_DIR/sender.log"
 
 "$BENCH" "$BUILD_DIR/vondrel" "$ROUNDS" 0 | tee "$WORK_DIR/result"
-median=$(awk '/^median/ { print $9 }' "$WORK_DIR/result")
-awk -v m="$median" -v l="$LIMIT_SECONDS" 'BEGIN { exit !(m <= l) }' || {
-    echo "a quit with inputs open took $median s, above $LIMIT_SECONDS s" >&2
-    exit 1
-}
+# Both quits are held to the limit: the one with inputs open, and the one
+# without, whose tone device alone once held it up.
+awk -v l="$LIMIT_SECONDS" '/^median/ {
+    if ($5 > l || $9 > l) { printf "a quit took %s s (no inputs) and %s s (inputs open), above %s s\n", $5, $9, l > "/dev/stderr"; exit 1 }
+}' "$WORK_DIR/result"
