@@ -53,6 +53,14 @@ bool EnableSource(pid_t pid, const std::string& editor, int treeRow, const std::
     return true;
 }
 
+// A capture stream at the sound server, and a JACK port connected to one of
+// the program's (the listing indents a port's connections).
+bool InputsOpen() {
+    const std::string streams = RunCommand("pactl list short source-outputs").value_or("");
+    const std::string links = RunCommand("jack_lsp -c").value_or("");
+    return !streams.empty() && links.find("\n   Vondrel") != std::string::npos;
+}
+
 // Seconds from the close to the end, or a negative number when a round
 // failed.
 double QuitSeconds(const std::string& binary, bool inputs, int captureIndex) {
@@ -70,11 +78,10 @@ double QuitSeconds(const std::string& binary, bool inputs, int captureIndex) {
         return -1;
     // Capture and MIDI threads settle into their stride.
     usleep(500 * 1000);
-        std::fprintf(
-            stderr, "%s",
-            RunCommand("pactl list short source-outputs; jack_lsp -c | grep -A1 vondrel-bench")
-                .value_or("?")
-                .c_str());
+    if (inputs && !InputsOpen()) {
+        std::fprintf(stderr, "the inputs did not open\n");
+        return -1;
+    }
     const auto closed = std::chrono::steady_clock::now();
     desktop_tests::CloseByWindowManager(main);
     const std::optional<int> code = program.WaitForExit(10000);
