@@ -65,6 +65,11 @@ bool SoundServerUsable() {
 // before any other thread may use them. Without them tones are dropped and
 // no capture device is offered.
 void StartAudio(SoundState& s) {
+    // An earlier start's audio is still up; its device serves again.
+    if (s.AudioStarted) {
+        s.Tones = std::make_unique<TonePlayer>(s.ToneDevice, s.ToneDevice ? s.ToneRate : 0);
+        return;
+    }
     if (!SoundServerUsable() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     s.AudioStarted = true;
@@ -78,7 +83,8 @@ void StartAudio(SoundState& s) {
     s.ToneDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (s.ToneDevice != 0)
         SDL_PauseAudioDevice(s.ToneDevice, 0);
-    s.Tones = std::make_unique<TonePlayer>(s.ToneDevice, s.ToneDevice ? have.freq : 0);
+    s.ToneRate = have.freq;
+    s.Tones = std::make_unique<TonePlayer>(s.ToneDevice, s.ToneDevice ? s.ToneRate : 0);
 }
 
 bool Start() {

@@ -47,10 +47,15 @@ void ResetDesktopState() {
     // A tone thread still inside SDL (a sound server that stopped answering)
     // must not see its device or SDL go under it; the process ends soon.
     if (tonesEnded) {
-        if (s.Sound.ToneDevice != 0)
-            SDL_CloseAudioDevice(s.Sound.ToneDevice);
-        s.Sound = SoundState{};
-        SDL_Quit();
+        // SDL's audio and the tone device stay open for the next start or
+        // the process's end: closing the device waits for SDL's playback
+        // thread, which sleeps until the sound server asks for more, over a
+        // second on an idle sink.
+        s.Sound.Tones.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The audio keeps SDL's event queue alive: nothing of this start's
+        // windows reaches the next.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         RestoreXErrorHandler();
     }
     s.Start = StartState{};

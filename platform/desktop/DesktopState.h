@@ -46,11 +46,14 @@ struct StartState {
 };
 
 // SDL's audio subsystem and the tones' playback device, started on the UI
-// thread before any other thread may use them. Tones guards itself; the
-// tone thread uses the device.
+// thread before any other thread may use them, and kept open from the first
+// start to the process's end (a stop ends only the tone player). Tones
+// guards itself; the tone thread uses the device.
 struct SoundState {
     bool AudioStarted = false;
     SDL_AudioDeviceID ToneDevice = 0;
+    // The device's sample rate, for the tone player of a later start.
+    int ToneRate = 0;
     std::unique_ptr<TonePlayer> Tones;
 };
 

@@ -24,6 +24,16 @@ constexpr const char* ClientName = "Vondrel";
 // How often the open ports are looked for, so a port that went away is told.
 constexpr Uint32 PresenceCheckMs = 500;
 
+// JACK's own messages ("cannot connect to server socket", ...) would fill the
+// terminal each time a client looks for a server that is not there; whether
+// JACK serves is ours to say.
+void IgnoreJackMessage(const char*) {}
+
+void SilenceJack() {
+    jack_set_error_function(IgnoreJackMessage);
+    jack_set_info_function(IgnoreJackMessage);
+}
+
 // JACK's thread.
 void OnJackShutdown(jack_status_t, const char*, void* watch) {
     static_cast<JackWatch*>(watch)->Gone = true;
@@ -69,6 +79,7 @@ void WatchJackServer() {
     MidiState& s = State();
     if (s.Api != RtMidi::UNIX_JACK || s.Watch)
         return;
+    SilenceJack();
     auto watch = std::make_unique<JackWatch>();
     jack_status_t status{};
     watch->Client = jack_client_open("Vondrel watch", JackNoStartServer, &status);
@@ -78,10 +89,26 @@ void WatchJackServer() {
     s.Watch = std::move(watch);
 }
 
+// The watch looks for the server first: without one, RtMidi's lister would
+// say so on the terminal each time, so none is made until a server answers.
+void StartJackLister() {
+    MidiState& s = State();
+    WatchJackServer();
+    if (!s.Watch)
+        return;
+    s.Lister = NewRtMidiIn(RtMidi::UNIX_JACK);
+    if (s.Lister)
+        s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+}
+
 RtMidiIn* Lister() {
     MidiState& s = State();
-    if (s.ApiChosen)
+    if (s.ApiChosen) {
+        // A JACK server started after the first look is found at the next.
+        if (s.Api == RtMidi::UNIX_JACK && !s.Lister && s.Open.empty())
+            StartJackLister();
         return s.Lister.get();
+    }
     s.ApiChosen = true;
     const char* setting = std::getenv("VONDREL_MIDI");
     const bool forceJack = setting && std::strcmp(setting, "jack") == 0;
@@ -89,14 +116,17 @@ RtMidiIn* Lister() {
     if (!forceJack && stat("/dev/snd/seq", &sequencer) == 0) {
         s.Lister = NewRtMidiIn(RtMidi::LINUX_ALSA);
         s.Api = RtMidi::LINUX_ALSA;
+        if (s.Lister)
+            s.Lister->setErrorCallback(OnRtMidiError, nullptr);
     }
     if (!s.Lister) {
-        s.Lister = NewRtMidiIn(RtMidi::UNIX_JACK);
         s.Api = RtMidi::UNIX_JACK;
+        StartJackLister();
+        // Only one who asked for JACK hears that it is missing.
+        if (!s.Watch && forceJack)
+            std::fprintf(stderr, "vondrel: MIDI: VONDREL_MIDI=jack, but no JACK server "
+                                 "answers; no MIDI inputs until one does\n");
     }
-    if (s.Lister)
-        s.Lister->setErrorCallback(OnRtMidiError, nullptr);
-    WatchJackServer();
     return s.Lister.get();
 }
 
@@ -129,11 +159,7 @@ void RenewAfterJackServerLoss() {
     } else if (s.Lister) {
         return;
     }
-    s.Lister = NewRtMidiIn(s.Api);
-    if (!s.Lister)
-        return;
-    s.Lister->setErrorCallback(OnRtMidiError, nullptr);
-    WatchJackServer();
+    StartJackLister();
 }
 
 // RtMidi's thread.

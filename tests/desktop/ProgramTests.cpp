@@ -223,9 +223,9 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
     std::remove(err.c_str());
     // The help names the keys and the settings.
     std::string help = RunCommand(VONDREL_BINARY " --help").value_or("");
-    for (const char* word : {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE",
-                             "VONDREL_FRAME_RATE", "--version", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+O",
-                             "XDG_STATE_HOME"})
+    for (const char* word :
+         {"F11", "Escape", "VONDREL_DISPLAY", "VONDREL_UI_SCALE", "VONDREL_FRAME_RATE", "--version",
+          "Ctrl+S", "Ctrl+Shift+S", "Ctrl+O", "XDG_STATE_HOME"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -273,6 +273,45 @@ TEST(ProgramViewDisplay, TheFirstMonitorOrAWrongNumberOpensTheViewInItsUsualPlac
         else
             EXPECT_EQ(said.substr(0, c.Warning.size()), c.Warning) << said;
     }
+}
+
+// Without a JACK server the program starts as quietly as with one: JACK's own
+// messages stay off the terminal, and only one who asked for JACK hears, in
+// one line, that it is missing.
+TEST(ProgramWithoutJack, SaysNothingUnlessJackWasAskedForAndThenOneLine) {
+    if (!RequireDisplay())
+        return;
+    struct Case {
+        std::string Setting;
+        std::string Stderr; // exactly
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"VONDREL_MIDI=jack", "vondrel: MIDI: VONDREL_MIDI=jack, but no JACK server answers; no "
+                              "MIDI inputs until one does\n"},
+    };
+    const std::string log = "/tmp/vondrel-without-jack-" + std::to_string(getpid()) + ".log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        ChildProcess program;
+        // A server name nobody serves, whatever runs on the machine.
+        std::vector<std::string> environment = {"JACK_DEFAULT_SERVER=vondrel-none-" +
+                                                    std::to_string(getpid()),
+                                                "JACK_NO_START_SERVER=1"};
+        if (!c.Setting.empty())
+            environment.push_back(c.Setting);
+        ASSERT_TRUE(program.Start({VONDREL_BINARY}, log, environment));
+        // The hierarchy window lists the MIDI inputs as it opens.
+        ASSERT_TRUE(WaitUntil([&] { return !FindWindows(program.Pid(), "^Hierachy$").empty(); },
+                              StartTimeoutMs))
+            << "the hierarchy window did not appear";
+        program.Stop();
+        std::ifstream file(log);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(text.str(), c.Stderr);
+    }
+    std::remove(log.c_str());
 }
 
 TEST(ProgramWithoutDisplay, SaysSoInOneLineAndFails) {
