@@ -207,9 +207,9 @@ void PressKey(WParam virtualKey, WParam keys) {
         return;
     // A mnemonic is the dialog's key, looked up only once the focused control
     // left it, so a control's own use of a key wins. Alt marks the letter as a
-    // mnemonic in any dialog (an edit takes letters only as typed text, never
-    // with Alt); a message box has no field to type into, so its letter alone
-    // answers too.
+    // mnemonic in any dialog (an edit takes letters only as typed text and
+    // leaves every key held with Alt); a message box has no field to type
+    // into, so its letter alone answers too.
     if ((keys & MK_CONTROL) == 0) {
         WindowHandle dialog = DialogOf(focus);
         if (dialog && ((keys & MK_ALT) != 0 || IsMessageBox(dialog)) &&
