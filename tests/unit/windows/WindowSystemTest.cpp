@@ -359,18 +359,16 @@ TEST_F(WindowSystemTest, MessageBoxAnswersItsButtonsLetters) {
         SCOPED_TRACE(c.Name);
         bool stillOpen = false;
         QueueModalStep([&] {
+            // The box's first button has the focus; the box hides when answered.
+            WindowHandle box = GetParent(GetFocus());
             c.Press();
-            stillOpen = IsModalOpen();
-            if (c.Expected == 0)
+            stillOpen = IsWindowVisible(box);
+            if (stillOpen)
                 AnswerMessageBox(Fallback(c.Flags));
         });
         int answer = ShowMessageBox(WindowHandle{}, "Replace a&n old file?", "", c.Flags);
-        if (c.Expected != 0) {
-            EXPECT_EQ(answer, c.Expected);
-        } else {
-            EXPECT_TRUE(stillOpen);
-            EXPECT_EQ(answer, Fallback(c.Flags));
-        }
+        EXPECT_EQ(stillOpen, c.Expected == 0);
+        EXPECT_EQ(answer, c.Expected == 0 ? Fallback(c.Flags) : c.Expected);
     }
 }
 
