@@ -27,6 +27,9 @@ enum Ids {
     MuteId,
     MoreId,
     DisabledId,
+    SpeedLabelId,
+    SpeedEditId,
+    SpeedBarId,
 };
 
 std::vector<int>& Clicks() {
@@ -51,7 +54,7 @@ const DialogTemplate& MnemonicTemplate() {
         .Caption = "Mnemonics",
         .Style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
         .Width = 200,
-        .Height = 160,
+        .Height = 170,
         .Controls =
             {
                 {StaticClass, NameLabelId, "&Name:", 5, 5, 30, 10, SS_LEFT},
@@ -63,8 +66,11 @@ const DialogTemplate& MnemonicTemplate() {
                 {StaticClass, LiteralId, "R&&D", 5, 85, 30, 10, SS_LEFT},
                 {ButtonClass, MuteId, "&Mute", 5, 100, 50, 10, BS_AUTOCHECKBOX | Tab},
                 {ButtonClass, MoreId, "&More", 60, 100, 50, 14, BS_PUSHBUTTON | Tab},
-                {ButtonClass, DisabledId, "&Zap", 5, 120, 50, 14,
+                {ButtonClass, DisabledId, "&Add", 5, 120, 50, 14,
                  BS_PUSHBUTTON | WS_DISABLED | Tab},
+                {StaticClass, SpeedLabelId, "&Speed:", 5, 140, 30, 10, SS_LEFT},
+                {EditClass, SpeedEditId, "", 40, 140, 30, 12, WS_BORDER | WS_DISABLED | Tab},
+                {TrackbarClass, SpeedBarId, "", 75, 140, 80, 12, TBS_NOTICKS | Tab},
             },
     };
     return t;
@@ -103,7 +109,7 @@ TEST_F(MnemonicTest, AltLetterActsOnTheControlWhoseTextMarksIt) {
         {"a static leads to the next control", ApplyId, 'N', MK_ALT, NameEditId, {}, false},
         {"a group box leads to the control after it", ApplyId, 'O', MK_ALT, LoopId, {}, false},
         {"a check box toggles as a click would", ApplyId, 'L', MK_ALT, LoopId, {LoopId}, true},
-        {"a push button is clicked, from an edit too",
+        {"a push button is clicked, a disabled one with its letter passed over",
          NameEditId,
          'A',
          MK_ALT,
@@ -112,7 +118,7 @@ TEST_F(MnemonicTest, AltLetterActsOnTheControlWhoseTextMarksIt) {
          false},
         {"a doubled ampersand is no mnemonic", ApplyId, 'C', MK_ALT, ChipsId, {ChipsId}, false},
         {"the literal ampersand marks nothing", ApplyId, 'D', MK_ALT, ApplyId, {}, false},
-        {"a disabled control is passed over", ApplyId, 'Z', MK_ALT, ApplyId, {}, false},
+        {"a label passes over a disabled control", ApplyId, 'S', MK_ALT, SpeedBarId, {}, false},
         {"the letter alone is no mnemonic in a dialog", NameEditId, 'A', 0, NameEditId, {}, false},
         {"Ctrl with the letter is no mnemonic",
          NameEditId,
