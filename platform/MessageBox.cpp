@@ -135,8 +135,10 @@ int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view c
     t.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
     t.Width = width;
     t.Height = height;
+    // The message is shown as written: an ampersand in it (a file's name)
+    // marks no mnemonic.
     t.Controls.push_back(DialogControl{StaticClass, MessageBoxTextId, text, 10 + iconWidth, 10,
-                                       textWidth, textHeight, SS_LEFT, 0});
+                                       textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});
     int x = (width - buttonsWidth) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         std::uint32_t style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);

@@ -59,6 +59,8 @@ inline constexpr WParam MK_LBUTTON = 0x0001;
 inline constexpr WParam MK_RBUTTON = 0x0002;
 inline constexpr WParam MK_SHIFT = 0x0004;
 inline constexpr WParam MK_CONTROL = 0x0008;
+// Alt held with a key (PressKey's keys only).
+inline constexpr WParam MK_ALT = 0x0020;
 
 // WM_SIZE kinds.
 inline constexpr WParam SIZE_RESTORED = 0;
@@ -135,6 +137,8 @@ inline constexpr std::uint32_t SS_ETCHEDHORZ = 0x0010;
 inline constexpr std::uint32_t SS_ETCHEDVERT = 0x0011;
 inline constexpr std::uint32_t SS_ETCHEDFRAME = 0x0012;
 inline constexpr std::uint32_t SS_TYPEMASK = 0x001F;
+// The text is shown as it is: an ampersand marks no mnemonic.
+inline constexpr std::uint32_t SS_NOPREFIX = 0x0080;
 inline constexpr std::uint32_t SS_NOTIFY = 0x0100;
 inline constexpr std::uint32_t SS_SUNKEN = 0x1000;
 

@@ -42,6 +42,17 @@ enum class DialogButton {
     Default,
 };
 
+// What a control's mnemonic (the letter after an ampersand in its text) does
+// when its letter is pressed in the dialog the control sits in.
+enum class MnemonicAction {
+    // The class has no mnemonic.
+    None,
+    // The control is clicked, as BM_CLICK does (focused first).
+    Click,
+    // The focus moves to the next control after it that takes input.
+    FocusNext,
+};
+
 struct WindowClass {
     std::string Name;
     std::uint32_t Style = 0;
@@ -69,6 +80,9 @@ struct WindowClass {
     // What a window of the class with this style is to its modal dialog's
     // Return and Escape; none is DialogButton::None.
     DialogButton (*AsDialogButton)(std::uint32_t style) = nullptr;
+    // What the mnemonic in the text of a window of the class with this style
+    // does; none is MnemonicAction::None.
+    MnemonicAction (*Mnemonic)(std::uint32_t style) = nullptr;
 };
 // Returns false when the name is empty, the procedure missing or the class exists.
 bool RegisterWindowClass(const WindowClass& windowClass);

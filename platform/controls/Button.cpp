@@ -55,13 +55,19 @@ DialogButton AsDialogButton(std::uint32_t style) {
     }
 }
 
+// A group box labels the controls it frames; every other kind is clicked.
+MnemonicAction Mnemonic(std::uint32_t style) {
+    return (style & BS_TYPEMASK) == BS_GROUPBOX ? MnemonicAction::FocusNext : MnemonicAction::Click;
+}
+
 } // namespace
 
 WindowClass ButtonWindowClass() {
     return WindowClass{.Name = std::string(ButtonClass),
                        .Proc = ButtonProc,
                        .PassesMouseThrough = PassesMouseThrough,
-                       .AsDialogButton = AsDialogButton};
+                       .AsDialogButton = AsDialogButton,
+                       .Mnemonic = Mnemonic};
 }
 
 LResult ButtonProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

@@ -5,6 +5,7 @@
 #include "platform/Accelerators.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/Mnemonic.h"
 #include "platform/Sound.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -18,6 +19,7 @@
 #include "platform/controls/TreeView.h"
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -113,6 +115,76 @@ void PressModalDialogKey(WindowHandle focus, bool enter) {
     PressDialogButton(dialog, enter);
 }
 
+MnemonicAction MnemonicActionOf(WindowHandle window) {
+    Window* w = FindWindow(window);
+    if (!w || !w->Class->Mnemonic)
+        return MnemonicAction::None;
+    return w->Class->Mnemonic(w->Style);
+}
+
+bool IsMessageBox(WindowHandle dialog) {
+    Window* d = FindWindow(dialog);
+    return d && d->Dialog && d->Dialog->Kind == ModalKind::MessageBox;
+}
+
+// The letter a key names as a mnemonic, in lower case; 0 for other keys.
+char MnemonicKeyLetter(WParam virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return static_cast<char>('a' + (virtualKey - 'A'));
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return static_cast<char>(virtualKey);
+    return 0;
+}
+
+// A label's mnemonic leads to the next control after it, in template order,
+// that takes input and is no label itself.
+void FocusAfterLabel(const std::vector<WindowHandle>& controls, std::size_t label) {
+    for (std::size_t i = label + 1; i < controls.size(); ++i) {
+        WindowHandle next = controls[i];
+        if (MnemonicActionOf(next) == MnemonicAction::FocusNext || !TakesInput(next))
+            continue;
+        FocusControl(next);
+        // As Tab does, an edit reached this way is ready to be typed over.
+        if (Window* w = FindWindow(next); w && w->Class->FocusedByTab)
+            w->Class->FocusedByTab(next);
+        return;
+    }
+}
+
+// The dialog's control whose mnemonic is the letter acts on it. The search
+// starts after the focus, in template order, so pressing a shared letter
+// again goes on to the next control that has it; a shared letter only moves
+// the focus, for the user to choose with another key.
+bool PressMnemonic(WindowHandle dialog, WindowHandle focus, char letter) {
+    if (!letter)
+        return false;
+    std::vector<WindowHandle> controls = GetChildren(dialog);
+    const std::size_t count = controls.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (controls[i] == focus)
+            start = i + 1;
+    std::vector<std::size_t> matches;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t i = (start + k) % count;
+        WindowHandle control = controls[i];
+        if (MnemonicActionOf(control) != MnemonicAction::None && IsWindowVisible(control) &&
+            IsWindowEnabled(control) && MnemonicLetter(GetWindowText(control)) == letter)
+            matches.push_back(i);
+    }
+    if (matches.empty())
+        return false;
+    const std::size_t index = matches.front();
+    WindowHandle target = controls[index];
+    if (MnemonicActionOf(target) == MnemonicAction::FocusNext)
+        FocusAfterLabel(controls, index);
+    else if (matches.size() > 1)
+        FocusControl(target);
+    else
+        ClickButton(target);
+    return true;
+}
+
 } // namespace
 
 void PressKey(WParam virtualKey, WParam keys) {
@@ -133,6 +205,17 @@ void PressKey(WParam virtualKey, WParam keys) {
     const WindowClass& focusClass = *FindWindow(focus)->Class;
     if (focusClass.KeyPressed && focusClass.KeyPressed(focus, virtualKey, keys))
         return;
+    // A mnemonic is the dialog's key, looked up only once the focused control
+    // left it, so a control's own use of a key wins. Alt marks the letter as a
+    // mnemonic in any dialog (an edit takes letters only as typed text and
+    // leaves every key held with Alt); a message box has no field to type
+    // into, so its letter alone answers too.
+    if ((keys & MK_CONTROL) == 0) {
+        WindowHandle dialog = DialogOf(focus);
+        if (dialog && ((keys & MK_ALT) != 0 || IsMessageBox(dialog)) &&
+            PressMnemonic(dialog, focus, MnemonicKeyLetter(virtualKey)))
+            return;
+    }
     if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE)
         PressModalDialogKey(focus, virtualKey == VK_RETURN);
 }
@@ -140,8 +223,19 @@ void PressKey(WParam virtualKey, WParam keys) {
 void TypeIntoFocus(std::string_view text) {
     WindowHandle focus = GetFocus();
     Window* w = FindWindow(focus);
-    if (!w || !w->Class->TextTyped)
+    if (!w)
         return;
+    // A letter typed in a message box is its buttons' mnemonic.
+    if (!w->Class->TextTyped) {
+        WindowHandle dialog = DialogOf(focus);
+        if (text.size() == 1 && IsMessageBox(dialog) && TakesInput(focus)) {
+            char c = text.front();
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            PressMnemonic(dialog, focus, MnemonicKeyLetter(static_cast<WParam>(c)));
+        }
+        return;
+    }
     const WindowClass& focusClass = *w->Class;
     if (Reach(focus))
         focusClass.TextTyped(focus, text);

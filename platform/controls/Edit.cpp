@@ -273,7 +273,7 @@ std::uint32_t NextCodePoint(std::string_view text, std::size_t& i) {
 // Every key but Return and Escape, which belong to the dialog, is a
 // keystroke for the procedure.
 bool EditKeyPressed(WindowHandle edit, WParam virtualKey, WParam keys) {
-    if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE)
+    if (virtualKey == VK_RETURN || virtualKey == VK_ESCAPE || (keys & MK_ALT) != 0)
         return false;
     SendMessage(edit, WM_KEYDOWN, virtualKey, static_cast<LParam>(keys));
     return true;

@@ -11,12 +11,20 @@ bool PassesMouseThrough(std::uint32_t style) {
     return (style & SS_NOTIFY) == 0;
 }
 
+// A text static's mnemonic is a label's: it leads to the control after it.
+MnemonicAction Mnemonic(std::uint32_t style) {
+    std::uint32_t kind = style & SS_TYPEMASK;
+    bool text = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
+    return text && (style & SS_NOPREFIX) == 0 ? MnemonicAction::FocusNext : MnemonicAction::None;
+}
+
 } // namespace
 
 WindowClass StaticWindowClass() {
     return WindowClass{.Name = std::string(StaticClass),
                        .Proc = StaticProc,
-                       .PassesMouseThrough = PassesMouseThrough};
+                       .PassesMouseThrough = PassesMouseThrough,
+                       .Mnemonic = Mnemonic};
 }
 
 LResult StaticProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {

@@ -35,6 +35,8 @@ WParam KeysHeld() {
         keys |= MK_SHIFT;
     if (mods & KMOD_CTRL)
         keys |= MK_CONTROL;
+    if (mods & KMOD_ALT)
+        keys |= MK_ALT;
     return keys;
 }
 
@@ -289,11 +291,16 @@ WParam VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
-// A letter held with Ctrl is a shortcut's key, its capital letter; without
-// Ctrl a letter is typed text, which arrives as text input.
+// A letter or digit held with Ctrl (a shortcut) or Alt (a mnemonic) is a
+// key, a letter its capital; without them it is typed text, which arrives as
+// text input.
 WParam ShortcutKeyOf(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z && (KeysHeld() & MK_CONTROL) != 0)
+    if ((KeysHeld() & (MK_CONTROL | MK_ALT)) == 0)
+        return 0;
+    if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<WParam>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9 && (KeysHeld() & MK_ALT) != 0)
+        return static_cast<WParam>('0' + (key - SDLK_0));
     return 0;
 }
 
@@ -315,11 +322,17 @@ bool KeyDown(const SDL_KeyboardEvent& e) {
 // Typed text reaches the window system only where the focused window's class
 // takes text.
 bool TextInput(const SDL_TextInputEvent& e) {
+    // Alt with a letter was a mnemonic's key, not text for the field.
+    if (KeysHeld() & MK_ALT)
+        return true;
     const detail::Window* w = detail::FindWindow(GetFocus());
-    if (!w || !w->Class->TextTyped)
+    if (!w)
         return false;
+    // A window that takes no text may still hear a letter (a message box's
+    // mnemonic); the event stays unhandled for the rest of the screen.
+    const bool takesText = w->Class->TextTyped != nullptr;
     TypeIntoFocus(e.text);
-    return true;
+    return takesText;
 }
 
 bool WindowEvent(NativeWindow& native, const SDL_WindowEvent& e) {

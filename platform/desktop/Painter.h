@@ -2,6 +2,7 @@
 // view draws with, and the parts several views share.
 #pragma once
 
+#include "platform/Mnemonic.h"
 #include "platform/Types.h"
 #include "platform/desktop/ControlGeometry.h"
 
@@ -81,6 +82,20 @@ struct Painter {
         if (!text.empty())
             List->AddText(Font, Size, V(x, y), colour, text.data(), text.data() + text.size());
     }
+    // A control's label: its text without the ampersands, the mnemonic's
+    // letter underlined.
+    void Label(float x, float y, ImU32 colour, std::string_view text) const {
+        MnemonicText label = ShowMnemonic(text);
+        Text(x, y, colour, label.Shown);
+        if (label.Underlined == std::string::npos)
+            return;
+        std::string_view shown = label.Shown;
+        float left = x + Width(shown.substr(0, label.Underlined));
+        float right = x + Width(shown.substr(0, label.Underlined + 1));
+        float under = std::floor(y + Size);
+        List->AddRectFilled(V(std::floor(left), under), V(std::floor(right), under + 1.0f), colour);
+    }
+    float LabelWidth(std::string_view text) const { return Width(ShowMnemonic(text).Shown); }
     float LineHeight() const { return Size + 1.0f; }
     // Text centred vertically in r, aligned by alignment (0 left, 1 centre, 2 right).
     void TextIn(const Rect& r, ImU32 colour, std::string_view text, int alignment,
@@ -93,6 +108,17 @@ struct Painter {
             x = static_cast<float>(r.Right) - padding - width;
         float y = (static_cast<float>(r.Top + r.Bottom) - Size) * 0.5f;
         Text(std::floor(x), std::floor(y), colour, text);
+    }
+    // A label (see Label) placed as TextIn places text.
+    void LabelIn(const Rect& r, ImU32 colour, std::string_view text, int alignment) const {
+        float width = LabelWidth(text);
+        float x = static_cast<float>(r.Left);
+        if (alignment == 1)
+            x = (static_cast<float>(r.Left + r.Right) - width) * 0.5f;
+        else if (alignment == 2)
+            x = static_cast<float>(r.Right) - width;
+        float y = (static_cast<float>(r.Top + r.Bottom) - Size) * 0.5f;
+        Label(std::floor(x), std::floor(y), colour, text);
     }
     void Clip(const Rect& r) const { List->PushClipRect(TopLeft(r), BottomRight(r), true); }
     void Unclip() const { List->PopClipRect(); }

@@ -17,9 +17,9 @@ void PaintGroupBox(const Painter& p, const detail::Window& w, const Rect& r, ImU
     Rect frame{r.Left, top, r.Right, r.Bottom};
     p.Frame(frame, Shadow);
     p.Frame(Rect{frame.Left + 1, frame.Top + 1, frame.Right + 1, frame.Bottom + 1}, Light);
-    float width = p.Width(w.Text);
+    float width = p.LabelWidth(w.Text);
     p.Fill(Rect{r.Left + 6, r.Top, r.Left + 10 + static_cast<int>(width), top + 2}, Face);
-    p.Text(static_cast<float>(r.Left + 8), static_cast<float>(r.Top), colour, w.Text);
+    p.Label(static_cast<float>(r.Left + 8), static_cast<float>(r.Top), colour, w.Text);
 }
 
 void PaintCheckBox(const Painter& p, const detail::Window& w, const detail::ButtonState* state,
@@ -44,9 +44,9 @@ void PaintCheckBox(const Painter& p, const detail::Window& w, const detail::Butt
     }
     Rect label = leftText ? Rect{r.Left, r.Top, square.Left - ScaledInt(4), r.Bottom}
                           : Rect{square.Right + ScaledInt(4), r.Top, r.Right, r.Bottom};
-    p.TextIn(label, colour, w.Text, 0);
+    p.LabelIn(label, colour, w.Text, 0);
     if (Focused(w.Handle)) {
-        float width = p.Width(w.Text);
+        float width = p.LabelWidth(w.Text);
         p.Dotted(Rect{label.Left - 1, (r.Top + r.Bottom) / 2 - static_cast<int>(p.Size / 2) - 1,
                       label.Left + static_cast<int>(width) + 2,
                       (r.Top + r.Bottom) / 2 + static_cast<int>(p.Size / 2) + 2});
@@ -86,7 +86,7 @@ void PaintButton(const Painter& p, const LayoutInput& input, const PlainLayout& 
         DrawImage(p, state->Image, inner);
     } else {
         p.Clip(Inset(body, 2));
-        p.TextIn(inner, colour, w.Text, 1);
+        p.LabelIn(inner, colour, w.Text, 1);
         p.Unclip();
     }
     if (Focused(w.Handle))

@@ -8,6 +8,7 @@
 #include "resources/MidiEffectPageTemplate.h"
 #include "resources/SineCurvePageTemplate.h"
 
+#include <functional>
 #include <thread>
 
 namespace scenefiletest {
@@ -81,6 +82,36 @@ TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     QueueMessageBoxAnswer(IDYES);
     PressSave();
     EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+}
+
+// The same question answered at the keyboard: Alt+N and the letter y. A key
+// that answered nothing leaves the box to the other button, so the file
+// shows it.
+TEST_F(SaveAndQuitTest, TheReplaceQuestionIsAnsweredByItsButtonsLetters) {
+    auto pressThenOtherwise = [](std::function<void()> press, int otherwise) {
+        QueueModalStep([press, otherwise] {
+            WindowHandle box = GetParent(GetFocus());
+            press();
+            if (IsWindowVisible(box))
+                AnswerMessageBox(otherwise);
+        });
+    };
+    NewSurface();
+    const fs::path taken = folder / "taken.vondrel";
+    WriteText(taken, "someone's file");
+    QueueModalStep([&] {
+        ChooseFile(taken.string());
+        CancelFileDialog();
+    });
+    pressThenOtherwise([] { PressKey('N', MK_ALT); }, IDYES);
+    PressSave();
+    EXPECT_EQ(ReadText(taken), "someone's file");
+
+    QueueFileChoice(taken.string());
+    pressThenOtherwise([] { TypeIntoFocus("y"); }, IDNO);
+    PressSave();
+    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+    EXPECT_FALSE(HasQueuedModalSteps());
 }
 
 TEST_F(SaveAndQuitTest, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {

@@ -332,6 +332,46 @@ TEST_F(WindowSystemTest, MessageBoxAnswersWithTheButtonPressed) {
     EXPECT_EQ(shown[2].Flags, MB_YESNO | MB_ICONQUESTION);
 }
 
+// A button's letter answers the box by itself or with Alt; a letter no
+// button marks answers nothing, and the box then waits for a press. The
+// message's own ampersand marks no letter, or N would be shared with No.
+TEST_F(WindowSystemTest, MessageBoxAnswersItsButtonsLetters) {
+    struct Case {
+        const char* Name;
+        std::uint32_t Flags;
+        std::function<void()> Press;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"typed y", MB_YESNO, [] { TypeIntoFocus("y"); }, IDYES},
+        {"typed capital N", MB_YESNO, [] { TypeIntoFocus("N"); }, IDNO},
+        {"the key N alone", MB_YESNOCANCEL, [] { PressKey('N'); }, IDNO},
+        {"Alt+Y", MB_YESNOCANCEL, [] { PressKey('Y', MK_ALT); }, IDYES},
+        {"Alt+N", MB_YESNO | MB_ICONQUESTION, [] { PressKey('N', MK_ALT); }, IDNO},
+        {"Cancel marks no letter", MB_YESNOCANCEL, [] { TypeIntoFocus("c"); }, 0},
+        {"Ctrl+Y is no mnemonic", MB_YESNO, [] { PressKey('Y', MK_CONTROL); }, 0},
+    };
+    // The last button, pressed when the letter answered nothing.
+    auto Fallback = [](std::uint32_t flags) {
+        return (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : IDCANCEL;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool stillOpen = false;
+        QueueModalStep([&] {
+            // The box's first button has the focus; the box hides when answered.
+            WindowHandle box = GetParent(GetFocus());
+            c.Press();
+            stillOpen = IsWindowVisible(box);
+            if (stillOpen)
+                AnswerMessageBox(Fallback(c.Flags));
+        });
+        int answer = ShowMessageBox(WindowHandle{}, "Replace a&n old file?", "", c.Flags);
+        EXPECT_EQ(stillOpen, c.Expected == 0);
+        EXPECT_EQ(answer, c.Expected == 0 ? Fallback(c.Flags) : c.Expected);
+    }
+}
+
 TEST_F(WindowSystemTest, ModalDialogDisablesItsOwnerAndTheViewKeepsPainting) {
     WindowHandle w = MakeWindow();
     InvalidateWindow(w, false);
