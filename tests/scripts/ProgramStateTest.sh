@@ -66,37 +66,12 @@ reset_text() {
         }' "$2"
 }
 
-# check_tree DIR ALLOWLIST: prints every finding, one a line.
-check_tree() {
-    local dir="$1" allowlist="$2" file line name text reset stem state path reason
-    sources "$dir" | while read -r file; do [ -f "$dir/$file" ] && echo "$file"; done |
-        sort >"$WORK/all"
-    grep -v -e '^tests/' -e '^bench/' "$WORK/all" >"$WORK/product"
-    (cd "$dir" && xargs -d '\n' -r awk -f "$HERE/program-state.awk" <"$WORK/product") \
-        >"$WORK/found" || echo "program-state.awk could not list the variables"
-
-    # The state files, each with its reset.
-    : >"$WORK/states"
-    awk '/^void ResetProgramState\(\) \{/ { on = 1; next } on && /^}/ { on = 0 } on' \
-        "$dir/app/ProgramState.cpp" | sed 's|//.*||' | grep -o 'Reset[A-Za-z0-9_]*State()' |
-        sed 's/()$//' | sort -u | while read -r reset; do
-        stem="${reset#Reset}"
-        state="$(grep "/$stem\.cpp$" "$WORK/product" | while read -r file; do
-            grep -q "^void $reset() {" "$dir/$file" && echo "$file"; done | head -n 1)"
-        if [ -z "$state" ]; then
-            echo "app/ProgramState.cpp: $reset is not defined in a file named $stem.cpp"
-            continue
-        fi
-        printf '%s\t%s\n' "$state" "$reset" >>"$WORK/states"
-        reset_text "$reset" "$dir/$state" >"$WORK/reset-$reset"
-    done
-    # The window system's state files: the resets that ShutdownPlatform and
-    # each backend's stop call, found the same way.
-    for caller in platform/Window.cpp platform/headless/HeadlessBackend.cpp \
-        platform/desktop/DesktopBackend.cpp; do
-        [ -f "$dir/$caller" ] || continue
-        sed 's|//.*||' "$dir/$caller" | grep -o 'Reset[A-Za-z0-9_]*State()' | sed 's/()$//' |
-            sort -u | while read -r reset; do
+# record_resets DIR CALLER: records, in $WORK/states, the state file of each
+# reset that the code on standard input calls, with its reset's text.
+record_resets() {
+    local dir="$1" caller="$2" reset stem state
+    sed 's|//.*||' | grep -o 'Reset[A-Za-z0-9_]*State()' | sed 's/()$//' | sort -u |
+        while read -r reset; do
             stem="${reset#Reset}"
             state="$(grep "/$stem\.cpp$" "$WORK/product" | while read -r file; do
                 grep -q "^void $reset() {" "$dir/$file" && echo "$file"; done | head -n 1)"
@@ -107,6 +82,25 @@ check_tree() {
             printf '%s\t%s\n' "$state" "$reset" >>"$WORK/states"
             reset_text "$reset" "$dir/$state" >"$WORK/reset-$reset"
         done
+}
+
+# check_tree DIR ALLOWLIST: prints every finding, one a line.
+check_tree() {
+    local dir="$1" allowlist="$2" file line name text reset stem state path reason
+    sources "$dir" | while read -r file; do [ -f "$dir/$file" ] && echo "$file"; done |
+        sort >"$WORK/all"
+    grep -v -e '^tests/' -e '^bench/' "$WORK/all" >"$WORK/product"
+    (cd "$dir" && xargs -d '\n' -r awk -f "$HERE/program-state.awk" <"$WORK/product") \
+        >"$WORK/found" || echo "program-state.awk could not list the variables"
+
+    # The state files, each with its reset: those ResetProgramState calls, and
+    # the window system's, which ShutdownPlatform and each backend's stop call.
+    : >"$WORK/states"
+    awk '/^void ResetProgramState\(\) \{/ { on = 1; next } on && /^}/ { on = 0 } on' \
+        "$dir/app/ProgramState.cpp" | record_resets "$dir" app/ProgramState.cpp
+    for caller in platform/Window.cpp platform/headless/HeadlessBackend.cpp \
+        platform/desktop/DesktopBackend.cpp; do
+        [ -f "$dir/$caller" ] && record_resets "$dir" "$caller" <"$dir/$caller"
     done
     cut -f1 "$WORK/states" | xargs -r -n1 dirname | sort | uniq -d | while read -r path; do
         echo "$path/: more than one state file: $(grep "^$path/[^/]*	" "$WORK/states" |
