@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <csignal>
 #include <cstring>
@@ -18,8 +19,10 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -243,28 +246,45 @@ TEST_F(FileFolder, AWriteThatCannotBeMadeSaysWhyAndKeepsThePermissionsOfTheFileI
     EXPECT_EQ(Names(), std::vector<std::string>{"mine.vondrel"});
 }
 
+// The process's umask as the kernel reports it; read, never set, so the test
+// itself changes nothing another thread could see.
+mode_t ProcessUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    ADD_FAILURE() << "no Umask line in /proc/self/status";
+    return 0;
+}
+
 // A new file gets 0666 less the umask as it is created, and the process's
-// umask is never changed for it (another thread creating a file meanwhile
-// would get the wrong permissions).
+// umask stays as it is all the while: a thread that watches it during many
+// writes never sees it change (another thread creating a file meanwhile would
+// get the wrong permissions).
 TEST_F(FileFolder, ANewFileTakesTheUmaskAndLeavesItAsItWas) {
-    struct Case {
-        mode_t Umask;
-        mode_t Mode;
-    };
-    const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
-    const mode_t before = ::umask(0);
-    ::umask(before);
-    for (const Case& c : cases) {
-        ::umask(c.Umask);
-        const fs::path path = folder / ("new-" + std::to_string(c.Umask) + ".vondrel");
+    const mode_t umask = ProcessUmask();
+    std::atomic<bool> writing{true};
+    std::atomic<int> changes{0};
+    std::thread watcher([&] {
+        while (writing)
+            if (ProcessUmask() != umask)
+                ++changes;
+    });
+    for (int i = 0; i < 200; ++i) {
+        const fs::path path = folder / ("new-" + std::to_string(i) + ".vondrel");
         std::string problem;
-        ASSERT_TRUE(platform::WriteFileAtomically(path.string(), "x", problem)) << problem;
-        const mode_t now = ::umask(before);
-        EXPECT_EQ(now, c.Umask) << "the write changed the umask";
         struct stat status {};
-        ASSERT_EQ(::stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, c.Mode) << "umask " << std::oct << c.Umask;
+        const bool written = platform::WriteFileAtomically(path.string(), "x", problem) &&
+                             ::stat(path.c_str(), &status) == 0;
+        EXPECT_TRUE(written) << problem;
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~umask) << "umask " << std::oct << umask;
+        if (!written || (status.st_mode & 07777) != (0666 & ~umask))
+            break;
     }
+    writing = false;
+    watcher.join();
+    EXPECT_EQ(changes, 0) << "the umask changed while files were written";
 }
 
 TEST_F(FileFolder, ALockIsHeldUntilItsOwnerLetsGo) {
