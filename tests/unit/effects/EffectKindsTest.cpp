@@ -71,12 +71,7 @@ class EffectMethodTest : public EffectSurfaceTest {
   protected:
     void SetUp() override {
         EffectSurfaceTest::SetUp();
-        texture = new Texture; // owned by TextureList
-        texture->TextureWidth = texture->TextureHeight = 2;
-        texture->BitmapWidth = texture->BitmapHeight = 2;
-        texture->Pixels = std::make_unique<std::uint8_t[]>(2 * 2 * 3);
-        for (int k = 0; k < 4; ++k)
-            texture->Pixels[3 * k] = static_cast<std::uint8_t>(60 + 50 * k);
+        texture = AddGradedTexture();
     }
 
     // Every kind with a Method, and where it keeps it.

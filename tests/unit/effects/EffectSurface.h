@@ -8,6 +8,7 @@
 #include "scene/FrameClock.h"
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
+#include "textures/Texture.h"
 #include "textures/TextureList.h"
 #include "textures/TextureState.h"
 
@@ -15,6 +16,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace effecttest {
@@ -28,6 +31,18 @@ class EffectSurfaceTest : public ::testing::Test {
         ResetEffectsState();
         ResetSceneState();
         ResetTextureState();
+    }
+
+    // A 2 x 2 texture in TextureList, which owns it, whose reds differ from
+    // pixel to pixel, so a shifted or scaled height map shows.
+    static Texture* AddGradedTexture() {
+        auto* texture = new Texture;
+        texture->TextureWidth = texture->TextureHeight = 2;
+        texture->BitmapWidth = texture->BitmapHeight = 2;
+        texture->Pixels = std::make_unique<std::uint8_t[]>(2 * 2 * 3);
+        for (int k = 0; k < 4; ++k)
+            texture->Pixels[3 * k] = static_cast<std::uint8_t>(60 + 50 * k);
+        return texture;
     }
 
     // A new effect at the end of the surface's list, owned by the surface.

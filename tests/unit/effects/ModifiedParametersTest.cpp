@@ -53,14 +53,7 @@ class ModifiedParameters : public EffectSurfaceTest, public ::testing::WithParam
   protected:
     void SetUp() override {
         EffectSurfaceTest::SetUp();
-        // Reds that differ from pixel to pixel, so a shifted or scaled
-        // height map shows.
-        texture = new Texture; // owned by TextureList
-        texture->TextureWidth = texture->TextureHeight = 2;
-        texture->BitmapWidth = texture->BitmapHeight = 2;
-        texture->Pixels = std::make_unique<std::uint8_t[]>(2 * 2 * 3);
-        for (int k = 0; k < 4; ++k)
-            texture->Pixels[3 * k] = static_cast<std::uint8_t>(60 + 50 * k);
+        texture = AddGradedTexture();
     }
 
     // The kind under test, with values away from its defaults where a
