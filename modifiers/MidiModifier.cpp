@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // The glide's constants: a half turn of 3.141592 run four times a second.
 constexpr double GlideEnd = 3.141592;
 constexpr double GlideSpeed = 12.566368;
+constexpr long double Largest = std::numeric_limits<double>::max();
 
 } // namespace
 
@@ -52,6 +54,20 @@ double MidiModifier::Output() const {
     return (1 - GlideMix) * StartValue + GlideMix * TargetValue;
 }
 
+void MidiModifier::AddToTarget(double value) {
+    const double sum = TargetValue + value;
+    if (TargetBeyond == 0 && std::isfinite(sum)) {
+        TargetValue = sum;
+        return;
+    }
+    // Held notes whose values add up past the largest double: the target
+    // stops at the edge and the rest is kept aside, so that their note offs
+    // bring it back to the very values it had on the way up.
+    const long double whole = static_cast<long double>(TargetValue) + TargetBeyond + value;
+    TargetValue = static_cast<double>(std::clamp<long double>(whole, -Largest, Largest));
+    TargetBeyond = whole > Largest || whole < -Largest ? whole - TargetValue : 0;
+}
+
 void MidiModifier::OnMidiMessage(platform::MidiInputHandle, platform::Message kind,
                                  MidiInputDevice*, std::uint32_t first, std::uint32_t) {
     const MidiNote note = DecodeMidiNote(kind, first);
@@ -61,10 +77,7 @@ void MidiModifier::OnMidiMessage(platform::MidiInputHandle, platform::Message ki
     // frame, so the output goes on from here without a jump.
     StartValue = Output();
     GlidePhase = 0;
-    if (note.Kind == MidiNoteKind::NoteOn)
-        TargetValue += NoteValue(note.Note);
-    else
-        TargetValue -= NoteValue(note.Note);
+    AddToTarget(note.Kind == MidiNoteKind::NoteOn ? NoteValue(note.Note) : -NoteValue(note.Note));
 }
 
 int MidiModifier::Apply(ParameterSet& effectParameters) {

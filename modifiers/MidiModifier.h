@@ -42,12 +42,19 @@ class MidiModifier : public MidiListener, public Modifier {
     // (1 - GlideMix) * StartValue + GlideMix * TargetValue.
     double Output() const;
 
+    // Adds a note's value to the target (a negative one for a note off).
+    void AddToTarget(double value);
+
     // The scene file's fields of its own (MidiModifierFields.cpp).
     void WriteFields(SceneFieldWriter& fields) const;
     void ReadFields(SceneFieldReader& fields);
 
-    // The sum of the values of the notes held.
+    // The sum of the values of the notes held, held at the largest double
+    // (either sign) when the sum lies beyond it.
     double TargetValue = 0.0;
+    // The part of the sum beyond TargetValue, zero while the sum is a double;
+    // not saved, so a scene keeps the sum as far as a double goes.
+    long double TargetBeyond = 0.0L;
     // Where the current glide starts.
     double StartValue = 0.0;
     // Radians, 0 to 3.141592.

@@ -50,7 +50,8 @@ void MidiModifier::ReadFields(SceneFieldReader& fields) {
     MidiInputDevice* input = nullptr;
     if (fields.MidiInput("input", input, AbsentInputName))
         AttachListener(this, input);
-    fields.AnimationNumber("targetValue", TargetValue);
+    if (fields.AnimationNumber("targetValue", TargetValue))
+        TargetBeyond = 0;
     fields.AnimationNumber("startValue", StartValue);
     ReadGlideNumber(fields, "glidePhase", 3.141592, "3.141592", GlidePhase);
     ReadGlideNumber(fields, "glideMix", 1.0, "1", GlideMix);

@@ -227,6 +227,52 @@ TEST_F(MidiModifierTest, RangesNearTheLargestDoubleStayFinite) {
     }
 }
 
+// Notes held together whose values add up beyond the largest double: the
+// target stops at its edge, the output stays a number on the way there and
+// back, and each note off brings the target back to what it was before.
+TEST_F(MidiModifierTest, HeldNotesSummingBeyondTheLargestDoubleStayFinite) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    for (const int sign : {1, -1}) {
+        SCOPED_TRACE(sign > 0 ? "upwards" : "downwards");
+        MidiModifier midi;
+        midi.TargetParameter = 0;
+        midi.LowParam = -1e308;
+        midi.HighParam = 1e308;
+        const int note = sign > 0 ? 84 : 36;
+        // Target after each step: three notes on, then off one by one.
+        const struct {
+            bool On;
+            double Target;
+        } steps[] = {{true, 1e308},    {true, Largest}, {true, Largest},
+                     {false, Largest}, {false, 1e308},  {false, 0}};
+        for (const auto& step : steps) {
+            Deliver(midi, step.On ? NoteOn(note) : NoteOff(note));
+            EXPECT_EQ(midi.TargetValue, sign * step.Target);
+            // Halfway through the glide, then at its end.
+            const double halfway = Frame(midi, 0.125)[0];
+            EXPECT_TRUE(std::isfinite(halfway)) << halfway;
+            // The glide ends a hair short of its target (3.141592 is short of pi).
+            EXPECT_NEAR(Frame(midi, 0.3)[0], sign * step.Target, 1e-12 * Largest);
+        }
+    }
+    // From one edge to the other in one glide.
+    MidiModifier midi;
+    midi.TargetParameter = 0;
+    midi.LowParam = -Largest;
+    midi.HighParam = Largest;
+    Deliver(midi, NoteOn(36));
+    Deliver(midi, NoteOn(36));
+    EXPECT_NEAR(Frame(midi, 0.3)[0], -Largest, 1e-12 * Largest);
+    for (int i = 0; i < 4; ++i)
+        Deliver(midi, NoteOn(84));
+    EXPECT_EQ(midi.TargetValue, Largest);
+    for (const double seconds : {0.0, 0.05, 0.125, 0.2, 0.3}) {
+        const double output = Frame(midi, seconds)[0];
+        EXPECT_TRUE(std::isfinite(output)) << "after " << seconds << " s: " << output;
+    }
+    EXPECT_NEAR(Frame(midi, 0.3)[0], Largest, 1e-12 * Largest);
+}
+
 // The glide runs while Disabled, so a parameter chosen later shows the
 // output at once.
 TEST_F(MidiModifierTest, DisabledStillGlides) {
