@@ -73,6 +73,10 @@ struct Backend {
 
     // The screen's rectangle; the backend alone decides it, also before Start.
     BackendFunction<Rect()> ScreenRect;
+    // The work area (the part panels and docks leave free) of the monitor
+    // holding the point, or of the first monitor when none holds it; also
+    // before Start.
+    BackendFunction<Rect(Point at)> WorkAreaAt;
 
     BackendFunction<int(WindowHandle window, const PixelFormatRequest& request)> ChoosePixelFormat;
     BackendFunction<bool(WindowHandle window, int format, const PixelFormatRequest& request)>

@@ -149,6 +149,11 @@ Rect ScreenRect() {
     return Rect{0, 0, State().Machine.ScreenWidth, State().Machine.ScreenHeight};
 }
 
+// One virtual monitor, all of it free.
+Rect WorkAreaAt(Point) {
+    return ScreenRect();
+}
+
 int ChoosePixelFormat(WindowHandle window, const PixelFormatRequest& request) {
     return State().Machine.OfferDoubleBuffered ? 1 : 0;
 }
@@ -223,6 +228,7 @@ constexpr Backend HeadlessBackend{
     .Idle = Idle,
     .ModalStarted = ModalStarted,
     .ScreenRect = ScreenRect,
+    .WorkAreaAt = WorkAreaAt,
     .ChoosePixelFormat = ChoosePixelFormat,
     .SetPixelFormat = SetPixelFormat,
     .CreateGlContext = CreateGlContext,
