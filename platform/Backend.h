@@ -60,7 +60,8 @@ struct Backend {
     BackendFunction<bool()> PollInput;
     // Blocks until input may be pending, Wake is called, or timeoutMs passed.
     BackendFunction<void(int timeoutMs)> WaitForInput;
-    // Thread-safe: ends a WaitForInput early. Never allocates.
+    // Thread-safe: ends a WaitForInput early. Never allocates, never locks
+    // (a sound callback calls it).
     BackendFunction<void()> Wake;
     // Told after the window system changed a window.
     BackendFunction<void(WindowHandle window, WindowChange change)> WindowChanged;

@@ -112,6 +112,8 @@ bool Start() {
         return false;
     }
     s.WakeEvent = SDL_RegisterEvents(1);
+    if (s.WakeEvent != static_cast<std::uint32_t>(-1))
+        s.Relay = std::make_unique<WakeRelay>(LastingDesktop().Wake, s.WakeEvent);
     SetUiScale(ChooseUiScale());
     ChooseViewDisplay();
     LoadUiFont();
@@ -174,13 +176,11 @@ void WaitForInput(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+// Any thread: one write to an eventfd, no lock and no allocation; the relay
+// thread turns it into SDL's event. A wake before the start waits there for
+// the first relay.
 void Wake() {
-    const StartState& s = Desktop().Start;
-    if (!s.Started || s.WakeEvent == static_cast<std::uint32_t>(-1))
-        return;
-    SDL_Event event{};
-    event.type = s.WakeEvent;
-    SDL_PushEvent(&event);
+    LastingDesktop().Wake.Raise();
 }
 
 void WindowChanged(WindowHandle window, WindowChange change) {

@@ -91,20 +91,11 @@ bool PollInput() {
 }
 
 void WaitForInput(int timeoutMs) {
-    detail::MachineRecord& s = State();
-    std::unique_lock lock(s.WakeMutex);
-    s.WakeSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return s.WakeRequested; });
-    s.WakeRequested = false;
+    State().Wake.Wait(timeoutMs);
 }
 
 void Wake() {
-    detail::MachineRecord& s = State();
-    {
-        std::lock_guard lock(s.WakeMutex);
-        s.WakeRequested = true;
-    }
-    s.WakeSignal.notify_all();
+    State().Wake.Raise();
 }
 
 void WindowChanged(WindowHandle window, WindowChange change) {
