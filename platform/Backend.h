@@ -60,7 +60,8 @@ struct Backend {
     BackendFunction<bool()> PollInput;
     // Blocks until input may be pending, Wake is called, or timeoutMs passed.
     BackendFunction<void(int timeoutMs)> WaitForInput;
-    // Thread-safe: ends a WaitForInput early. Never allocates.
+    // Thread-safe: ends a WaitForInput early. Never allocates, never locks
+    // (a sound callback calls it).
     BackendFunction<void()> Wake;
     // Told after the window system changed a window.
     BackendFunction<void(WindowHandle window, WindowChange change)> WindowChanged;
@@ -73,6 +74,10 @@ struct Backend {
 
     // The screen's rectangle; the backend alone decides it, also before Start.
     BackendFunction<Rect()> ScreenRect;
+    // The work area (the part panels and docks leave free) of the monitor
+    // holding the point, or of the first monitor when none holds it; also
+    // before Start.
+    BackendFunction<Rect(Point at)> WorkAreaAt;
 
     BackendFunction<int(WindowHandle window, const PixelFormatRequest& request)> ChoosePixelFormat;
     BackendFunction<bool(WindowHandle window, int format, const PixelFormatRequest& request)>

@@ -27,6 +27,14 @@ DialogState* DialogOf(WindowHandle dialog) {
     return w ? w->Dialog.get() : nullptr;
 }
 
+// What a centred dialog is centred over: its owner where the owner is on
+// screen, else the screen.
+Rect CentringArea(WindowHandle owner) {
+    if (Window* o = FindWindow(owner); o && IsWindowVisible(owner) && !o->Minimized)
+        return o->Bounds;
+    return ActiveBackend().ScreenRect();
+}
+
 // Creates the dialog window and its controls, not yet shown or initialised.
 WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, DialogProc proc,
                                 bool modal, ModalKind kind) {
@@ -41,16 +49,12 @@ WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, Dia
 
     int x = DialogUnitsToPixelsX(t.X);
     int y = DialogUnitsToPixelsY(t.Y);
-    Rect screen = ActiveBackend().ScreenRect();
     if (t.Style & DS_CENTERMOUSE) {
         Point cursor = GetCursorPos();
         x = cursor.X - width / 2;
         y = cursor.Y - height / 2;
     } else if (t.Style & DS_CENTER) {
-        // Over its owner where the owner is on screen, else mid-screen.
-        Rect around = screen;
-        if (Window* o = FindWindow(owner); o && IsWindowVisible(owner) && !o->Minimized)
-            around = o->Bounds;
+        Rect around = CentringArea(owner);
         x = around.Left + (around.Width() - width) / 2;
         y = around.Top + (around.Height() - height) / 2;
     } else if (!(t.Style & DS_ABSALIGN) && FindWindow(owner)) {
@@ -59,7 +63,8 @@ WindowHandle CreateDialogWindow(const DialogTemplate& t, WindowHandle owner, Dia
         x += origin.X;
         y += origin.Y;
     }
-    // Keep the whole window on the screen where it fits.
+    // Keep the whole window in the work area of its monitor where it fits.
+    Rect screen = ActiveBackend().WorkAreaAt(Point{x + width / 2, y + height / 2});
     x = std::max(screen.Left, std::min(x, screen.Right - width));
     y = std::max(screen.Top, std::min(y, screen.Bottom - height));
 
@@ -255,6 +260,12 @@ void RegisterDialogClass() {
     dialogClass.Name = std::string(DialogClass);
     dialogClass.Proc = DialogWindowProc;
     RegisterWindowClass(dialogClass);
+}
+
+Rect CentredDialogWorkArea(WindowHandle owner) {
+    const Rect around = CentringArea(owner);
+    return ActiveBackend().WorkAreaAt(
+        Point{around.Left + around.Width() / 2, around.Top + around.Height() / 2});
 }
 
 } // namespace detail

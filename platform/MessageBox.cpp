@@ -86,24 +86,102 @@ LResult MessageBoxProc(WindowHandle box, Message message, WParam wParam, LParam 
     }
 }
 
-// Lines of the text and the longest line's length, for the box's size.
-void MeasureText(std::string_view text, int& lines, int& longest) {
-    lines = 1;
-    longest = 0;
-    int current = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++lines;
-            longest = std::max(longest, current);
-            current = 0;
-        } else {
-            ++current;
-        }
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsUtf8Continuation(c); }));
+}
+
+// The bytes of the first count characters of text (all of it when shorter).
+std::size_t BytesOfCharacters(std::string_view text, std::size_t count) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at) {
+        if (!IsUtf8Continuation(text[at]) && seen++ == count)
+            break;
     }
-    longest = std::max(longest, current);
+    return at;
+}
+
+// The box's own measures, in dialog units: a character is about 4 wide (6
+// pixels, more than most of the font's letters take) and a line 8 high.
+constexpr int CharacterWidth = 4;
+constexpr int LineHeight = 8;
+constexpr int Margin = 10;
+constexpr int IconWidth = 30;
+constexpr int IconHeight = 20;
+constexpr int ButtonWidth = 50;
+constexpr int ButtonHeight = 14;
+constexpr int ButtonGap = 6;
+constexpr int ButtonMargin = 8;
+// Wide enough for about eighty characters; wider lines are wrapped.
+constexpr int MaxTextWidth = 320;
+constexpr int MinTextWidth = 40;
+
+// The most dialog units that fit in pixels under toPixels.
+int UnitsWithin(int pixels, int (*toPixels)(int)) {
+    if (pixels <= 0)
+        return 0;
+    int units = std::max(0, pixels * 8 / std::max(1, toPixels(8)));
+    while (units > 0 && toPixels(units) > pixels)
+        --units;
+    while (toPixels(units + 1) <= pixels)
+        ++units;
+    return units;
 }
 
 } // namespace
+
+FittedText FitTextToBox(std::string_view text, int columns, int rows) {
+    const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
+    const std::size_t most = static_cast<std::size_t>(std::max(1, rows));
+    // One line more than fits tells that the text was cut; nothing past it
+    // is looked at.
+    std::vector<std::string_view> lines;
+    std::size_t at = 0;
+    while (lines.size() <= most) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view rest = text.substr(at, end - at);
+        if (!rest.empty() && rest.back() == '\r')
+            rest.remove_suffix(1);
+        do {
+            std::size_t cut = BytesOfCharacters(rest, width);
+            std::size_t next = cut;
+            if (cut < rest.size()) {
+                // At the last space in the line's second half, if there is one.
+                const std::size_t space = rest.substr(0, cut + 1).find_last_of(' ');
+                if (space != std::string_view::npos && space > 0 &&
+                    CharacterCount(rest.substr(0, space)) >= width / 2) {
+                    cut = space;
+                    next = space + 1;
+                }
+            }
+            lines.push_back(rest.substr(0, cut));
+            rest.remove_prefix(next);
+            while (cut != next && !rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        } while (!rest.empty() && lines.size() <= most);
+        if (end == text.size())
+            break;
+        at = end + 1;
+    }
+    if (lines.size() > most) {
+        lines.resize(most);
+        lines.back() = "...";
+    }
+    FittedText fitted;
+    for (std::string_view line : lines) {
+        if (fitted.Lines++ > 0)
+            fitted.Shown += '\n';
+        fitted.Shown += line;
+        fitted.Longest = std::max(fitted.Longest, static_cast<int>(CharacterCount(line)));
+    }
+    return fitted;
+}
 
 const MessageBoxInfo* MessageBoxInfoOf(WindowHandle box) {
     auto it = OpenBoxes().find(box.Id);
@@ -117,34 +195,56 @@ using namespace detail;
 int ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                    std::uint32_t flags) {
     std::vector<BoxButton> buttons = ButtonsFor(flags);
-    int lines = 1;
-    int longest = 0;
-    MeasureText(text, lines, longest);
-    bool icon = (flags & MB_ICONMASK) != 0;
-    // Dialog units: about 4 a character, 8 a line.
-    int iconWidth = icon ? 30 : 0;
-    int buttonWidth = 50;
-    int buttonsWidth = static_cast<int>(buttons.size()) * (buttonWidth + 6) - 6;
-    int textWidth = std::clamp(longest * 4 + 4, 40, 320);
-    int width = std::max(iconWidth + textWidth + 20, buttonsWidth + 20);
-    int textHeight = std::max(lines * 8, icon ? 20 : 8);
-    int height = 10 + textHeight + 10 + 14 + 8;
+    const int count = static_cast<int>(buttons.size());
+    const bool icon = (flags & MB_ICONMASK) != 0;
+    const std::uint32_t style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+
+    // The whole box, frame and all, stays within the work area of the
+    // monitor it opens on; its text is cut to what the rest leaves.
+    const Rect area = CentredDialogWorkArea(owner);
+    const Rect insets = FrameInsets(style, WS_EX_DLGMODALFRAME);
+    const int mostWidth =
+        UnitsWithin(area.Width() - insets.Left - insets.Right, DialogUnitsToPixelsX);
+    const int mostHeight =
+        UnitsWithin(area.Height() - insets.Top - insets.Bottom, DialogUnitsToPixelsY);
+    const int iconWidth = icon ? IconWidth : 0;
+    const int textLeft = Margin + iconWidth;
+    const int mostTextWidth = std::clamp(mostWidth - textLeft - Margin, 1, MaxTextWidth);
+    const int buttonsHeight = Margin + ButtonHeight + ButtonMargin;
+    const int mostLines = std::max(1, (mostHeight - Margin - buttonsHeight) / LineHeight);
+    const FittedText fitted =
+        FitTextToBox(text, std::max(1, (mostTextWidth - 4) / CharacterWidth), mostLines);
+
+    const int textWidth = std::clamp(fitted.Longest * CharacterWidth + 4,
+                                     std::min(MinTextWidth, mostTextWidth), mostTextWidth);
+    // Buttons narrow only on a monitor too small for them.
+    const int buttonWidth =
+        std::clamp((mostWidth - 2 * Margin - (count - 1) * ButtonGap) / count, 1, ButtonWidth);
+    const int buttonsWidth = count * (buttonWidth + ButtonGap) - ButtonGap;
+    const int width =
+        std::min(mostWidth, std::max(textLeft + textWidth + Margin, buttonsWidth + 2 * Margin));
+    int textHeight = fitted.Lines * LineHeight;
+    if (icon)
+        textHeight =
+            std::max(textHeight, std::min(IconHeight, mostHeight - Margin - buttonsHeight));
+    const int height = Margin + textHeight + buttonsHeight;
 
     DialogTemplate t;
     t.Caption = caption;
-    t.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    t.Style = style;
     t.Width = width;
     t.Height = height;
     // The message is shown as written: an ampersand in it (a file's name)
     // marks no mnemonic.
-    t.Controls.push_back(DialogControl{StaticClass, MessageBoxTextId, text, 10 + iconWidth, 10,
-                                       textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});
+    t.Controls.push_back(DialogControl{StaticClass, MessageBoxTextId, fitted.Shown, textLeft,
+                                       Margin, textWidth, textHeight, SS_LEFT | SS_NOPREFIX, 0});
     int x = (width - buttonsWidth) / 2;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        std::uint32_t style = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        std::uint32_t buttonStyle = WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         t.Controls.push_back(DialogControl{ButtonClass, buttons[i].Id, buttons[i].Text, x,
-                                           height - 8 - 14, buttonWidth, 14, style, 0});
-        x += buttonWidth + 6;
+                                           height - ButtonMargin - ButtonHeight, buttonWidth,
+                                           ButtonHeight, buttonStyle, 0});
+        x += buttonWidth + ButtonGap;
     }
     BoxParams params;
     params.Info.Text = std::string(text);

@@ -18,9 +18,11 @@ LastingPlatformState& Lasting() {
 std::atomic<bool> Interrupted{false};
 
 void PendingTexts::Clear() {
-    std::lock_guard lock(Mutex);
-    for (Slot& slot : Slots)
-        slot.Window = 0;
+    for (Slot& slot : Slots) {
+        std::uint64_t control = slot.Control.load();
+        if ((control & 1) == 0)
+            slot.Control.compare_exchange_strong(control, (control + 2) & 0xFFFFFFFFu);
+    }
     Pending = false;
 }
 

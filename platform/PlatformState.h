@@ -60,25 +60,37 @@ struct PostedQueue {
 
 // Window texts set from other threads, waiting for the UI thread to send them
 // as WM_SETTEXT; the latest text for a window replaces one still waiting. The
-// slots are made with the program, so a caller (a sound callback, many times
-// a second) only copies its text in under Mutex, held by either side just for
-// that copy: it never allocates and never waits for the UI thread's work.
-// Every field is guarded by Mutex, apart from Pending.
+// slots are made with the program and no side takes a lock, so a caller (a
+// sound callback, many times a second) never allocates, never blocks and
+// never waits for the UI thread. Each slot is guarded by its Control word
+// alone: a writer claims the slot with one compare-and-swap that makes the
+// sequence odd, copies its text in and makes it even again; the UI thread
+// copies the text out and frees the slot with one compare-and-swap, which
+// fails, and is tried again, when a writer came in meanwhile. Every field is
+// atomic, so a copy that raced a writer is only thrown away.
 struct PendingTexts {
     // Room for every window a device thread may retitle at once.
     static constexpr std::size_t SlotCount = 8;
+    static constexpr std::size_t WordCount = (CrossThreadTextCapacity + 7) / 8;
     struct Slot {
-        std::uint32_t Window = 0; // 0: the slot is free
-        std::size_t Length = 0;
-        std::array<char, CrossThreadTextCapacity> Text{};
+        // The window of the waiting text in the high half (0: the slot is
+        // free) and the sequence in the low half, odd while a writer copies.
+        std::atomic<std::uint64_t> Control{0};
+        // When the text was set, among all texts: the UI thread sends them in
+        // that order.
+        std::atomic<std::uint64_t> Order{0};
+        std::atomic<std::uint32_t> Length{0};
+        // The text's bytes, eight to a word.
+        std::array<std::atomic<std::uint64_t>, WordCount> Words{};
     };
-    std::mutex Mutex;
     std::array<Slot, SlotCount> Slots{};
-    // Some slot is filled. Set under Mutex; the UI thread reads it without
-    // the lock to skip an empty table cheaply.
+    std::atomic<std::uint64_t> NextOrder{1};
+    // Some slot may hold a text: set by a writer after its text is in, taken
+    // by the UI thread before it looks at the slots.
     std::atomic<bool> Pending{false};
 
-    // Frees every slot, under Mutex.
+    // Frees every slot no writer is copying into; a text a writer finishes
+    // later names a window of this run, which the next finds gone. UI thread.
     void Clear();
 };
 

@@ -61,63 +61,134 @@ std::size_t FittingLength(std::string_view text) {
     return length;
 }
 
-// From any thread: puts the text in the window's slot, or a free one.
-bool QueueTextFromOtherThread(WindowHandle window, std::string_view text) {
-    PendingTexts& texts = Texts();
-    bool wake = false;
-    {
-        std::lock_guard lock(texts.Mutex);
-        PendingTexts::Slot* slot = nullptr;
-        for (PendingTexts::Slot& s : texts.Slots)
-            if (s.Window == window.Id) {
-                slot = &s;
-                break;
-            }
-        if (!slot)
-            for (PendingTexts::Slot& s : texts.Slots)
-                if (s.Window == 0) {
-                    slot = &s;
-                    break;
-                }
-        if (!slot)
-            return false;
-        slot->Window = window.Id;
-        slot->Length = FittingLength(text);
-        std::memcpy(slot->Text.data(), text.data(), slot->Length);
-        slot->Text[slot->Length] = '\0';
-        wake = !texts.Pending.exchange(true);
-    }
-    // One wake per batch: the UI thread takes every slot at once.
-    if (wake)
-        ActiveBackend().Wake();
-    return true;
+using TextSlot = PendingTexts::Slot;
+
+constexpr std::uint64_t ControlOf(std::uint32_t window, std::uint32_t sequence) {
+    return (static_cast<std::uint64_t>(window) << 32) | sequence;
+}
+constexpr std::uint32_t WindowOf(std::uint64_t control) {
+    return static_cast<std::uint32_t>(control >> 32);
+}
+constexpr std::uint32_t SequenceOf(std::uint64_t control) {
+    return static_cast<std::uint32_t>(control);
 }
 
-// UI thread: sends the waiting texts as WM_SETTEXT, each taken out of its slot
-// onto the stack first (a window procedure may run the loop again); true when
-// there was any. At most one round of the slots, however fast they refill.
+// The slot holding a text for the window, else a free one; none when every
+// slot holds another window's text.
+TextSlot* SlotFor(PendingTexts& texts, std::uint32_t window) {
+    TextSlot* free = nullptr;
+    for (TextSlot& slot : texts.Slots) {
+        const std::uint32_t owner = WindowOf(slot.Control.load(std::memory_order_acquire));
+        if (owner == window)
+            return &slot;
+        if (owner == 0 && !free)
+            free = &slot;
+    }
+    return free;
+}
+
+// From any thread: puts the text in the window's slot, or a free one. Lock-
+// free: a compare-and-swap fails only because another thread's took the slot
+// meanwhile, and the search starts again.
+bool QueueTextFromOtherThread(WindowHandle window, std::string_view text) {
+    if (window.Id == 0)
+        return false;
+    PendingTexts& texts = Texts();
+    const std::size_t length = FittingLength(text);
+    // Far more rounds than threads could take the slots from under it.
+    for (int round = 0; round < 64; ++round) {
+        TextSlot* slot = SlotFor(texts, window.Id);
+        if (!slot)
+            return false;
+        std::uint64_t control = slot->Control.load(std::memory_order_acquire);
+        const std::uint32_t owner = WindowOf(control);
+        const std::uint32_t sequence = SequenceOf(control);
+        if (owner != 0 && owner != window.Id)
+            continue;
+        // Another thread copies a text for this window right now: the two
+        // calls overlap, so its text may count as the later one.
+        if (sequence & 1)
+            return true;
+        if (!slot->Control.compare_exchange_weak(control, ControlOf(window.Id, sequence + 1),
+                                                 std::memory_order_acq_rel))
+            continue;
+        slot->Order.store(texts.NextOrder.fetch_add(1, std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+        slot->Length.store(static_cast<std::uint32_t>(length), std::memory_order_relaxed);
+        for (std::size_t word = 0; word * 8 < length; ++word) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, text.data() + word * 8,
+                        std::min<std::size_t>(8, length - word * 8));
+            slot->Words[word].store(bytes, std::memory_order_relaxed);
+        }
+        slot->Control.store(ControlOf(window.Id, sequence + 2), std::memory_order_release);
+        // One wake per batch: the UI thread takes every slot at once.
+        if (!texts.Pending.exchange(true))
+            ActiveBackend().Wake();
+        return true;
+    }
+    return false;
+}
+
+// A text copied out of its slot.
+struct TakenText {
+    std::uint32_t Window = 0;
+    std::uint64_t Order = 0;
+    std::array<char, CrossThreadTextCapacity> Text{};
+};
+
+// UI thread: copies the slot's text out and frees the slot; false when it
+// holds none, or a writer is still copying (its end sets Pending again).
+bool TakeText(TextSlot& slot, TakenText& taken) {
+    for (int round = 0; round < 4; ++round) {
+        std::uint64_t control = slot.Control.load(std::memory_order_acquire);
+        if (WindowOf(control) == 0 || (SequenceOf(control) & 1))
+            return false;
+        const std::size_t length = std::min<std::size_t>(
+            slot.Length.load(std::memory_order_relaxed), CrossThreadTextCapacity - 1);
+        taken.Order = slot.Order.load(std::memory_order_relaxed);
+        for (std::size_t word = 0; word * 8 < length; ++word) {
+            const std::uint64_t bytes = slot.Words[word].load(std::memory_order_relaxed);
+            std::memcpy(taken.Text.data() + word * 8, &bytes,
+                        std::min<std::size_t>(8, length - word * 8));
+        }
+        taken.Text[length] = '\0';
+        // Succeeds only when no writer came in since the copy began.
+        if (slot.Control.compare_exchange_strong(control, ControlOf(0, SequenceOf(control) + 2),
+                                                 std::memory_order_acq_rel)) {
+            taken.Window = WindowOf(control);
+            return true;
+        }
+    }
+    return false;
+}
+
+// UI thread: sends the waiting texts as WM_SETTEXT in the order they were
+// set, each taken out of its slot onto the stack first (a window procedure
+// may run the loop again); true when there was any. One round of the slots,
+// however fast they refill.
 bool SendPendingTexts() {
     PendingTexts& texts = Texts();
-    bool sent = false;
-    for (std::size_t round = 0; round < PendingTexts::SlotCount && texts.Pending.load(); ++round) {
-        PendingTexts::Slot taken;
-        {
-            std::lock_guard lock(texts.Mutex);
-            auto filled = [](const PendingTexts::Slot& slot) { return slot.Window != 0; };
-            auto it = std::find_if(texts.Slots.begin(), texts.Slots.end(), filled);
-            if (it == texts.Slots.end()) {
-                texts.Pending = false;
-                break;
-            }
-            taken = *it;
-            it->Window = 0;
-            texts.Pending = std::any_of(texts.Slots.begin(), texts.Slots.end(), filled);
-        }
-        sent = true;
-        if (WindowHandle window{taken.Window}; FindWindow(window))
-            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(taken.Text.data()));
+    if (!texts.Pending.exchange(false))
+        return false;
+    std::array<TakenText, PendingTexts::SlotCount> taken;
+    // Indices of the taken texts, kept in the order they were set.
+    std::array<std::size_t, PendingTexts::SlotCount> sorted{};
+    std::size_t count = 0;
+    for (TextSlot& slot : texts.Slots) {
+        if (!TakeText(slot, taken[count]))
+            continue;
+        std::size_t at = count;
+        for (; at > 0 && taken[sorted[at - 1]].Order > taken[count].Order; --at)
+            sorted[at] = sorted[at - 1];
+        sorted[at] = count++;
     }
-    return sent;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TakenText& text = taken[sorted[i]];
+        if (WindowHandle window{text.Window}; FindWindow(window))
+            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LParam>(text.Text.data()));
+    }
+    return count > 0;
 }
 
 UiSignals& Signals() {

@@ -121,7 +121,8 @@ LResult DefaultWindowProc(WindowHandle window, Message message, WParam wParam, L
 std::string GetWindowText(WindowHandle window);
 // Sends WM_SETTEXT. From another thread (a device callback) the text goes into
 // a slot made beforehand, which the UI thread sends as WM_SETTEXT at its next
-// loop step: the call allocates nothing, never waits for the UI thread, and a
+// loop step: the call takes no lock, allocates nothing, never waits for the
+// UI thread (its wake of the loop is one write to an eventfd), and a
 // later text for the same window replaces one not yet sent. Such a text is cut
 // to CrossThreadTextCapacity - 1 bytes (whole UTF-8 characters); the call
 // answers false only when every slot holds another window's waiting text.

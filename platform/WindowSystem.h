@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -144,8 +145,25 @@ struct ModalInfo {
 };
 ModalInfo TopModal();
 
+// The work area of the monitor a dialog centred over owner (DS_CENTER)
+// appears on.
+Rect CentredDialogWorkArea(WindowHandle owner);
+
+// Text cut to fit a box: no line longer than Columns characters (long lines
+// wrapped at a space where one is near, else cut), at most Rows lines, the
+// last of them "..." when lines were left out. Lines counts the shown lines
+// and Longest the characters of the longest one. Takes time in proportion to
+// what it shows, however long the text.
+struct FittedText {
+    std::string Shown;
+    int Lines = 0;
+    int Longest = 0;
+};
+FittedText FitTextToBox(std::string_view text, int columns, int rows);
+
 // What a message box window shows, for the backends; none for other windows.
-// Its text is also the text of its static control with id MessageBoxTextId.
+// Text is the whole message; its static control with id MessageBoxTextId
+// shows it fitted to the monitor (FitTextToBox).
 struct MessageBoxInfo {
     std::string Text;
     std::string Caption;

@@ -9,6 +9,7 @@
 #include "ui/EditorPrivateState.h"
 #include "ui/HierarchyWindow.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* Caption = "Vondrel";
 constexpr const char* EditorCaption = "Hierachy";
+// How many of an opened scene's notes its box lists.
+constexpr std::size_t ListedNotes = 20;
 
 std::string Absolute(const std::string& path) {
     std::error_code error;
@@ -67,9 +70,14 @@ bool OpenScene(const std::string& path, bool recovered) {
     }
     ShowSceneNameInCaption(HierarchyWindowHandle);
     if (!notes.empty()) {
+        // The first notes, then how many more: a box of every note of a
+        // scene that lost thousands of textures would be no use to read.
         std::string text = "The scene " + Quoted(path) + " was opened, but not all of it is there:";
-        for (const std::string& note : notes)
-            text += "\n" + note;
+        const std::size_t listed = std::min(notes.size(), ListedNotes);
+        for (std::size_t i = 0; i < listed; ++i)
+            text.append("\n").append(notes[i]);
+        if (notes.size() > listed)
+            text += "\n... and " + std::to_string(notes.size() - listed) + " more.";
         ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONWARNING);
     }
     return true;

@@ -112,6 +112,8 @@ bool Start() {
         return false;
     }
     s.WakeEvent = SDL_RegisterEvents(1);
+    if (s.WakeEvent != static_cast<std::uint32_t>(-1))
+        s.Relay = std::make_unique<WakeRelay>(LastingDesktop().Wake, s.WakeEvent);
     SetUiScale(ChooseUiScale());
     ChooseViewDisplay();
     LoadUiFont();
@@ -174,13 +176,11 @@ void WaitForInput(int timeoutMs) {
     SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+// Any thread: one write to an eventfd, no lock and no allocation; the relay
+// thread turns it into SDL's event. A wake before the start waits there for
+// the first relay.
 void Wake() {
-    const StartState& s = Desktop().Start;
-    if (!s.Started || s.WakeEvent == static_cast<std::uint32_t>(-1))
-        return;
-    SDL_Event event{};
-    event.type = s.WakeEvent;
-    SDL_PushEvent(&event);
+    LastingDesktop().Wake.Raise();
 }
 
 void WindowChanged(WindowHandle window, WindowChange change) {
@@ -195,13 +195,51 @@ void Idle() {
     RestoreProgramContext();
 }
 
+Rect ScreenRect() {
+    SDL_Rect bounds{0, 0, 1024, 768};
+    SDL_GetDisplayBounds(0, &bounds);
+    return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+}
+
+Rect WorkAreaAt(Point at) {
+    const int count = SDL_GetNumVideoDisplays();
+    if (count < 1)
+        return ScreenRect();
+    int chosen = 0;
+    const SDL_Point point{at.X, at.Y};
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) {
+            chosen = i;
+            break;
+        }
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(chosen, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return ScreenRect();
+    return Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+}
+
+Point CentreOf(const Rect& r) {
+    return Point{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+}
+
+// Lines of SDL's box are cut at this many characters, which still reads.
+constexpr int MaxUndrawnColumns = 120;
+
 // Without OpenGL for the backend's own drawing, a message box is shown by SDL
 // itself, so that its text still reaches the user.
 void ShowUndrawnMessageBox(WindowHandle box) {
     const detail::MessageBoxInfo* info = detail::MessageBoxInfoOf(box);
     if (!info)
         return;
-    std::string text = info->Text;
+    // SDL's box grows with its text: the text is cut to the work area at
+    // generous guesses of SDL's font (8 pixels a character, 16 a line) and
+    // of the room its buttons and margins take.
+    const Rect area = WorkAreaAt(CentreOf(ScreenRect()));
+    const int columns = std::min(MaxUndrawnColumns, (area.Width() - 60) / 8);
+    const int rows = (area.Height() - 140) / 16;
+    std::string text = detail::FitTextToBox(info->Text, columns, rows).Shown;
     std::string caption = info->Caption;
     std::uint32_t flags = info->Flags;
     SDL_MessageBoxButtonData buttons[3]{};
@@ -248,12 +286,6 @@ void ModalStarted(WindowHandle modal, ModalKind kind, bool scripted) {
         detail::PostTask([modal] { ShowUndrawnMessageBox(modal); });
 }
 
-Rect ScreenRect() {
-    SDL_Rect bounds{0, 0, 1024, 768};
-    SDL_GetDisplayBounds(0, &bounds);
-    return Rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-}
-
 formats::ClipboardPicture ReadClipboardBitmap(const formats::BitmapSizeCheck& fits) {
     // SDL's own loop answers for the selections the program owns (its text).
     return ReadClipboardPicture([] { SDL_PumpEvents(); }, fits);
@@ -276,6 +308,7 @@ constexpr Backend DesktopBackend{
     .Idle = Idle,
     .ModalStarted = ModalStarted,
     .ScreenRect = ScreenRect,
+    .WorkAreaAt = WorkAreaAt,
     .ChoosePixelFormat = ChooseFormat,
     .SetPixelFormat = SetFormat,
     .CreateGlContext = CreateContext,

@@ -27,6 +27,8 @@ void ResetDesktopState() {
     DesktopState& s = Desktop();
     if (!s.Start.Started)
         return;
+    // The wake relay pushes into SDL's queue, so it ends before SDL does.
+    s.Start.Relay.reset();
     const bool tonesEnded = !s.Sound.Tones || s.Sound.Tones->Stop();
     // Every capture and MIDI port still open stops here, before SDL and the
     // MIDI system go.

@@ -8,10 +8,12 @@
 #include "platform/Gl.h"
 #include "platform/MidiInput.h"
 #include "platform/Types.h"
+#include "platform/WakeSignal.h"
 #include "platform/WaveInput.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/TonePlayer.h"
+#include "platform/desktop/WakeRelay.h"
 
 #include <GL/gl.h>
 #include <RtMidi.h>
@@ -37,12 +39,14 @@ namespace platform::desktop {
 // Xlib's Window and Atom are both XIDs, unsigned long on every client.
 using XId = unsigned long;
 
-// The backend's start. UI thread only, apart from WakeEvent, which any
-// thread reads in Wake, written before any other thread can call it.
+// The backend's start. UI thread only; the relay's thread reads WakeEvent,
+// written before the relay starts.
 struct StartState {
     bool Started = false;
     std::string StartError;
     std::uint32_t WakeEvent = 0;
+    // Pushes WakeEvent when the lasting state's Wake is raised.
+    std::unique_ptr<WakeRelay> Relay;
 };
 
 // SDL's audio subsystem and the tones' playback device, started on the UI
@@ -249,8 +253,12 @@ struct DeadJackClients {
     std::vector<std::unique_ptr<JackWatch>> Watches;
 };
 
-// What a stop keeps, for the process. UI thread only.
+// What a stop keeps, for the process. UI thread only, apart from Wake.
 struct LastingDesktopState {
+    // Raised by any thread (the backend's Wake) and taken by a start's relay;
+    // it guards itself without a lock. Made before the first start, so it is
+    // there for every thread that may wake the loop.
+    WakeSignal Wake;
     DeadJackClients DeadJack;
     // The handle counters only grow, so that a handle from an earlier start
     // names nothing now.

@@ -91,20 +91,11 @@ bool PollInput() {
 }
 
 void WaitForInput(int timeoutMs) {
-    detail::MachineRecord& s = State();
-    std::unique_lock lock(s.WakeMutex);
-    s.WakeSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return s.WakeRequested; });
-    s.WakeRequested = false;
+    State().Wake.Wait(timeoutMs);
 }
 
 void Wake() {
-    detail::MachineRecord& s = State();
-    {
-        std::lock_guard lock(s.WakeMutex);
-        s.WakeRequested = true;
-    }
-    s.WakeSignal.notify_all();
+    State().Wake.Raise();
 }
 
 void WindowChanged(WindowHandle window, WindowChange change) {
@@ -147,6 +138,11 @@ void ModalStarted(WindowHandle modal, ModalKind kind, bool scripted) {
 
 Rect ScreenRect() {
     return Rect{0, 0, State().Machine.ScreenWidth, State().Machine.ScreenHeight};
+}
+
+// One virtual monitor, all of it free.
+Rect WorkAreaAt(Point) {
+    return ScreenRect();
 }
 
 int ChoosePixelFormat(WindowHandle window, const PixelFormatRequest& request) {
@@ -223,6 +219,7 @@ constexpr Backend HeadlessBackend{
     .Idle = Idle,
     .ModalStarted = ModalStarted,
     .ScreenRect = ScreenRect,
+    .WorkAreaAt = WorkAreaAt,
     .ChoosePixelFormat = ChoosePixelFormat,
     .SetPixelFormat = SetPixelFormat,
     .CreateGlContext = CreateGlContext,

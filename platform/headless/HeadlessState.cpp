@@ -3,6 +3,8 @@
 
 #include "platform/headless/OffscreenGl.h"
 
+#include <thread>
+
 namespace platform::headless::detail {
 
 // Function-local, so that the state is made on its first use: a test may set
@@ -19,8 +21,12 @@ LastingHeadlessState& Lasting() {
 
 void VirtualInput::Forget() {
     std::lock_guard lock(Lock);
-    Handle = 0;
     Started = false;
+    // A feed that saw it started is counted in Feeding by then, and is let
+    // finish with the callbacks it found.
+    while (Feeding.load() != 0)
+        std::this_thread::yield();
+    Handle = 0;
     Wave = {};
     Midi = {};
     User = nullptr;
@@ -51,10 +57,7 @@ void ResetHeadlessState() {
     MachineRecord& r = s.Record;
     r.Machine = MachineSettings{};
     r.PendingAnswers.clear();
-    {
-        std::lock_guard lock(r.WakeMutex);
-        r.WakeRequested = false;
-    }
+    r.Wake.Clear();
     {
         std::lock_guard lock(r.ClipboardMutex);
         r.Clipboard.reset();

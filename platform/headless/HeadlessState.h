@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/MidiInput.h"
 #include "platform/Types.h"
+#include "platform/WakeSignal.h"
 #include "platform/WaveInput.h"
 #include "platform/headless/Headless.h"
 
@@ -18,8 +19,8 @@
 #include <GL/glext.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -55,10 +56,10 @@ struct MachineRecord {
     // answer comes inside their own loop.
     std::vector<PendingAnswer> PendingAnswers;
 
-    // Guards WakeRequested; WakeSignal tells a waiting UI thread.
-    std::mutex WakeMutex;
-    std::condition_variable WakeSignal;
-    bool WakeRequested = false;
+    // Any thread raises it (Wake); the UI thread waits on it. It guards
+    // itself without a lock, so that a device thread's wake neither blocks
+    // nor allocates.
+    WakeSignal Wake;
 
     // Guards Clipboard and ClipboardText: tests may fill them from a thread
     // of their own. The clipboard holds one of the two at a time.
@@ -125,10 +126,14 @@ struct OffscreenState {
 };
 
 // One virtual input of either kind. The UI thread owns the settings and the
-// open handle's callbacks; Lock guards what a feeding thread reads: Open,
-// Started, Handle and the callbacks' copy. A feed holds Lock across its callback, so
-// closing (which takes Lock) waits for a call in flight, as a device's own
-// thread would be waited for.
+// open handle's callbacks; Lock guards what a feeding thread reads: Handle,
+// the callbacks' copy and StartTime, and Started is atomic besides. A MIDI
+// feed holds Lock across its callback. A wave feed takes no lock, as a sound
+// device's thread must not: it counts itself in Feeding and calls only while
+// Started, and the callbacks and User change only while it is not started and
+// no feed is in flight. So closing (which takes Lock, clears Started and then
+// waits for Feeding to drop to 0) waits for a call in flight of either kind,
+// as a device's own thread would be waited for.
 struct VirtualInput {
     std::string Name;
     std::string WaveOpenError;
@@ -139,7 +144,8 @@ struct VirtualInput {
 
     std::mutex Lock;
     std::uint32_t Handle = 0;
-    bool Started = false;
+    std::atomic<bool> Started{false};
+    std::atomic<int> Feeding{0};
     WaveInputCallbacks Wave;
     MidiInputCallbacks Midi;
     void* User = nullptr;
@@ -150,7 +156,7 @@ struct VirtualInput {
     std::string LostReason;
 
     // Closes the input: forgets its handle, callbacks and any loss not yet
-    // told, under Lock. The settings stay.
+    // told, under Lock, once no wave feed is in flight. The settings stay.
     void Forget();
 };
 

@@ -211,11 +211,14 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
     if (index >= MaxVirtualInputs)
         return false;
     VirtualInput& input = All().Wave[index];
-    std::lock_guard lock(input.Lock);
-    if (!input.Started || !input.Wave.Block)
-        return false;
-    input.Wave.Block(input.User, samples, WaveBlockBytes);
-    return true;
+    // Counted before Started is looked at, so a close that stops the input
+    // after this look waits for the call.
+    input.Feeding.fetch_add(1);
+    const bool fed = input.Started.load() && input.Wave.Block;
+    if (fed)
+        input.Wave.Block(input.User, samples, WaveBlockBytes);
+    input.Feeding.fetch_sub(1);
+    return fed;
 }
 
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
@@ -232,17 +235,11 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
 }
 
 bool WaveInputStarted(std::size_t index) {
-    if (index >= MaxVirtualInputs)
-        return false;
-    std::lock_guard lock(All().Wave[index].Lock);
-    return All().Wave[index].Started;
+    return index < MaxVirtualInputs && All().Wave[index].Started.load();
 }
 
 bool MidiInputStarted(std::size_t index) {
-    if (index >= MaxVirtualInputs)
-        return false;
-    std::lock_guard lock(All().Midi[index].Lock);
-    return All().Midi[index].Started;
+    return index < MaxVirtualInputs && All().Midi[index].Started.load();
 }
 
 int WaveInputOpenCount(std::size_t index) {

@@ -56,8 +56,13 @@ void PaintStatic(const Painter& p, const LayoutInput& input, const PlainLayout& 
         if (label.Underlined != std::string::npos && w.Text.find('\n') == std::string::npos &&
             p.Width(label.Shown) <= static_cast<float>(r.Width()))
             p.Label(static_cast<float>(r.Left), static_cast<float>(r.Top), colour, w.Text);
-        else
+        else {
+            // Text that wraps into more lines than the control holds stays
+            // inside it, clear of the controls below.
+            p.Clip(r);
             DrawTextBlock(p, r, label.Shown, colour);
+            p.Unclip();
+        }
         return;
     }
     // Each line on its own, aligned in the control's width.

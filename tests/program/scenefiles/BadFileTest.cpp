@@ -266,5 +266,58 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
     EXPECT_NE(ReadText(path).find((folder / "gone.bmp").string()), std::string::npos);
 }
 
+bool Within(const Rect& inner, const Rect& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
+// A scene that lost hundreds of texture files: its box lists the first
+// twenty and how many more, and the box with its button is on the screen.
+TEST_F(BadFileTest, HundredsOfMissingTexturesGiveABoxOfTwentyNotesThatFitsTheScreen) {
+    std::string textures;
+    for (int i = 0; i < 300; ++i)
+        textures += std::string(i ? ", " : "") + "{\"name\": \"T" + std::to_string(i) +
+                    "\", \"file\": \"gone-" + std::to_string(i) + ".bmp\"}";
+    const fs::path path = folder / "lost.vondrel";
+    WriteText(path, Replaced(Good, "\"textures\": [{\"name\": \"Sky\"}]",
+                             "\"textures\": [" + textures + "]"));
+    Rect box{};
+    Rect button{};
+    Rect text{};
+    QueueFileChoice(path.string());
+    QueueModalStep([&] {
+        const WindowHandle shown = GetParent(GetFocus());
+        box = GetWindowRect(shown);
+        button = GetWindowRect(GetDialogItem(shown, IDOK));
+        text = GetWindowRect(GetDialogItem(shown, 0xFFFF));
+        AnswerMessageBox(IDOK);
+    });
+    PressOpen();
+    const Rect screen{0, 0, 1920, 1080};
+    EXPECT_TRUE(Within(box, screen))
+        << box.Left << "," << box.Top << " " << box.Width() << "x" << box.Height();
+    EXPECT_TRUE(Within(button, box));
+    EXPECT_TRUE(Within(text, box));
+    EXPECT_LE(text.Bottom, button.Top);
+    const std::vector<std::string> lines = LinesOf(Boxes().back());
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[0],
+              "The scene \"" + path.string() + "\" was opened, but not all of it is there:");
+    EXPECT_EQ(lines[1],
+              "The texture file \"" + (folder / "gone-0.bmp").string() + "\" is missing.");
+    EXPECT_EQ(lines[20],
+              "The texture file \"" + (folder / "gone-19.bmp").string() + "\" is missing.");
+    EXPECT_EQ(lines[21], "... and 280 more.");
+}
+
 } // namespace
 } // namespace scenefiletest

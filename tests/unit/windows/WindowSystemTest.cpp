@@ -372,6 +372,86 @@ TEST_F(WindowSystemTest, MessageBoxAnswersItsButtonsLetters) {
     }
 }
 
+// However much text, a box stays on its screen with its buttons below the
+// text: long lines are wrapped, then cut with "...", each line no wider and
+// the lines no taller than the text's own control.
+TEST_F(WindowSystemTest, AMessageBoxOfAnyTextStaysWithinTheScreen) {
+    std::string words;
+    for (int i = 0; i < 20000; ++i)
+        words += "word" + std::to_string(i) + " ";
+    std::string lines;
+    for (int i = 0; i < 5000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    struct Case {
+        const char* Name;
+        int ScreenWidth;
+        int ScreenHeight;
+        std::string Text;
+        std::uint32_t Flags;
+    };
+    const Case cases[] = {
+        {"one line without a space", 1920, 1080, std::string(100000, 'x'), MB_OK},
+        {"thousands of short lines", 1024, 768, lines, MB_OKCANCEL | MB_ICONWARNING},
+        {"words on a small screen", 640, 480, words, MB_YESNOCANCEL | MB_ICONQUESTION},
+        {"a screen narrower than three buttons", 240, 200, words, MB_YESNOCANCEL},
+    };
+    auto within = [](const Rect& inner, const Rect& outer) {
+        return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+               inner.Bottom <= outer.Bottom;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        headless::SetScreenSize(c.ScreenWidth, c.ScreenHeight);
+        Rect box{};
+        Rect text{};
+        std::string shown;
+        std::vector<Rect> buttons;
+        QueueModalStep([&] {
+            const WindowHandle shownBox = GetParent(GetFocus());
+            box = GetWindowRect(shownBox);
+            for (WindowHandle child : GetChildren(shownBox)) {
+                if (GetControlId(child) == 0xFFFF) {
+                    text = GetWindowRect(child);
+                    shown = GetWindowText(child);
+                } else {
+                    buttons.push_back(GetWindowRect(child));
+                }
+            }
+            AnswerMessageBox((c.Flags & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK);
+        });
+        ShowMessageBox(WindowHandle{}, c.Text, "Much", c.Flags);
+        EXPECT_TRUE(within(box, Rect{0, 0, c.ScreenWidth, c.ScreenHeight}))
+            << box.Left << "," << box.Top << " " << box.Width() << "x" << box.Height();
+        EXPECT_TRUE(within(text, box));
+        EXPECT_FALSE(buttons.empty());
+        for (const Rect& button : buttons) {
+            EXPECT_TRUE(within(button, box));
+            EXPECT_GE(button.Top, text.Bottom);
+            EXPECT_GT(button.Width(), 0);
+        }
+        // Every shown line fits the control at the box's measure of a
+        // character (4 dialog units) and a line (8).
+        std::size_t count = 0;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t end = shown.find('\n', at);
+            const std::string line = shown.substr(at, end - at);
+            ++count;
+            EXPECT_LE(DialogUnitsToPixelsX(4 * static_cast<int>(line.size())), text.Width())
+                << line;
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        EXPECT_LE(static_cast<int>(count) * DialogUnitsToPixelsY(8), text.Height());
+        EXPECT_GT(count, 1u);
+        // It starts as the text does and says that the rest was cut.
+        EXPECT_EQ(c.Text.compare(0, 4, shown, 0, 4), 0) << shown.substr(0, 40);
+        EXPECT_EQ(shown.substr(shown.size() - 4), "\n...");
+        EXPECT_EQ(headless::ShownMessageBoxes().back().Text, c.Text);
+    }
+}
+
 TEST_F(WindowSystemTest, ModalDialogDisablesItsOwnerAndTheViewKeepsPainting) {
     WindowHandle w = MakeWindow();
     InvalidateWindow(w, false);
