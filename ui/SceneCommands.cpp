@@ -57,20 +57,26 @@ bool SaveSceneTo(const std::string& path) {
 }
 
 // Reads the file and shows it; the file's own name or the one the scene is
-// a copy of becomes the scene's.
-bool OpenScene(const std::string& path, bool recovered) {
+// a copy of becomes the scene's. False with the reason when it is not right.
+bool ShowSceneFile(const std::string& path, bool recovered, std::string& problem) {
     std::vector<std::string> notes;
-    std::string problem;
-    if (!OpenSceneDocument(path, recovered, notes, problem)) {
-        ShowError("Could not open " + Quoted(path) + ":\n" + problem + ".");
+    if (!OpenSceneDocument(path, recovered, notes, problem))
         return false;
-    }
     ShowSceneNameInCaption(HierarchyWindowHandle);
     if (!notes.empty()) {
         std::string text = "The scene " + Quoted(path) + " was opened, but not all of it is there:";
         for (const std::string& note : notes)
             text += "\n" + note;
         ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONWARNING);
+    }
+    return true;
+}
+
+bool OpenScene(const std::string& path) {
+    std::string problem;
+    if (!ShowSceneFile(path, false, problem)) {
+        ShowError("Could not open " + Quoted(path) + ":\n" + problem + ".");
+        return false;
     }
     return true;
 }
@@ -137,15 +143,15 @@ bool OpenSceneFromDialog() {
     const std::optional<std::string> path = ShowOpenFileDialog(request);
     if (!path)
         return false;
-    return OpenScene(Absolute(*path), false);
+    return OpenScene(Absolute(*path));
 }
 
 bool OpenSceneFile(const std::string& path) {
-    return OpenScene(Absolute(path), false);
+    return OpenScene(Absolute(path));
 }
 
-bool OpenRecoveredScene(const std::string& copyPath) {
-    return OpenScene(Absolute(copyPath), true);
+bool OpenRecoveredScene(const std::string& copyPath, std::string& problem) {
+    return ShowSceneFile(Absolute(copyPath), true, problem);
 }
 
 bool QuerySaveChanges(const char* doing) {
