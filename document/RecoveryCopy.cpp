@@ -214,8 +214,9 @@ fs::path KeepUnopenedRecoveryCopy(const LeftRecoveryCopy& copy) {
                 return copy.Copy;
             continue;
         }
-        // The pictures go first: the copy names them by its own name, and
-        // without it they would be another run's to write over.
+        // The pictures go with it: the copy names them by its own file name,
+        // and left behind they would be another run's of the same id to
+        // write over or remove.
         if (hasPictures) {
             fs::rename(pictures, kept / pictures.filename(), error);
             if (error) {
