@@ -10,6 +10,7 @@
 #include "platform/Window.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
 #include <GL/gl.h>
@@ -54,6 +55,8 @@ LResult OnPaint(WindowHandle window) {
     EndPaint(window, paint);
     InvalidateWindow(window, false);
     RecoveryCopyTick();
+    // After the frame is shown; its box runs the frames on in its own loop.
+    TellRecoveryCopyProblem();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // DocumentState.cpp, and only document/ includes this header.
 #pragma once
 
+#include "document/RecoveryCopy.h"
 #include "document/RecoveryCopyWriter.h"
 #include "document/SceneFile.h"
 #include "document/SceneReplaced.h"
@@ -25,6 +26,10 @@ struct RecoveryRecord {
     bool Requested = false;
     bool Started = false;
     std::uint32_t LastCopyMs = 0;
+    // Why a copy could not be kept, until it is taken to be said; it is said
+    // once a run, so a folder that stays unwritable does not ask every tick.
+    std::optional<RecoveryCopyProblem> Problem;
+    bool ProblemTaken = false;
 };
 
 // The scene's document.

@@ -6,9 +6,11 @@
 #include "formats/Json.h"
 #include "platform/Clock.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view CopyPrefix = "recovery-";
 constexpr std::string_view CopySuffix = ".vondrel";
 constexpr std::string_view LockSuffix = ".lock";
+// The folders that hold copies which could not be opened; no copy is offered
+// from them.
+constexpr std::string_view UnopenedPrefix = "unopened-";
+// Copies of one process id kept before; past that many the copy stays put.
+constexpr int MaxUnopenedFolders = 1000;
 
 void RemoveCopyFiles(const fs::path& copy) {
     std::error_code error;
@@ -24,11 +31,20 @@ void RemoveCopyFiles(const fs::path& copy) {
     fs::remove_all(PictureFolderOf(copy.string()), error);
 }
 
+// Keeps the first reason a copy could not be kept, until it is said.
+void Failed(RecoveryRecord& state, std::string folder, std::string reason) {
+    if (!state.ProblemTaken && !state.Problem)
+        state.Problem = RecoveryCopyProblem{std::move(folder), std::move(reason)};
+}
+
 // Takes the outcome of a finished job.
 void Collect(RecoveryRecord& state) {
-    if (const std::optional<SceneCapture> done = RecoveryWriter.TakeWritten()) {
+    std::string problem;
+    if (const std::optional<SceneCapture> done = RecoveryWriter.TakeWritten(problem)) {
         RememberWrittenPictures(*done, state.CopyPath);
         state.CopyWritten = true;
+    } else if (!problem.empty()) {
+        Failed(state, fs::path(state.CopyPath).parent_path().string(), std::move(problem));
     }
 }
 
@@ -37,18 +53,30 @@ bool EnsureCopyPlace(RecoveryRecord& state) {
     if (state.Lock)
         return true;
     const std::optional<std::string> folder = platform::UserStateDirectory();
-    if (!folder)
+    if (!folder) {
+        Failed(state, std::string(), "neither XDG_STATE_HOME nor HOME names a folder");
         return false;
+    }
     std::error_code error;
     fs::create_directories(*folder, error);
-    if (error)
+    if (error) {
+        Failed(state, *folder, error.message());
         return false;
+    }
     const std::string stem = std::string(CopyPrefix) + std::to_string(platform::CurrentProcessId());
     const fs::path base(*folder);
-    state.LockPath = (base / (stem + std::string(LockSuffix))).string();
+    const std::string lockName = stem + std::string(LockSuffix);
+    state.LockPath = (base / lockName).string();
+    // The lock says no reason of its own; the system's is read at once.
+    errno = 0;
     state.Lock = platform::FileLock::TryAcquire(state.LockPath);
-    if (!state.Lock)
+    if (!state.Lock) {
+        const int why = errno;
+        Failed(state, *folder,
+               "the lock file \"" + lockName + "\" cannot be made" +
+                   (why ? " (" + std::generic_category().message(why) + ")" : std::string()));
         return false;
+    }
     state.CopyPath = (base / (stem + std::string(CopySuffix))).string();
     return true;
 }
@@ -74,8 +102,10 @@ bool WriteCopyNow(RecoveryRecord& state) {
         return false;
     const SceneCapture capture = CopyCapture(state);
     std::string problem;
-    if (!WriteSceneCapture(capture, state.CopyPath, problem))
+    if (!WriteSceneCapture(capture, state.CopyPath, problem)) {
+        Failed(state, fs::path(state.CopyPath).parent_path().string(), std::move(problem));
         return false;
+    }
     RememberWrittenPictures(capture, state.CopyPath);
     state.CopyWritten = true;
     return true;
@@ -167,6 +197,46 @@ void RemoveLeftRecoveryCopy(const LeftRecoveryCopy& copy) {
     fs::remove(copy.LockPath, error);
 }
 
+fs::path KeepUnopenedRecoveryCopy(const LeftRecoveryCopy& copy) {
+    const fs::path folder = copy.Copy.parent_path();
+    const fs::path name = copy.Copy.filename();
+    const std::string stem = name.stem().string();
+    const fs::path pictures(PictureFolderOf(copy.Copy.string()));
+    std::error_code error;
+    const bool hasPictures = fs::exists(fs::symlink_status(pictures, error));
+    for (int number = 1; number <= MaxUnopenedFolders; ++number) {
+        // A process id comes round again, so a folder kept before is never reused.
+        const fs::path kept =
+            folder / (std::string(UnopenedPrefix) + stem +
+                      (number == 1 ? std::string() : "-" + std::to_string(number)));
+        if (!fs::create_directory(kept, error)) {
+            if (error && error != std::errc::file_exists)
+                return copy.Copy;
+            continue;
+        }
+        // The pictures go with it: the copy names them by its own file name,
+        // and left behind they would be another run's of the same id to
+        // write over or remove.
+        if (hasPictures) {
+            fs::rename(pictures, kept / pictures.filename(), error);
+            if (error) {
+                fs::remove(kept, error);
+                return copy.Copy;
+            }
+        }
+        fs::rename(copy.Copy, kept / name, error);
+        if (error) {
+            if (hasPictures)
+                fs::rename(kept / pictures.filename(), pictures, error);
+            fs::remove(kept, error);
+            return copy.Copy;
+        }
+        fs::remove(copy.LockPath, error);
+        return kept / name;
+    }
+    return copy.Copy;
+}
+
 bool WriteRecoveryCopyNow() {
     return WriteCopyNow(DocumentPrivate.Recovery);
 }
@@ -183,6 +253,14 @@ void EndRecoveryCopies() {
     }
     // The lock is released with the record.
     state = RecoveryRecord{};
+}
+
+std::optional<RecoveryCopyProblem> TakeRecoveryCopyProblem() {
+    RecoveryRecord& state = DocumentPrivate.Recovery;
+    if (!state.Problem)
+        return std::nullopt;
+    state.ProblemTaken = true;
+    return std::exchange(state.Problem, std::nullopt);
 }
 
 std::optional<std::string> RecoveryCopyPath() {

@@ -40,6 +40,12 @@ struct RecoveryCopyOrigin {
 std::optional<RecoveryCopyOrigin> ReadRecoveryCopyOrigin(const std::filesystem::path& copy);
 // Removes the copy with its pictures and its lock file.
 void RemoveLeftRecoveryCopy(const LeftRecoveryCopy& copy);
+// Keeps a copy that could not be opened where it is no longer offered: moves
+// it with its pictures into a new folder of its own in the state folder
+// ("unopened-recovery-<id>", the copy's name unchanged, so it still finds its
+// pictures) and removes its lock file. Returns where the copy is now: the
+// old path when it could not be moved (it is then offered again).
+std::filesystem::path KeepUnopenedRecoveryCopy(const LeftRecoveryCopy& copy);
 // Writes this run's copy at once, on this thread (after a copy was reopened,
 // so the scene is in a copy of this run's own before the old one goes).
 // False when it could not be written, or one is being written.
@@ -48,6 +54,16 @@ bool WriteRecoveryCopyNow();
 // The run ends properly, or starts afresh: waits for a copy being written,
 // then removes this run's copy and its lock.
 void EndRecoveryCopies();
+
+// Why this run keeps no recovery copy: the folder it would be in (empty when
+// there is no state folder) and a short reason.
+struct RecoveryCopyProblem {
+    std::string Folder;
+    std::string Reason;
+};
+// Once a run, after a copy was due and could not be made or written: why.
+// None before that, and after it was taken once.
+std::optional<RecoveryCopyProblem> TakeRecoveryCopyProblem();
 
 // This run's copy, once it has one (tests look at it).
 std::optional<std::string> RecoveryCopyPath();

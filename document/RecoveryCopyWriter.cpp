@@ -26,6 +26,7 @@ void RecoveryCopyWriter::Run() {
         lock.lock();
         Written = written;
         Done = std::move(job);
+        Problem = std::move(problem);
         Busy = false;
     }
 }
@@ -47,15 +48,17 @@ bool RecoveryCopyWriter::IsBusy() {
     return Busy;
 }
 
-std::optional<SceneCapture> RecoveryCopyWriter::TakeWritten() {
+std::optional<SceneCapture> RecoveryCopyWriter::TakeWritten(std::string& problem) {
     std::lock_guard lock(Mutex);
     if (!Written)
         return std::nullopt;
     const bool written = *Written;
     Written.reset();
     SceneCapture done = std::move(Done);
-    if (!written)
+    if (!written) {
+        problem = std::move(Problem);
         return std::nullopt;
+    }
     return done;
 }
 

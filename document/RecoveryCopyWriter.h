@@ -24,9 +24,9 @@ class RecoveryCopyWriter {
     // Whether a job is handed over and not yet written.
     bool IsBusy();
     // The outcome of the last job, once: the capture without its pixels (for
-    // where its pictures went) when it was written; none when it failed or
-    // no job has finished since the last call.
-    std::optional<SceneCapture> TakeWritten();
+    // where its pictures went) when it was written; none when it failed (the
+    // reason then in problem) or no job has finished since the last call.
+    std::optional<SceneCapture> TakeWritten(std::string& problem);
     // Waits for the job being written, then ends the thread. UI thread.
     void Stop();
 
@@ -42,6 +42,7 @@ class RecoveryCopyWriter {
     // The outcome of the last job, until the UI thread collects it.
     std::optional<bool> Written;
     SceneCapture Done;
+    std::string Problem;
     bool Stopping = false;
     // UI thread only.
     std::thread Thread;

@@ -60,14 +60,11 @@ bool SaveSceneTo(const std::string& path) {
 }
 
 // Reads the file and shows it; the file's own name or the one the scene is
-// a copy of becomes the scene's.
-bool OpenScene(const std::string& path, bool recovered) {
+// a copy of becomes the scene's. False with the reason when it is not right.
+bool ShowSceneFile(const std::string& path, bool recovered, std::string& problem) {
     std::vector<std::string> notes;
-    std::string problem;
-    if (!OpenSceneDocument(path, recovered, notes, problem)) {
-        ShowError("Could not open " + Quoted(path) + ":\n" + problem + ".");
+    if (!OpenSceneDocument(path, recovered, notes, problem))
         return false;
-    }
     ShowSceneNameInCaption(HierarchyWindowHandle);
     if (!notes.empty()) {
         // The first notes, then how many more: a box of every note of a
@@ -79,6 +76,15 @@ bool OpenScene(const std::string& path, bool recovered) {
         if (notes.size() > listed)
             text += "\n... and " + std::to_string(notes.size() - listed) + " more.";
         ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONWARNING);
+    }
+    return true;
+}
+
+bool OpenScene(const std::string& path) {
+    std::string problem;
+    if (!ShowSceneFile(path, false, problem)) {
+        ShowError("Could not open " + Quoted(path) + ":\n" + problem + ".");
+        return false;
     }
     return true;
 }
@@ -145,15 +151,15 @@ bool OpenSceneFromDialog() {
     const std::optional<std::string> path = ShowOpenFileDialog(request);
     if (!path)
         return false;
-    return OpenScene(Absolute(*path), false);
+    return OpenScene(Absolute(*path));
 }
 
 bool OpenSceneFile(const std::string& path) {
-    return OpenScene(Absolute(path), false);
+    return OpenScene(Absolute(path));
 }
 
-bool OpenRecoveredScene(const std::string& copyPath) {
-    return OpenScene(Absolute(copyPath), true);
+bool OpenRecoveredScene(const std::string& copyPath, std::string& problem) {
+    return ShowSceneFile(Absolute(copyPath), true, problem);
 }
 
 bool QuerySaveChanges(const char* doing) {

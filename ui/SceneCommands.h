@@ -31,8 +31,10 @@ bool OpenSceneFromDialog();
 // are told after it opened.
 bool OpenSceneFile(const std::string& path);
 // The same for a recovery copy: the scene becomes the one it is a copy of,
-// with its changes not yet saved.
-bool OpenRecoveredScene(const std::string& copyPath);
+// with its changes not yet saved. A copy that is not right changes nothing
+// and is not said here: false with the reason in problem, for the caller to
+// say together with where the copy is kept.
+bool OpenRecoveredScene(const std::string& copyPath, std::string& problem);
 
 // With changes not saved, asks whether to save them before `doing` ("quitting",
 // "opening another scene"). True to go on: saved, or not wanted; false to

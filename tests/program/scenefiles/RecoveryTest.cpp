@@ -6,6 +6,9 @@
 #include "document/SceneFile.h"
 #include "platform/Files.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace scenefiletest {
 namespace {
 
@@ -132,6 +135,158 @@ TEST_F(RecoveryTest, ACopyDeclinedGoesAndTheCopyOfARunningProgramIsLeftAlone) {
     // state folder when they run in one process.
     fs::remove(running);
     fs::remove(StateFolder() / "recovery-2.lock");
+}
+
+TEST_F(RecoveryTest, ACopyThatCannotBeOpenedIsKeptWhereItIsNotOfferedAgain) {
+    struct Case {
+        const char* What;
+        std::string Text;
+        // A sparse file of this size, the text at its start; 0: the text alone.
+        std::uintmax_t Size;
+        const char* Reason;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{\"format\": \"Vondrel scene\", \"version\": ", 0, "it is cut short"},
+        {"not a scene", "[1, 2]", 0, "it is not a Vondrel scene"},
+        {"larger than a scene may be", "{\"format\": \"Vondrel scene\"}", MaxSceneFileBytes + 1,
+         "it is larger than "},
+    };
+    // Each copy is of the same process id, as ids come round again: each is
+    // kept in a folder of its own, and none overwrites one kept before.
+    const std::vector<fs::path> keptFolders = {StateFolder() / "unopened-recovery-4",
+                                               StateFolder() / "unopened-recovery-4-2",
+                                               StateFolder() / "unopened-recovery-4-3"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& one = cases[i];
+        SCOPED_TRACE(one.What);
+        const fs::path left = LeaveCrashedCopy(one.Text, "4");
+        if (one.Size)
+            fs::resize_file(left, one.Size);
+        const fs::path pictures = StateFolder() / "recovery-4.vondrel.pictures";
+        fs::create_directories(pictures);
+        WriteText(pictures / "a.png", "picture " + std::to_string(i));
+
+        const std::size_t before = headless::ShownMessageBoxes().size();
+        QueueMessageBoxAnswer(IDYES);
+        EXPECT_FALSE(OfferRecoveryCopy());
+        const auto boxes = headless::ShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), before + 2) << "the question, then the box that it failed";
+        const fs::path kept = keptFolders[i] / "recovery-4.vondrel";
+        const std::string& text = boxes.back().Text;
+        const std::string start = "Could not open the recovery copy \"" + kept.string() + "\":\n";
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        EXPECT_NE(text.find(one.Reason, start.size()), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(".\n\nThe copy is kept there and is not offered again."))
+            << text;
+        EXPECT_EQ(boxes.back().Flags, MB_OK | MB_ICONERROR);
+
+        // The copy is there with every byte, its pictures beside it under the
+        // name it gives them; nothing of it is left where copies are offered.
+        ASSERT_TRUE(fs::is_regular_file(kept));
+        EXPECT_EQ(fs::file_size(kept), one.Size ? one.Size : one.Text.size());
+        EXPECT_EQ(ReadText(kept).substr(0, one.Text.size()), one.Text);
+        EXPECT_EQ(ReadText(keptFolders[i] / "recovery-4.vondrel.pictures" / "a.png"),
+                  "picture " + std::to_string(i));
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_FALSE(fs::exists(pictures));
+        EXPECT_FALSE(fs::exists(StateFolder() / "recovery-4.lock"));
+        // Nothing was opened, and it is not asked about again.
+        EXPECT_EQ(SurfaceList, nullptr);
+        EXPECT_EQ(CurrentScenePath(), "");
+        EXPECT_FALSE(OfferRecoveryCopy());
+        EXPECT_EQ(headless::ShownMessageBoxes().size(), before + 2);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_TRUE(fs::exists(keptFolders[i] / "recovery-4.vondrel")) << cases[i].What;
+}
+
+// XDG_STATE_HOME set for one case and put back after it.
+class StateHomeSetting {
+  public:
+    explicit StateHomeSetting(const fs::path& home) {
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            Old = old;
+        setenv("XDG_STATE_HOME", home.c_str(), 1);
+    }
+    StateHomeSetting(const StateHomeSetting&) = delete;
+    StateHomeSetting& operator=(const StateHomeSetting&) = delete;
+    ~StateHomeSetting() {
+        if (Old)
+            setenv("XDG_STATE_HOME", Old->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+
+  private:
+    std::optional<std::string> Old;
+};
+
+TEST_F(RecoveryTest, ACopyThatCannotBeKeptIsSaidOnceARun) {
+    // Each place is unwritable in a way the tests' root user meets too.
+    struct Case {
+        const char* What;
+        // Makes the place unwritable; returns the state folder the box names.
+        std::function<fs::path()> Spoil;
+        std::string Reason;
+    };
+    const std::string pid = std::to_string(platform::CurrentProcessId());
+    std::optional<StateHomeSetting> home;
+    const std::vector<Case> cases = {
+        {"the state folder lies below a file",
+         [&] {
+             WriteText(folder / "a file", "");
+             home.emplace(folder / "a file" / "state");
+             return folder / "a file" / "state" / "vondrel";
+         },
+         "Not a directory"},
+        {"a folder stands where the lock goes",
+         [&] {
+             home.reset();
+             fs::create_directories(StateFolder() / ("recovery-" + pid + ".lock"));
+             return StateFolder();
+         },
+         "the lock file \"recovery-" + pid + ".lock\" cannot be made (Is a directory)"},
+        {"a folder stands where the copy goes",
+         [&] {
+             fs::remove_all(StateFolder());
+             // Not empty, so the end of a run does not remove it as its copy.
+             fs::create_directories(OwnCopy() / "inside");
+             return StateFolder();
+         },
+         "Is a directory"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.What);
+        const fs::path state = one.Spoil();
+        const std::string expected =
+            "Vondrel cannot keep recovery copies in \"" + state.string() + "\":\n";
+        // Two runs: each says it once, at the first change, and not at the next.
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const std::size_t before = headless::ShownMessageBoxes().size();
+            Select(NewSurfaceWithSineCurve());
+            Click(hw::NewPresetButton);
+            ASSERT_TRUE(testsupport::PumpUntilFor(
+                [&] { return headless::ShownMessageBoxes().size() > before; }, 10.0));
+            const auto box = headless::ShownMessageBoxes().back();
+            EXPECT_EQ(box.Text.rfind(expected, 0), 0u) << box.Text;
+            EXPECT_NE(box.Text.find(one.Reason, expected.size()), std::string::npos) << box.Text;
+            EXPECT_TRUE(box.Text.ends_with(
+                ".\n\nChanges that are not saved are lost if the program ends unexpectedly."))
+                << box.Text;
+            EXPECT_EQ(box.Flags, MB_OK | MB_ICONWARNING);
+            EXPECT_EQ(box.Caption, "Vondrel");
+
+            Click(hw::NewPresetButton);
+            ASSERT_TRUE(testsupport::PumpFrames(5));
+            ASSERT_TRUE(CopiedUntil([] { return true; }));
+            ASSERT_TRUE(testsupport::PumpFrames(2));
+            EXPECT_EQ(headless::ShownMessageBoxes().size(), before + 1) << "said again";
+            EXPECT_EQ(RecoveryCopyPath(), std::nullopt);
+            StartAfresh();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
 }
 
 } // namespace
