@@ -18,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -375,6 +376,23 @@ TEST_F(RenderTest, EndedRendersLeaveNothingBehindAndAKilledOnesLeftoversGoNextTi
     EXPECT_EQ(std::count(names.begin(), names.end(), ".show.mp4.part-" + ended + ".mp4"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), ".show.mp4.part-" + running + ".mp4"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "show.mp4"), 1);
+}
+
+// Under a file-size limit smaller than a frame (given to the render as it
+// starts), the frame's write fails and is said; the render is not ended by
+// the signal, and it leaves nothing.
+TEST_F(RenderTest, AFrameBeyondTheFileSizeLimitIsSaidAndLeavesNothing) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit own = limit;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = Start(Args("out", 2));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &own), 0);
+    const RunResult run = Finish(pid);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vondrel-render: cannot write frame 1 (File too large)\n");
+    EXPECT_EQ(Names(folder / "out"), std::vector<std::string>{});
 }
 
 TEST_F(RenderTest, AVideoGoesThroughFfmpegOrSaysItIsMissing) {

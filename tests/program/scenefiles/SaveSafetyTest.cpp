@@ -70,11 +70,23 @@ TEST_F(SaveSafetyTest, AReadOnlySceneIsRefusedAndTheSaveGoesOnToSaveAs) {
     const std::string refused =
         "Could not save the scene to \"" + scene.string() + "\": it is read-only.";
     ChangeScene("0.5");
-    for (const fs::perms mode :
-         {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-          fs::perms::group_write | fs::perms::others_write | fs::perms::owner_read}) {
-        SCOPED_TRACE(static_cast<int>(mode));
-        fs::permissions(scene, mode);
+    // Ctrl+S on the scene, and Ctrl+Shift+S with the same file chosen again
+    // and its replacing confirmed.
+    struct Case {
+        fs::perms Mode;
+        bool SaveAs;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, false},
+        {fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SaveAs ? "Ctrl+Shift+S" : "Ctrl+S");
+        fs::permissions(scene, c.Mode);
+        if (c.SaveAs) {
+            QueueFileChoice(scene.string());
+            QueueMessageBoxAnswer(IDYES);
+        }
         // The box is answered; the dialog then proposes another name beside
         // the file, and Cancel there leaves the scene unsaved.
         std::string caption, proposed;
@@ -84,14 +96,17 @@ TEST_F(SaveSafetyTest, AReadOnlySceneIsRefusedAndTheSaveGoesOnToSaveAs) {
             proposed = GetWindowText(GetFocus());
             CancelFileDialog();
         });
-        PressSave();
-        EXPECT_FALSE(HasQueuedModalSteps());
+        if (c.SaveAs)
+            PressSaveAs();
+        else
+            PressSave();
+        ASSERT_FALSE(HasQueuedModalSteps());
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back(), refused);
         EXPECT_EQ(caption, "Save As");
         EXPECT_EQ(proposed, "show copy.vondrel");
         EXPECT_EQ(ReadText(scene), saved);
-        EXPECT_EQ(Permissions(scene), mode);
+        EXPECT_EQ(Permissions(scene), c.Mode);
         EXPECT_EQ(Names(folder), std::vector<std::string>{"show.vondrel"});
         EXPECT_TRUE(IsSceneChanged());
         EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - show.vondrel");
@@ -108,7 +123,7 @@ TEST_F(SaveSafetyTest, AReadOnlySceneIsRefusedAndTheSaveGoesOnToSaveAs) {
         ClickButton(GetDialogItem(GetActiveWindow(), IDOK));
     });
     CloseWindowByUser(MainWindow);
-    EXPECT_FALSE(HasQueuedModalSteps());
+    ASSERT_FALSE(HasQueuedModalSteps());
     EXPECT_EQ(proposed, "show copy 2.vondrel") << "a free name";
     EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
     EXPECT_EQ(ReadText(scene), saved);
