@@ -5,6 +5,7 @@
 #include "input/WaveInputDevice.h"
 #include "platform/Messages.h"
 #include "platform/MidiInput.h"
+#include "platform/Process.h"
 #include "platform/WaveInput.h"
 #include "platform/Window.h"
 #include "resources/Icon.h"
@@ -38,6 +39,10 @@ void RegisterMainWindowClass() {
 } // namespace
 
 bool StartVondrel(int showCommand) {
+    // Under a file-size limit a save fails with "File too large", said in its
+    // box with the old file kept, in place of the signal ending the program
+    // with the scene.
+    IgnoreFileSizeLimitSignal();
     // The built-in controls were registered when the window system started.
     CreateInputDevices();
     RegisterMainWindowClass();

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -203,6 +204,55 @@ struct PartialOutput {
     }
 };
 
+constexpr std::string_view StagingPrefix = ".vondrel-render-";
+constexpr std::string_view VideoPartMark = ".part-";
+constexpr std::string_view VideoPartEnd = ".mp4";
+
+// The process id written in a name between its fixed parts, or none.
+std::optional<std::int64_t> WriterIn(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
+        return std::nullopt;
+    std::int64_t pid = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        pid = pid * 10 + (digit - '0');
+    }
+    return pid;
+}
+
+// What renders killed before their clean-up left in a folder: staging
+// folders ".vondrel-render-<pid>" and video parts ".<name>.part-<pid>.mp4",
+// taken away once their render no longer runs. A running render's, and
+// anything else, stay.
+void RemoveLeftoversOfEndedRenders(const fs::path& folder) {
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    for (fs::directory_iterator it(where, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const fs::file_status status = it->symlink_status(error);
+        if (error)
+            break;
+        std::optional<std::int64_t> writer;
+        if (fs::is_directory(status) && name.starts_with(StagingPrefix)) {
+            writer = WriterIn(std::string_view(name).substr(StagingPrefix.size()));
+        } else if (fs::is_regular_file(status) && name.starts_with('.') &&
+                   name.ends_with(VideoPartEnd)) {
+            const std::size_t mark = name.rfind(VideoPartMark);
+            if (mark != std::string::npos && mark > 0)
+                writer = WriterIn(std::string_view(name).substr(mark + VideoPartMark.size(),
+                                                                name.size() - VideoPartEnd.size() -
+                                                                    mark - VideoPartMark.size()));
+        }
+        if (writer && *writer != platform::CurrentProcessId() &&
+            !platform::ProcessIsRunning(*writer))
+            leftovers.push_back(it->path());
+    }
+    for (const fs::path& path : leftovers)
+        fs::remove_all(path, error);
+}
+
 std::string Number(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
@@ -321,6 +371,9 @@ std::vector<std::uint8_t> ReadFramePixels(int width, int height) {
 }
 
 int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
+    // A file-size limit fails the frame's write, which is said, in place of
+    // ending the render with its staging folder left behind.
+    platform::IgnoreFileSizeLimitSignal();
     PartialOutput partial;
     auto fail = [](const std::string& problem) {
         Say(problem);
@@ -366,6 +419,9 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     for (const std::string& note : scene.Notes)
         Say("warning: " + note);
 
+    // From before anything is made on the disk, so that an interrupt, a
+    // termination request or a hang-up ends the render through its clean-up.
+    platform::CatchInterrupts();
     std::error_code error;
     fs::path output;
     if (!request.OutputFolder.empty()) {
@@ -373,9 +429,10 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
         fs::create_directories(output, error);
         if (error || !fs::is_directory(output, error))
             return fail("cannot make the folder \"" + request.OutputFolder + "\"");
+        RemoveLeftoversOfEndedRenders(output);
         // The frames are made out of sight and moved in once all are done.
         partial.Staging =
-            output / (".vondrel-render-" + std::to_string(platform::CurrentProcessId()));
+            output / (std::string(StagingPrefix) + std::to_string(platform::CurrentProcessId()));
         fs::remove_all(partial.Staging, error);
         if (!fs::create_directory(partial.Staging, error))
             return fail("cannot write in the folder \"" + request.OutputFolder + "\"");
@@ -401,6 +458,7 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     fs::path video;
     if (ffmpeg) {
         video = fs::path(request.Video);
+        RemoveLeftoversOfEndedRenders(video.parent_path());
         partial.VideoPart =
             video.parent_path() / ("." + video.filename().string() + ".part-" +
                                    std::to_string(platform::CurrentProcessId()) + ".mp4");
@@ -419,7 +477,6 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
         partial.Encoder.emplace(std::move(*encoder));
     }
 
-    platform::CatchInterrupts();
     ProgressLine progress(request.Frames);
     const double step = 1.0 / request.FramesPerSecond;
     for (int frame = 1; frame <= request.Frames; ++frame) {
@@ -440,8 +497,10 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
             const std::vector<std::uint8_t> png = formats::EncodePng(
                 request.Width, request.Height, pixels.data(), 3 * std::size_t(request.Width));
             std::string why;
-            if (png.empty() || !platform::WriteFileAtomically(
-                                   (partial.Staging / FrameName(frame)).string(), png, why)) {
+            // The staging folder is this render's own: nothing to sweep.
+            if (png.empty() ||
+                !platform::WriteFileAtomically((partial.Staging / FrameName(frame)).string(), png,
+                                               why, platform::FolderSweep::None)) {
                 progress.End();
                 return fail("cannot write frame " + std::to_string(frame) + " (" + why + ")");
             }

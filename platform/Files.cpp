@@ -1,19 +1,30 @@
 #include "platform/Files.h"
 
+#include "platform/Process.h"
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int TemporaryRandomLength = 6;
+// The file's own name in its temporary's is cut to this many bytes, so that
+// the temporary's name stays within the system's 255.
+constexpr std::size_t TemporaryNameBytes = 200;
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -34,16 +45,16 @@ bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Creates a file named stem and six random characters that did not exist,
-// open for writing with the mode 0666 (less the umask); -1 with errno when it
-// cannot. Its name goes to `name`.
+// Creates a file named stem and six random letters or digits that did not
+// exist, open for writing with the mode 0666 (less the umask); -1 with errno
+// when it cannot. Its name goes to `name`.
 int CreateUniqueFile(const std::string& stem, std::string& name) {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < TemporaryRandomLength; ++i)
             name += Letters[random() % (sizeof Letters - 1)];
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
@@ -51,6 +62,100 @@ int CreateUniqueFile(const std::string& stem, std::string& name) {
     }
     errno = EEXIST;
     return -1;
+}
+
+bool IsLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The writer's process id when the name is one of our temporary files,
+// ".<name>.<pid>.<six letters or digits>".
+std::optional<std::int64_t> WriterOfTemporaryName(std::string_view name) {
+    // The shortest is ".n.1.abcdef".
+    if (name.size() < 5 + TemporaryRandomLength || name[0] != '.')
+        return std::nullopt;
+    const std::size_t randomDot = name.size() - TemporaryRandomLength - 1;
+    if (name[randomDot] != '.')
+        return std::nullopt;
+    for (std::size_t i = randomDot + 1; i < name.size(); ++i)
+        if (!IsLetterOrDigit(name[i]))
+            return std::nullopt;
+    const std::size_t pidDot = name.rfind('.', randomDot - 1);
+    if (pidDot == std::string_view::npos || pidDot < 2)
+        return std::nullopt;
+    const std::string_view digits = name.substr(pidDot + 1, randomDot - pidDot - 1);
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
+        return std::nullopt;
+    std::int64_t pid = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        pid = pid * 10 + (digit - '0');
+    }
+    return pid;
+}
+
+// Removes the temporary files that writers of ours left in the folder when
+// they were ended mid-write: files of our name pattern and owner whose
+// writer no longer runs. Another program's files, and a running writer's,
+// are never touched.
+void RemoveLeftoverTemporaries(const fs::path& folder) {
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory)
+        return;
+    const int descriptor = ::dirfd(directory);
+    const std::int64_t self = CurrentProcessId();
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::optional<std::int64_t> writer = WriterOfTemporaryName(entry->d_name);
+        if (!writer || *writer == self)
+            continue;
+        struct stat status {};
+        if (::fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+            continue;
+        if (!ProcessIsRunning(*writer))
+            ::unlinkat(descriptor, entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
+// The file that a path names once the links in its last part are followed,
+// a relative target from its link's folder; the path itself when it is no
+// link or does not exist. None with errno ELOOP for a loop.
+std::optional<fs::path> FinalLinkTarget(const fs::path& path) {
+    fs::path current = path;
+    // As many links as the kernel follows in one path.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1,
+                           '\0');
+        ssize_t length = 0;
+        while ((length = ::readlink(current.c_str(), target.data(), target.size())) >= 0 &&
+               static_cast<std::size_t>(length) == target.size())
+            target.resize(2 * target.size());
+        if (length < 0)
+            return current;
+        target.resize(static_cast<std::size_t>(length));
+        const fs::path next(target);
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Gives the new file the owner and group of the one it replaces where the
+// system lets us (root may; a user may keep a group of theirs); where it
+// does not, the file is the writer's, as any new file would be.
+void KeepOwner(int descriptor, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
+        return;
+    if (::fchown(descriptor, old.st_uid, old.st_gid) == 0)
+        return;
+    if (::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // The group is not one of ours: the writer's stays.
+    }
 }
 
 // Flushes the folder's entries, so the rename itself survives a power cut.
@@ -126,18 +231,31 @@ bool ReadFileText(const std::string& path, std::size_t maxBytes, std::string& ou
     return true;
 }
 
-namespace detail {
+namespace {
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& problem, const std::function<void()>& beforeRename) {
-    const fs::path target(path);
+bool WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                     std::string& problem, FolderSweep sweep,
+                     const std::function<void()>& beforeRename) {
+    // Through a link, the link's target is the file replaced; the link stays.
+    const std::optional<fs::path> resolved = FinalLinkTarget(fs::path(path));
+    if (!resolved) {
+        problem = Reason(errno);
+        return false;
+    }
+    const fs::path& target = *resolved;
     const fs::path folder = target.parent_path();
-    // Hidden, beside the file, so the rename stays within one file system. A
-    // new file is created with the usual permissions (0666 less the umask, or
-    // what the folder's default ACL gives), applied by the kernel as it is
-    // created, so no thread ever changes the process's umask; a file replaced
-    // keeps its own permissions.
-    const std::string stem = (folder / ("." + target.filename().string() + ".")).string();
+    if (sweep == FolderSweep::RemoveLeftovers)
+        RemoveLeftoverTemporaries(folder);
+    // Hidden, beside the file, so the rename stays within one file system;
+    // named with our process id, so a later writer can tell a file whose
+    // writer was ended from one still being written. A new file is created
+    // with the usual permissions (0666 less the umask, or what the folder's
+    // default ACL gives), applied by the kernel as it is created, so no
+    // thread ever changes the process's umask; a file replaced keeps its own
+    // permissions.
+    const std::string name = target.filename().string().substr(0, TemporaryNameBytes);
+    const std::string stem =
+        (folder / ("." + name + "." + std::to_string(CurrentProcessId()) + ".")).string();
     std::string temporary;
     const int descriptor = CreateUniqueFile(stem, temporary);
     if (descriptor < 0) {
@@ -151,8 +269,12 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         return false;
     };
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && ::fchmod(descriptor, old.st_mode & 07777) != 0)
-        return fail(errno);
+    if (::stat(target.c_str(), &old) == 0) {
+        KeepOwner(descriptor, old);
+        // After the owner, whose change clears the set-id bits.
+        if (::fchmod(descriptor, old.st_mode & 07777) != 0)
+            return fail(errno);
+    }
     if (!WriteAll(descriptor, bytes.data(), bytes.size()))
         return fail(errno);
     if (::fsync(descriptor) != 0)
@@ -164,7 +286,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     if (beforeRename)
         beforeRename();
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         problem = Reason(errno);
         ::unlink(temporary.c_str());
         return false;
@@ -173,19 +295,42 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     return true;
 }
 
+} // namespace
+
+namespace detail {
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string& problem, const std::function<void()>& beforeRename) {
+    return WriteAtomically(path, bytes, problem, FolderSweep::RemoveLeftovers, beforeRename);
+}
+
 } // namespace detail
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& problem) {
-    return detail::WriteFileAtomically(path, bytes, problem, {});
+                         std::string& problem, FolderSweep sweep) {
+    return WriteAtomically(path, bytes, problem, sweep, {});
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& problem) {
-    return detail::WriteFileAtomically(
-        path,
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size()),
-        problem, {});
+    return WriteAtomically(path,
+                           std::span<const std::uint8_t>(
+                               reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                           problem, FolderSweep::RemoveLeftovers, {});
+}
+
+bool FileIsReadOnly(const std::string& path) {
+    struct stat status {};
+    // A missing file is made; a folder or device is refused by the write
+    // itself, with its own reason.
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if ((status.st_mode & S_IWUSR) == 0)
+        return true;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return true;
+    struct statvfs system {};
+    return ::statvfs(path.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0;
 }
 
 std::optional<std::string> UserStateDirectory() {

@@ -25,11 +25,27 @@ bool ReadFileText(const std::string& path, std::size_t maxBytes, std::string& ou
 // path holds either the old contents whole or the new ones whole: the bytes go
 // to a temporary file in the same folder, which is flushed to the disk and
 // then renamed over the path (and the folder flushed). The folder must exist.
-// False with a short reason when it could not; the old file is then left as
-// it was and the temporary file removed.
+// A symbolic link is followed to its last target (through a chain of links
+// too), which is the file replaced, so the link stays as it was; a link whose
+// target is missing creates the target when the target's folder exists. The
+// file replaced keeps its permissions and, where the system allows, its owner
+// and group. The temporary file is named ".<name>.<pid>.<six letters>";
+// before it is made, such files that a writer left in the folder when it was
+// ended mid-write (its process no longer runs) are removed, unless `sweep`
+// says not to (a folder of the caller's own, written many times). False with
+// a short reason when it could not; the old file is then left as it was and
+// the temporary file removed.
+enum class FolderSweep { RemoveLeftovers, None };
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& problem);
+                         std::string& problem, FolderSweep sweep = FolderSweep::RemoveLeftovers);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& problem);
+
+// Whether the file exists and must not be replaced by a save: it has no write
+// permission for its owner, or this process may not write it (permissions,
+// an immutable file), or it lies on a file system mounted read-only. A link
+// is judged by its target. Root may write any file, so the owner's write bit
+// is asked as well as the system.
+bool FileIsReadOnly(const std::string& path);
 
 // The folder for the program's state that outlives a run: $XDG_STATE_HOME/
 // vondrel when that is an absolute path, else ~/.local/state/vondrel; none

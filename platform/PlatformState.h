@@ -208,7 +208,7 @@ struct LastingPlatformState {
 PlatformState& Platform();
 LastingPlatformState& Lasting();
 
-// Set by the handler CatchInterrupts installs for SIGINT and SIGTERM, read
+// Set by the handler CatchInterrupts installs for SIGINT, SIGTERM and SIGHUP, read
 // by the offline render once a frame. It is never cleared: the render runs
 // once a process, and clearing it could lose a real Ctrl+C. Defined at
 // namespace scope and constant-initialised, so the signal handler reaches it

@@ -1,5 +1,6 @@
-// What a command-line program of ours needs of the system: whether it talks
-// to a terminal, finding and feeding another program, and noticing Ctrl+C.
+// What a program of ours needs of the system: whether it talks to a
+// terminal, finding and feeding another program, noticing Ctrl+C, surviving
+// the file-size limit, and whether another process still runs.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +44,19 @@ class ProcessPipe {
     int Input = -1;
 };
 
-// From now on Ctrl+C and a termination request only set a flag, which the
-// program asks with InterruptRequested and then ends in its own time.
+// From now on Ctrl+C, a termination request and a hang-up (the terminal or
+// the session going away) only set a flag, which the program asks with
+// InterruptRequested and then ends in its own time.
 void CatchInterrupts();
 bool InterruptRequested();
+
+// From now on a write beyond the file-size limit (ulimit -f) fails with
+// EFBIG, which the writer reports, in place of the signal that would end the
+// program in the middle of a save.
+void IgnoreFileSizeLimitSignal();
+
+// Whether a process of that id (above 0) runs, as far as this process can
+// tell: true also for one it may not signal.
+bool ProcessIsRunning(std::int64_t pid);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "document/SceneFile.h"
 #include "platform/Dialog.h"
 #include "platform/FileDialog.h"
+#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "ui/EditorPrivateState.h"
@@ -49,14 +50,63 @@ void ShowError(const std::string& text) {
     ShowMessageBox(WindowHandle{}, text, Caption, MB_OK | MB_ICONERROR);
 }
 
-bool SaveSceneTo(const std::string& path) {
+enum class SaveOutcome { Saved, ReadOnly, Failed };
+
+// A file the user made read-only is refused, never replaced: the save goes
+// to another name instead.
+SaveOutcome SaveSceneTo(const std::string& path) {
+    if (FileIsReadOnly(path)) {
+        ShowError("Could not save the scene to " + Quoted(path) + ": it is read-only.");
+        return SaveOutcome::ReadOnly;
+    }
     std::string problem;
     if (!SaveSceneDocument(path, problem)) {
         ShowError("Could not save the scene to " + Quoted(path) + ":\n" + problem + ".");
-        return false;
+        return SaveOutcome::Failed;
     }
     ShowSceneNameInCaption(HierarchyWindowHandle);
-    return true;
+    return SaveOutcome::Saved;
+}
+
+// A name beside a read-only file for its copy: "show copy.vondrel", else
+// "show copy 2.vondrel" and on, the first that is free.
+std::string CopyNameFor(const std::string& path) {
+    const fs::path file(path);
+    const std::string stem = file.stem().string();
+    const std::string extension = file.extension().string();
+    for (int number = 1; number < 100; ++number) {
+        const std::string name = stem + " copy" +
+                                 (number > 1 ? " " + std::to_string(number) : std::string()) +
+                                 extension;
+        std::error_code error;
+        if (!fs::exists(file.parent_path() / name, error) && !error)
+            return name;
+    }
+    return stem + " copy" + extension;
+}
+
+// The Save As dialog, proposing the name in the folder; a read-only file
+// chosen is said and the dialog comes again with a copy's name.
+bool SaveThroughDialog(std::string folder, std::string proposedName) {
+    while (true) {
+        OpenFileRequest request;
+        request.Filters = SceneFilters();
+        request.InitialDirectory = folder;
+        request.InitialFileName = proposedName;
+        request.FileMustExist = false;
+        request.PathMustExist = true;
+        request.DefaultExtension = SceneFileExtension;
+        request.OverwritePrompt = true;
+        const std::optional<std::string> chosen = ShowSaveFileDialog(request);
+        if (!chosen)
+            return false;
+        const std::string path = Absolute(*chosen);
+        const SaveOutcome outcome = SaveSceneTo(path);
+        if (outcome != SaveOutcome::ReadOnly)
+            return outcome == SaveOutcome::Saved;
+        folder = fs::path(path).parent_path().string();
+        proposedName = CopyNameFor(path);
+    }
 }
 
 // Reads the file and shows it; the file's own name or the one the scene is
@@ -118,26 +168,24 @@ bool HandleSceneFileCommand(WindowHandle window, std::uint16_t command) {
 }
 
 bool SaveScene() {
-    if (CurrentScenePath().empty())
+    const std::string path = CurrentScenePath();
+    if (path.empty())
         return SaveSceneAs();
-    return SaveSceneTo(CurrentScenePath());
+    switch (SaveSceneTo(path)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::ReadOnly:
+        return SaveThroughDialog(SceneFolder(), CopyNameFor(path));
+    case SaveOutcome::Failed:
+        break;
+    }
+    return false;
 }
 
 bool SaveSceneAs() {
-    OpenFileRequest request;
-    request.Filters = SceneFilters();
-    request.InitialDirectory = SceneFolder();
-    request.InitialFileName = CurrentScenePath().empty()
-                                  ? std::string()
-                                  : fs::path(CurrentScenePath()).filename().string();
-    request.FileMustExist = false;
-    request.PathMustExist = true;
-    request.DefaultExtension = SceneFileExtension;
-    request.OverwritePrompt = true;
-    const std::optional<std::string> path = ShowSaveFileDialog(request);
-    if (!path)
-        return false;
-    return SaveSceneTo(Absolute(*path));
+    const std::string& path = CurrentScenePath();
+    return SaveThroughDialog(SceneFolder(),
+                             path.empty() ? std::string() : fs::path(path).filename().string());
 }
 
 bool OpenSceneFromDialog() {

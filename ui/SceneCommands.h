@@ -22,7 +22,9 @@ std::vector<platform::Accelerator> SceneFileAccelerators();
 // window: a command whose dialog outlived it does nothing more.
 bool HandleSceneFileCommand(platform::WindowHandle window, std::uint16_t command);
 
-// Ctrl+S, Ctrl+Shift+S, Ctrl+O. True when the scene was saved or opened.
+// Ctrl+S, Ctrl+Shift+S, Ctrl+O. True when the scene was saved or opened. A
+// read-only file is not replaced: that is said, and the Save As dialog
+// follows with a copy's name beside it.
 bool SaveScene();
 bool SaveSceneAs();
 bool OpenSceneFromDialog();

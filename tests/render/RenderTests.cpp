@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -309,6 +312,87 @@ TEST_F(RenderTest, AnInterruptedRenderLeavesNoFramesAndOldFramesOfAnotherRenderG
     ASSERT_EQ(short_.ExitCode, 0) << short_.Err;
     EXPECT_EQ(Names(out),
               (std::vector<std::string>{"frame-000001.png", "frame-000002.png", "notes.txt"}));
+}
+
+// The id of a process that ran and is gone.
+pid_t EndedProcessId() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// A termination request or a hang-up (the terminal closed) ends a render as
+// Ctrl+C does; what a render killed outright left is taken away by the next
+// render into the folder, once its process is gone, and nothing else is.
+TEST_F(RenderTest, EndedRendersLeaveNothingBehindAndAKilledOnesLeftoversGoNextTime) {
+    const fs::path out = folder / "out";
+    for (const int signal : {SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = Start(Args("out", 999999));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool begun = false;
+        while (!begun && std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : Names(out))
+                if (name.rfind(".vondrel-render-", 0) == 0 && !Names(out / name).empty())
+                    begun = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(begun) << "no frame was made";
+        kill(pid, signal);
+        const RunResult run = Finish(pid);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, "vondrel-render: interrupted; nothing was written\n");
+        EXPECT_EQ(Names(out), std::vector<std::string>{});
+    }
+
+    // Left by a render that was killed, by one still running (this process
+    // stands for it) and by the user.
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string running = std::to_string(getpid());
+    for (const std::string& name : {".vondrel-render-" + ended, ".vondrel-render-" + running,
+                                    std::string(".vondrel-render-notes")}) {
+        fs::create_directories(out / name);
+        WriteText(out / name / "frame-000001.png", "left");
+    }
+    WriteText(folder / (".show.mp4.part-" + ended + ".mp4"), "left");
+    WriteText(folder / (".show.mp4.part-" + running + ".mp4"), "left");
+    const fs::path tools = folder / "tools";
+    fs::create_directories(tools);
+    WriteText(tools / "ffmpeg", "#!/bin/sh\nfor last; do :; done\ncat > \"$last\"\n");
+    fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+    std::vector<std::string> arguments = Args("out", 2);
+    arguments.insert(arguments.end(), {"--video", (folder / "show.mp4").string()});
+    const RunResult run = Render(arguments, {"PATH=" + tools.string() + ":/usr/bin:/bin"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(Names(out),
+              (std::vector<std::string>{".vondrel-render-" + running, ".vondrel-render-notes",
+                                        "frame-000001.png", "frame-000002.png"}));
+    EXPECT_EQ(Names(out / (".vondrel-render-" + running)),
+              std::vector<std::string>{"frame-000001.png"});
+    const std::vector<std::string> names = Names(folder);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".show.mp4.part-" + ended + ".mp4"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".show.mp4.part-" + running + ".mp4"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "show.mp4"), 1);
+}
+
+// Under a file-size limit smaller than a frame (given to the render as it
+// starts), the frame's write fails and is said; the render is not ended by
+// the signal, and it leaves nothing.
+TEST_F(RenderTest, AFrameBeyondTheFileSizeLimitIsSaidAndLeavesNothing) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit own = limit;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const pid_t pid = Start(Args("out", 2));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &own), 0);
+    const RunResult run = Finish(pid);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err, "vondrel-render: cannot write frame 1 (File too large)\n");
+    EXPECT_EQ(Names(folder / "out"), std::vector<std::string>{});
 }
 
 TEST_F(RenderTest, AVideoGoesThroughFfmpegOrSaysItIsMissing) {
