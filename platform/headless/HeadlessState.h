@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -154,12 +155,13 @@ struct VirtualInput {
     void Forget();
 };
 
-inline constexpr std::size_t MaxVirtualInputs = 16;
-
-// The machine's virtual inputs, in index order.
+// The machine's virtual inputs, in index order: the first WaveCount of Wave
+// and MidiCount of Midi have names. The lists only grow while the backend
+// runs (an input keeps its place and its settings when the names are set
+// again), so that a record never moves; a stop empties them.
 struct VirtualInputs {
-    std::array<VirtualInput, MaxVirtualInputs> Wave;
-    std::array<VirtualInput, MaxVirtualInputs> Midi;
+    std::deque<VirtualInput> Wave;
+    std::deque<VirtualInput> Midi;
     std::size_t WaveCount = 0;
     std::size_t MidiCount = 0;
 };

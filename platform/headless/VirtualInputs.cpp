@@ -6,7 +6,7 @@
 #include "platform/headless/HeadlessState.h"
 
 #include <algorithm>
-#include <array>
+#include <deque>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -15,7 +15,6 @@
 namespace platform::headless {
 namespace {
 
-using detail::MaxVirtualInputs;
 using detail::VirtualInput;
 
 detail::VirtualInputs& All() {
@@ -29,8 +28,7 @@ VirtualInput* MidiAt(std::size_t index) {
     return index < All().MidiCount ? &All().Midi[index] : nullptr;
 }
 
-template <std::size_t N>
-VirtualInput* FindByHandle(std::array<VirtualInput, N>& inputs, std::size_t count,
+VirtualInput* FindByHandle(std::deque<VirtualInput>& inputs, std::size_t count,
                            std::uint32_t handle) {
     for (std::size_t i = 0; i < count; ++i) {
         std::lock_guard lock(inputs[i].Lock);
@@ -40,11 +38,15 @@ VirtualInput* FindByHandle(std::array<VirtualInput, N>& inputs, std::size_t coun
     return nullptr;
 }
 
-void SetNames(std::array<VirtualInput, MaxVirtualInputs>& inputs, std::size_t& count,
+// As many inputs as there are names, however many: the list grows in place
+// and never moves a record a feed may be using.
+void SetNames(std::deque<VirtualInput>& inputs, std::size_t& count,
               std::vector<std::string> names) {
     for (VirtualInput& input : inputs)
         input.Forget();
-    count = std::min(names.size(), MaxVirtualInputs);
+    while (inputs.size() < names.size())
+        inputs.emplace_back();
+    count = names.size();
     for (std::size_t i = 0; i < count; ++i)
         inputs[i].Name = std::move(names[i]);
 }
@@ -208,7 +210,9 @@ void SetMidiInputStartError(std::size_t index, std::uint32_t error) {
 }
 
 bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
-    if (index >= MaxVirtualInputs)
+    // The names are set on the UI thread before any feed starts, so the
+    // list's length holds still while feeds read it.
+    if (index >= All().Wave.size())
         return false;
     VirtualInput& input = All().Wave[index];
     std::lock_guard lock(input.Lock);
@@ -219,7 +223,7 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
 }
 
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
-    if (index >= MaxVirtualInputs)
+    if (index >= All().Midi.size())
         return false;
     VirtualInput& input = All().Midi[index];
     std::lock_guard lock(input.Lock);
@@ -232,14 +236,14 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
 }
 
 bool WaveInputStarted(std::size_t index) {
-    if (index >= MaxVirtualInputs)
+    if (index >= All().Wave.size())
         return false;
     std::lock_guard lock(All().Wave[index].Lock);
     return All().Wave[index].Started;
 }
 
 bool MidiInputStarted(std::size_t index) {
-    if (index >= MaxVirtualInputs)
+    if (index >= All().Midi.size())
         return false;
     std::lock_guard lock(All().Midi[index].Lock);
     return All().Midi[index].Started;
