@@ -328,8 +328,8 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
         switch (result) {
         case formats::BitmapError::None:
             if (SetPixelsFromBitmap(*texture.Record, &bitmap))
-                held += TextureMemoryBytes(texture.Record->TextureWidth,
-                                           texture.Record->TextureHeight);
+                held +=
+                    TextureMemoryBytes(texture.Record->TextureWidth, texture.Record->TextureHeight);
             break;
         case formats::BitmapError::TooLarge:
             pictureNotes.push_back("The texture file " + Quoted(file) +

@@ -67,8 +67,7 @@ void RepackInPlace(std::uint8_t* buffer, std::size_t bitmapWidth, std::size_t bi
 template <typename Decode>
 formats::BitmapError LoadPictureWithin(const Texture& texture, Decode&& decode) {
     const formats::BitmapSizeCheck fits = [&texture](int width, int height) {
-        return PictureFitsTexture(width, height) &&
-               PictureFitsMemoryBudget(texture, width, height);
+        return PictureFitsTexture(width, height) && PictureFitsMemoryBudget(texture, width, height);
     };
     try {
         return decode(fits);

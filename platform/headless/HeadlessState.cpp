@@ -37,8 +37,8 @@ void ResetHeadlessState() {
     s.Offscreen = OffscreenState{};
     // Each input is closed under its lock before its record goes.
     for (auto* list : {&s.Inputs.Wave, &s.Inputs.Midi}) {
-        for (VirtualInput& input : *list)
-            input.Forget();
+        for (const std::unique_ptr<VirtualInput>& input : *list)
+            input->Forget();
         list->clear();
     }
     s.Inputs.WaveCount = 0;

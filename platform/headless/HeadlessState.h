@@ -22,8 +22,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -158,10 +158,11 @@ struct VirtualInput {
 // The machine's virtual inputs, in index order: the first WaveCount of Wave
 // and MidiCount of Midi have names. The lists only grow while the backend
 // runs (an input keeps its place and its settings when the names are set
-// again), so that a record never moves; a stop empties them.
+// again), each record where it was made; a stop empties them. Empty lists
+// allocate nothing, so the state can be made on any thread.
 struct VirtualInputs {
-    std::deque<VirtualInput> Wave;
-    std::deque<VirtualInput> Midi;
+    std::vector<std::unique_ptr<VirtualInput>> Wave;
+    std::vector<std::unique_ptr<VirtualInput>> Midi;
     std::size_t WaveCount = 0;
     std::size_t MidiCount = 0;
 };

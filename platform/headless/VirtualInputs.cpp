@@ -6,8 +6,8 @@
 #include "platform/headless/HeadlessState.h"
 
 #include <algorithm>
-#include <deque>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -22,33 +22,33 @@ detail::VirtualInputs& All() {
 }
 
 VirtualInput* WaveAt(std::size_t index) {
-    return index < All().WaveCount ? &All().Wave[index] : nullptr;
+    return index < All().WaveCount ? All().Wave[index].get() : nullptr;
 }
 VirtualInput* MidiAt(std::size_t index) {
-    return index < All().MidiCount ? &All().Midi[index] : nullptr;
+    return index < All().MidiCount ? All().Midi[index].get() : nullptr;
 }
 
-VirtualInput* FindByHandle(std::deque<VirtualInput>& inputs, std::size_t count,
+VirtualInput* FindByHandle(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t count,
                            std::uint32_t handle) {
     for (std::size_t i = 0; i < count; ++i) {
-        std::lock_guard lock(inputs[i].Lock);
-        if (handle != 0 && inputs[i].Handle == handle)
-            return &inputs[i];
+        std::lock_guard lock(inputs[i]->Lock);
+        if (handle != 0 && inputs[i]->Handle == handle)
+            return inputs[i].get();
     }
     return nullptr;
 }
 
-// As many inputs as there are names, however many: the list grows in place
-// and never moves a record a feed may be using.
-void SetNames(std::deque<VirtualInput>& inputs, std::size_t& count,
+// As many inputs as there are names, however many: the list grows, and no
+// record a feed may be using moves.
+void SetNames(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t& count,
               std::vector<std::string> names) {
-    for (VirtualInput& input : inputs)
-        input.Forget();
+    for (const std::unique_ptr<VirtualInput>& input : inputs)
+        input->Forget();
     while (inputs.size() < names.size())
-        inputs.emplace_back();
+        inputs.push_back(std::make_unique<VirtualInput>());
     count = names.size();
     for (std::size_t i = 0; i < count; ++i)
-        inputs[i].Name = std::move(names[i]);
+        inputs[i]->Name = std::move(names[i]);
 }
 
 void Lose(VirtualInput* input, std::string reason) {
@@ -173,9 +173,9 @@ bool ReportLostInputs() {
             lost(user, reason.c_str());
     };
     for (std::size_t i = 0; i < All().WaveCount; ++i)
-        tell(All().Wave[i], true);
+        tell(*All().Wave[i], true);
     for (std::size_t i = 0; i < All().MidiCount; ++i)
-        tell(All().Midi[i], false);
+        tell(*All().Midi[i], false);
     return told;
 }
 
@@ -214,7 +214,7 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
     // list's length holds still while feeds read it.
     if (index >= All().Wave.size())
         return false;
-    VirtualInput& input = All().Wave[index];
+    VirtualInput& input = *All().Wave[index];
     std::lock_guard lock(input.Lock);
     if (!input.Started || !input.Wave.Block)
         return false;
@@ -225,7 +225,7 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
     if (index >= All().Midi.size())
         return false;
-    VirtualInput& input = All().Midi[index];
+    VirtualInput& input = *All().Midi[index];
     std::lock_guard lock(input.Lock);
     if (!input.Started || !input.Midi.Message)
         return false;
@@ -238,15 +238,15 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
 bool WaveInputStarted(std::size_t index) {
     if (index >= All().Wave.size())
         return false;
-    std::lock_guard lock(All().Wave[index].Lock);
-    return All().Wave[index].Started;
+    std::lock_guard lock(All().Wave[index]->Lock);
+    return All().Wave[index]->Started;
 }
 
 bool MidiInputStarted(std::size_t index) {
     if (index >= All().Midi.size())
         return false;
-    std::lock_guard lock(All().Midi[index].Lock);
-    return All().Midi[index].Started;
+    std::lock_guard lock(All().Midi[index]->Lock);
+    return All().Midi[index]->Started;
 }
 
 int WaveInputOpenCount(std::size_t index) {
