@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -406,7 +407,18 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     // Read once for the inputs it names, which the machine then has, and
     // again with them there.
     LoadedScene scene;
-    if (!ReadSceneFile(request.Scene, scene, problem))
+    // Memory that runs out all the same, beyond the budget's checks, is one
+    // more reason the scene does not open.
+    const auto read = [&] {
+        try {
+            return ReadSceneFile(request.Scene, scene, problem);
+        } catch (const std::bad_alloc&) {
+            scene = LoadedScene{};
+            problem = "Memory allocation failed";
+            return false;
+        }
+    };
+    if (!read())
         return fail("could not open \"" + request.Scene + "\": " + problem);
     const RenderInputPlan plan = PlanRenderInputs(scene, request.Audio, request.Midi);
     machine.SetInputs(plan.WaveNames, plan.MidiNames);
@@ -414,7 +426,7 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
     struct InputDevices {
         ~InputDevices() { DestroyRenderInputDevices(); }
     } devices;
-    if (!ReadSceneFile(request.Scene, scene, problem))
+    if (!read())
         return fail("could not open \"" + request.Scene + "\": " + problem);
     for (const std::string& note : scene.Notes)
         Say("warning: " + note);

@@ -8,6 +8,7 @@
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
 
+#include <new>
 #include <optional>
 
 namespace {
@@ -52,8 +53,16 @@ bool SaveSceneDocument(const std::string& path, std::string& problem) {
 bool OpenSceneDocument(const std::string& path, bool recoveryCopy, std::vector<std::string>& notes,
                        std::string& problem) {
     LoadedScene scene;
-    if (!ReadSceneFile(path, scene, problem))
+    // Memory that runs out all the same, beyond the budget's checks, opens
+    // nothing either.
+    try {
+        if (!ReadSceneFile(path, scene, problem))
+            return false;
+    } catch (const std::bad_alloc&) {
+        scene = LoadedScene{};
+        problem = "Memory allocation failed";
         return false;
+    }
     notes = scene.Notes;
     const std::optional<std::string> recoveryOf = scene.RecoveryOf;
     ShowLoadedScene(scene);

@@ -13,6 +13,7 @@
 #include "scene/Modifier.h"
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
+#include "textures/MemoryBudget.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 #include "textures/TextureLoading.h"
@@ -297,20 +298,38 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
     if (!ReadSceneText(text, fs::path(path).parent_path().string(), scene, problem))
         return false;
 
+    // The scene opened holds its grids and its textures' pixels in place of
+    // the scene shown: one that would pass the memory budget opens nothing,
+    // told before its grids are built or a picture beyond it is decoded.
+    std::size_t held = 0;
+    for (const LoadedSurface& surface : scene.Surfaces)
+        held += GridMemoryBytes(surface.RequestedDetailLevel);
+    std::size_t beyondBudget = FitsMemoryBudget(held) ? 0 : held;
+    const formats::BitmapSizeCheck fits = [&](int width, int height) {
+        if (!PictureFitsTexture(width, height))
+            return false;
+        const std::size_t bytes =
+            held + TextureMemoryBytes(TextureSideFor(width), TextureSideFor(height));
+        if (!FitsMemoryBudget(bytes))
+            beyondBudget = bytes;
+        return beyondBudget == 0;
+    };
+
     std::vector<std::string> pictureNotes;
     for (LoadedTexture& texture : scene.Textures) {
         const bool picture = !texture.PictureFile.empty();
         const std::string& file = picture ? texture.PictureFile : texture.Record->SourceFile;
-        if (file.empty())
+        if (file.empty() || beyondBudget != 0)
             continue;
         formats::DecodedBitmap bitmap;
-        const formats::BitmapError result =
-            picture ? platform::LoadPngFile(file, bitmap, PictureFitsTexture)
-                    : platform::LoadBitmapFile(file, bitmap, PictureFitsTexture);
+        const formats::BitmapError result = picture ? platform::LoadPngFile(file, bitmap, fits)
+                                                    : platform::LoadBitmapFile(file, bitmap, fits);
         std::error_code error;
         switch (result) {
         case formats::BitmapError::None:
-            SetPixelsFromBitmap(*texture.Record, &bitmap);
+            if (SetPixelsFromBitmap(*texture.Record, &bitmap))
+                held +=
+                    TextureMemoryBytes(texture.Record->TextureWidth, texture.Record->TextureHeight);
             break;
         case formats::BitmapError::TooLarge:
             pictureNotes.push_back("The texture file " + Quoted(file) +
@@ -322,6 +341,11 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
                 (fs::exists(file, error) ? " could not be loaded." : " is missing."));
             break;
         }
+    }
+    if (beyondBudget != 0) {
+        problem = MemoryBudgetProblem(beyondBudget);
+        scene = LoadedScene{};
+        return false;
     }
     scene.Notes.insert(scene.Notes.begin(), pictureNotes.begin(), pictureNotes.end());
     return true;

@@ -201,14 +201,27 @@ SoundFileReader::~SoundFileReader() = default;
 
 std::unique_ptr<SoundFileReader> SoundFileReader::Open(const std::string& path,
                                                        std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so a pipe without a writer cannot hang the
+    // open; only a regular file is read, and then with blocking reads again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         problem = std::strerror(errno);
         return nullptr;
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a file";
+    if (::fstat(fd, &status) != 0) {
+        problem = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        problem = std::strerror(errno);
         ::close(fd);
         return nullptr;
     }

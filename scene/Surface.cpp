@@ -11,13 +11,17 @@
 #include "scene/Presets.h"
 #include "scene/SurfaceDrawing.h"
 #include "scene/SurfacePage.h"
+#include "textures/MemoryBudget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 Surface::Surface() {
     platform::AssertUiThread("creating a surface");
+    // The budget's checks count the grids from now on.
+    CountGridMemoryWith(SurfaceGridMemory);
     PageTemplateId = surfacepage::TemplateId;
     CreateValueArrays(SurfaceParameterCount);
     CurrentValues[SurfaceAngleA] = 30.0;
@@ -103,19 +107,30 @@ std::uint16_t Surface::GridDetailLevel() const {
     return std::min(RequestedDetailLevel, MaxGridDetailLevel);
 }
 
+void Surface::ReleaseGrid() {
+    std::vector<GridCoord>().swap(GridCoords);
+    std::vector<GridVector>().swap(Vertices);
+    std::vector<GridVector>().swap(Normals);
+    std::vector<GridVector>().swap(DrawnNormals);
+    std::vector<std::uint32_t>().swap(ColumnStripIndices);
+    std::vector<std::uint32_t>().swap(RowStripIndices);
+}
+
 void Surface::RebuildGrid() {
     DetailLevel = GridDetailLevel();
     const int n = DetailLevel;
     const std::size_t count = static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(n + 1);
     // Release the old arrays before taking the new ones.
-    std::vector<GridCoord>().swap(GridCoords);
-    std::vector<GridVector>().swap(Vertices);
-    std::vector<GridVector>().swap(Normals);
-    std::vector<GridVector>().swap(DrawnNormals);
-    GridCoords.resize(count);
-    Vertices.resize(count);
-    Normals.resize(count);
-    DrawnNormals.resize(count);
+    ReleaseGrid();
+    try {
+        GridCoords.resize(count);
+        Vertices.resize(count);
+        Normals.resize(count);
+        DrawnNormals.resize(count);
+    } catch (const std::bad_alloc&) {
+        ReleaseGrid();
+        throw;
+    }
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             GridCoord& coord = GridCoords[static_cast<std::size_t>(i + j * (n + 1))];
@@ -128,10 +143,13 @@ void Surface::RebuildGrid() {
 
     // Index lists for the vertex-array drawing: strip line by line.
     const std::size_t stripLength = 2 * static_cast<std::size_t>(n + 1);
-    std::vector<std::uint32_t>().swap(ColumnStripIndices);
-    std::vector<std::uint32_t>().swap(RowStripIndices);
-    ColumnStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
-    RowStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
+    try {
+        ColumnStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
+        RowStripIndices.reserve(static_cast<std::size_t>(n) * stripLength);
+    } catch (const std::bad_alloc&) {
+        ReleaseGrid();
+        throw;
+    }
     for (int line = 0; line < n; ++line) {
         for (int t = 0; t < static_cast<int>(stripLength); ++t) {
             auto [ci, cj] = StripVertex(true, line, t, n);
@@ -142,14 +160,38 @@ void Surface::RebuildGrid() {
     }
 }
 
+bool Surface::RebuildGridOrFallBack() {
+    const std::uint16_t built = GridCoords.empty() ? 0 : DetailLevel;
+    try {
+        RebuildGrid();
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
+    // The field and the file then show the level the grid has, so the next
+    // pass does not try again.
+    bool rebuilt = false;
+    for (const std::uint16_t fallBack : {built, std::uint16_t{0}}) {
+        RequestedDetailLevel = fallBack;
+        try {
+            RebuildGrid();
+            rebuilt = true;
+            break;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    ShowSurfaceDetailLevel(*this);
+    ShowMemoryAllocationFailed();
+    return rebuilt;
+}
+
 void Surface::DeformSurface() {
     platform::AssertUiThread("deforming a surface");
     const std::uint16_t wanted = GridDetailLevel();
     const std::size_t wantedCount =
         static_cast<std::size_t>(wanted + 1) * static_cast<std::size_t>(wanted + 1);
     // A surface asked for level 0 before its first pass has no arrays yet.
-    if (DetailLevel != wanted || GridCoords.size() != wantedCount)
-        RebuildGrid();
+    if ((DetailLevel != wanted || GridCoords.size() != wantedCount) && !RebuildGridOrFallBack())
+        return;
 
     for (std::size_t k = 0; k < Vertices.size(); ++k)
         Vertices[k] = GridVector{GridCoords[k].x, 0.0f, GridCoords[k].z};
@@ -374,4 +416,33 @@ Effect* EffectOfModifier(const SceneObject* modifier) {
 void DeleteAllSurfaces() {
     while (SurfaceList)
         delete static_cast<ParameterSet*>(SurfaceList);
+}
+
+std::size_t GridMemoryBytes(std::uint16_t requestedDetailLevel) {
+    const auto n = static_cast<std::size_t>(std::min(requestedDetailLevel, MaxGridDetailLevel));
+    const std::size_t vertices = (n + 1) * (n + 1);
+    const std::size_t vertexBytes =
+        vertices * (sizeof(GridCoord) + 3 * sizeof(GridVector)); // coords, vertices, normals twice
+    const std::size_t indexBytes = 2 * n * 2 * (n + 1) * sizeof(std::uint32_t);
+    return vertexBytes + indexBytes;
+}
+
+std::size_t SurfaceGridMemory() {
+    std::size_t bytes = 0;
+    for (const Surface* surface = SurfaceList; surface; surface = surface->Next)
+        bytes += GridMemoryBytes(surface->RequestedDetailLevel);
+    return bytes;
+}
+
+bool DetailLevelFitsMemoryBudget(const Surface& surface, std::uint16_t requestedDetailLevel) {
+    const std::size_t now = GridMemoryBytes(surface.RequestedDetailLevel);
+    const std::size_t wanted = GridMemoryBytes(requestedDetailLevel);
+    if (wanted <= now)
+        return true;
+    return FitsMemoryBudget(SurfaceGridMemory() - now + wanted + ListedTextureMemoryBytes());
+}
+
+bool NewSurfaceFitsMemoryBudget() {
+    return FitsMemoryBudget(SurfaceGridMemory() + GridMemoryBytes(DefaultDetailLevel) +
+                            ListedTextureMemoryBytes());
 }

@@ -5,6 +5,7 @@
 #include "scene/ParameterSet.h"
 #include "scene/SceneObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,8 @@ inline constexpr std::uint8_t SurfaceParameterCount = 7;
 // The largest grid the deformation pass builds, whatever detail level was
 // asked for: (1024 + 1)^2 vertices, about a million.
 inline constexpr std::uint16_t MaxGridDetailLevel = 1024;
+// The detail level of a new surface.
+inline constexpr std::uint16_t DefaultDetailLevel = 16;
 
 class Surface : public SceneObject, public ParameterSet {
   public:
@@ -62,7 +65,8 @@ class Surface : public SceneObject, public ParameterSet {
     // Once a frame: rebuilds the grid when the detail level changed, lays it
     // flat, applies the effects in order and computes the normals.
     void DeformSurface();
-    // Builds the grid arrays for the requested detail level (capped).
+    // Builds the grid arrays for the requested detail level (capped). Throws
+    // std::bad_alloc when memory runs out, the arrays then empty.
     void RebuildGrid();
     // Draws the surface after its deformation pass (also steps its transition).
     int DrawSurface();
@@ -83,7 +87,7 @@ class Surface : public SceneObject, public ParameterSet {
     // The size the grid arrays are built for (N); 0 before the first pass.
     std::uint16_t DetailLevel = 0;
     // As typed into the page; the grid follows it at the next pass.
-    std::uint16_t RequestedDetailLevel = 16;
+    std::uint16_t RequestedDetailLevel = DefaultDetailLevel;
     // (N + 1)^2 entries each, vertex (i, j) at i + j * (N + 1).
     std::vector<GridCoord> GridCoords;
     std::vector<GridVector> Vertices;
@@ -97,6 +101,13 @@ class Surface : public SceneObject, public ParameterSet {
     int FarEdge = 3;
 
   private:
+    // The grid rebuilt for the requested level; when memory runs out, for the
+    // level built before and else for level 0, the requested level following
+    // it, and "Memory allocation failed" is said. False when not even that
+    // could be built (the arrays are then empty).
+    bool RebuildGridOrFallBack();
+    // Frees the grid's arrays and index lists.
+    void ReleaseGrid();
     // By the active deformation path.
     void ComputeNormals();
     void ComputeNormalsTermByTerm();
@@ -127,3 +138,15 @@ Surface* SurfaceOfEffect(const SceneObject* effect);
 Effect* EffectOfModifier(const SceneObject* modifier);
 // Destroys every surface, head first.
 void DeleteAllSurfaces();
+
+// What the grid of a surface asking for that detail level holds, at the level
+// it is built for: its four vertex arrays and its two lists of strip indices.
+std::size_t GridMemoryBytes(std::uint16_t requestedDetailLevel);
+// What the grids of every surface hold, each at the level it asks for.
+std::size_t SurfaceGridMemory();
+// Whether the scene (grids and textures) stays within its memory budget with
+// the surface's grid at that level. A level whose grid holds no more than the
+// surface's now always fits, so that going back down is never refused.
+bool DetailLevelFitsMemoryBudget(const Surface& surface, std::uint16_t requestedDetailLevel);
+// Whether one more surface, at the default detail level, fits the budget.
+bool NewSurfaceFitsMemoryBudget();

@@ -72,6 +72,10 @@ int Surface::DrawSurface() {
     std::vector<double>& v = CurrentValues;
     glLoadIdentity();
     StepRunningTransition(*this, *this);
+    // A grid that memory could not be found for is not drawn.
+    const auto side = static_cast<std::size_t>(DetailLevel) + 1;
+    if (Vertices.size() != side * side)
+        return 1;
 
     // A typed transparency is stored as typed: 1 or more draws nothing (not
     // a negative alpha that would hide what lies behind), below 0 is opaque.

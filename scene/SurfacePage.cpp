@@ -9,6 +9,7 @@
 #include "resources/SurfacePageTemplate.h"
 #include "scene/ObjectPage.h"
 #include "scene/Surface.h"
+#include "textures/MemoryBudget.h"
 #include "textures/TexturePickers.h"
 
 #include <cctype>
@@ -103,8 +104,16 @@ LResult OnCommand(Surface& surface, WindowHandle page, WParam wParam) {
     const std::uint32_t code = HighWord(wParam);
     if (code == EN_CHANGE && id == DetailField) {
         // Kept in 16 bits, as the field's whole number is stored.
-        surface.RequestedDetailLevel =
+        const auto level =
             static_cast<std::uint16_t>(LeadingWholeNumber(GetDialogItemText(page, DetailField)));
+        // A grid that would take the scene past its memory budget is refused
+        // before it is built, and the field shows the level kept.
+        if (!DetailLevelFitsMemoryBudget(surface, level)) {
+            ShowMemoryAllocationFailed();
+            ShowDetailLevel(page, surface);
+            return 1;
+        }
+        surface.RequestedDetailLevel = level;
         TrackbarSetPos(GetDialogItem(page, DetailTrackbar), surface.RequestedDetailLevel);
     } else if (code == EN_CHANGE) {
         FieldChanged(page, Fields, id, surface.CurrentValues);
@@ -119,7 +128,13 @@ LResult OnCommand(Surface& surface, WindowHandle page, WParam wParam) {
 LResult OnHorizontalScroll(Surface& surface, WindowHandle page, LParam lParam) {
     const WindowHandle trackbar = HandleFromParam(static_cast<std::uintptr_t>(lParam));
     if (trackbar && trackbar == GetDialogItem(page, DetailTrackbar)) {
-        surface.RequestedDetailLevel = static_cast<std::uint16_t>(TrackbarGetPos(trackbar));
+        const auto level = static_cast<std::uint16_t>(TrackbarGetPos(trackbar));
+        if (DetailLevelFitsMemoryBudget(surface, level)) {
+            surface.RequestedDetailLevel = level;
+        } else {
+            ShowMemoryAllocationFailed();
+            TrackbarSetPos(trackbar, surface.RequestedDetailLevel);
+        }
         ShowDetailLevel(page, surface);
         return 1;
     }
@@ -177,4 +192,11 @@ LResult SurfacePageProc(Surface& surface, WindowHandle page, Message message, WP
     default:
         return 0;
     }
+}
+
+void ShowSurfaceDetailLevel(const Surface& surface) {
+    if (!surface.PageWindow)
+        return;
+    TrackbarSetPos(GetDialogItem(surface.PageWindow, DetailTrackbar), surface.RequestedDetailLevel);
+    ShowDetailLevel(surface.PageWindow, surface);
 }

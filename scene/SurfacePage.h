@@ -10,3 +10,7 @@ class Surface;
 platform::LResult SurfacePageProc(Surface& surface, platform::WindowHandle page,
                                   platform::Message message, platform::WParam wParam,
                                   platform::LParam lParam);
+
+// Shows the surface's requested detail level in its page's field and
+// trackbar, when its page is open.
+void ShowSurfaceDetailLevel(const Surface& surface);

@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Messages.h"
 #include "platform/PictureFiles.h"
+#include "textures/MemoryBudget.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 
@@ -57,6 +58,21 @@ void RepackInPlace(std::uint8_t* buffer, std::size_t bitmapWidth, std::size_t bi
             destination[1] = green;
             destination[2] = blue;
         }
+    }
+}
+
+// Decodes a picture for the texture, asking first whether it fits a texture
+// and the scene's memory budget: one that does not is TooLarge before any of
+// its pixels are decoded. Running out of memory all the same is TooLarge too.
+template <typename Decode>
+formats::BitmapError LoadPictureWithin(const Texture& texture, Decode&& decode) {
+    const formats::BitmapSizeCheck fits = [&texture](int width, int height) {
+        return PictureFitsTexture(width, height) && PictureFitsMemoryBudget(texture, width, height);
+    };
+    try {
+        return decode(fits);
+    } catch (const std::bad_alloc&) {
+        return formats::BitmapError::TooLarge;
     }
 }
 
@@ -150,7 +166,9 @@ bool LoadTextureFromFile(Texture& texture) {
     texture.SourceFile = *path;
 
     formats::DecodedBitmap bitmap;
-    switch (platform::LoadBitmapFile(*path, bitmap, PictureFitsTexture)) {
+    switch (LoadPictureWithin(texture, [&](const formats::BitmapSizeCheck& fits) {
+        return platform::LoadBitmapFile(*path, bitmap, fits);
+    })) {
     case formats::BitmapError::None:
         SetPixelsFromBitmap(texture, &bitmap);
         break;
@@ -167,12 +185,17 @@ bool LoadTextureFromFile(Texture& texture) {
 }
 
 bool LoadTextureFromClipboard(Texture& texture) {
-    const formats::ClipboardPicture picture = platform::ReadClipboardBitmap(PictureFitsTexture);
+    formats::ClipboardPicture picture;
+    const formats::BitmapError error =
+        LoadPictureWithin(texture, [&](const formats::BitmapSizeCheck& fits) {
+            picture = platform::ReadClipboardBitmap(fits);
+            return picture.Error;
+        });
     // Reading waits for the clipboard's owner while input goes on, so the
     // texture may have gone meanwhile.
     if (!FindTexture(&texture))
         return false;
-    switch (picture.Error) {
+    switch (error) {
     case formats::BitmapError::None:
         break;
     case formats::BitmapError::TooLarge:

@@ -3,6 +3,10 @@
 // this header.
 #pragma once
 
+#include "textures/MemoryBudget.h"
+
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 // The memory of deleted records, released only when the program ends.
@@ -16,3 +20,12 @@ struct RetiredTextureRecords {
 
 // Every record that was ever listed and is deleted. UI thread only.
 extern RetiredTextureRecords RetiredTextures;
+
+// The memory budget's state. UI thread only.
+struct TexturePrivateState {
+    // The budget in bytes once it was read; none before.
+    std::optional<std::size_t> MemoryBudget;
+    // The scene layer's count of its grids; none before the first surface.
+    GridMemoryCount GridMemory = nullptr;
+};
+extern TexturePrivateState TexturePrivate;

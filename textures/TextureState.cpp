@@ -9,6 +9,7 @@
 Texture* TextureList = nullptr;
 Texture* BoundTexture = nullptr;
 RetiredTextureRecords RetiredTextures;
+TexturePrivateState TexturePrivate;
 
 RetiredTextureRecords::~RetiredTextureRecords() {
     for (void* record : Records)
@@ -23,4 +24,8 @@ void ResetTextureState() {
     BoundTexture = nullptr;
     // RetiredTextures are kept: holders check plain Texture pointers against
     // TextureList, which a new record in an old one's memory would pass.
+    // The budget is read again at its next use. TexturePrivate's GridMemory
+    // is kept: it names the scene layer's count, the same function all run
+    // long, which answers nothing once the surfaces are gone.
+    TexturePrivate.MemoryBudget.reset();
 }

@@ -20,6 +20,7 @@
 #include "scene/PageDialogProc.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
+#include "textures/MemoryBudget.h"
 #include "textures/TexturePage.h"
 #include "ui/AboutBox.h"
 #include "ui/ObjectMenus.h"
@@ -187,6 +188,10 @@ LResult OnNotify(WindowHandle window, LParam lParam) {
 // --- Creating, deleting and moving objects ----------------------------------
 
 void NewSurface(WindowHandle window) {
+    if (!NewSurfaceFitsMemoryBudget()) {
+        ShowMemoryAllocationFailed();
+        return;
+    }
     auto* surface = new Surface; // appends itself to SurfaceList, which owns it
     surface->AddToTree(TreeOf(window), TVI_ROOT);
 }

@@ -41,16 +41,11 @@ void ResetHeadlessState() {
     // EGL lets go of the contexts and framebuffers before their records go.
     ReleaseOffscreenGl();
     s.Offscreen = OffscreenState{};
+    // Each input is closed under its lock before its record goes.
     for (auto* list : {&s.Inputs.Wave, &s.Inputs.Midi}) {
-        for (VirtualInput& input : *list) {
-            input.Forget();
-            input.Name.clear();
-            input.WaveOpenError.clear();
-            input.WaveStartError.clear();
-            input.MidiOpenError = MMSYSERR_NOERROR;
-            input.MidiStartError = MMSYSERR_NOERROR;
-            input.OpenCount = 0;
-        }
+        for (const std::unique_ptr<VirtualInput>& input : *list)
+            input->Forget();
+        list->clear();
     }
     s.Inputs.WaveCount = 0;
     s.Inputs.MidiCount = 0;

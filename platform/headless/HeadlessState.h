@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -160,12 +161,14 @@ struct VirtualInput {
     void Forget();
 };
 
-inline constexpr std::size_t MaxVirtualInputs = 16;
-
-// The machine's virtual inputs, in index order.
+// The machine's virtual inputs, in index order: the first WaveCount of Wave
+// and MidiCount of Midi have names. The lists only grow while the backend
+// runs (an input keeps its place and its settings when the names are set
+// again), each record where it was made; a stop empties them. Empty lists
+// allocate nothing, so the state can be made on any thread.
 struct VirtualInputs {
-    std::array<VirtualInput, MaxVirtualInputs> Wave;
-    std::array<VirtualInput, MaxVirtualInputs> Midi;
+    std::vector<std::unique_ptr<VirtualInput>> Wave;
+    std::vector<std::unique_ptr<VirtualInput>> Midi;
     std::size_t WaveCount = 0;
     std::size_t MidiCount = 0;
 };

@@ -6,8 +6,8 @@
 #include "platform/headless/HeadlessState.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -15,7 +15,6 @@
 namespace platform::headless {
 namespace {
 
-using detail::MaxVirtualInputs;
 using detail::VirtualInput;
 
 detail::VirtualInputs& All() {
@@ -23,30 +22,33 @@ detail::VirtualInputs& All() {
 }
 
 VirtualInput* WaveAt(std::size_t index) {
-    return index < All().WaveCount ? &All().Wave[index] : nullptr;
+    return index < All().WaveCount ? All().Wave[index].get() : nullptr;
 }
 VirtualInput* MidiAt(std::size_t index) {
-    return index < All().MidiCount ? &All().Midi[index] : nullptr;
+    return index < All().MidiCount ? All().Midi[index].get() : nullptr;
 }
 
-template <std::size_t N>
-VirtualInput* FindByHandle(std::array<VirtualInput, N>& inputs, std::size_t count,
+VirtualInput* FindByHandle(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t count,
                            std::uint32_t handle) {
     for (std::size_t i = 0; i < count; ++i) {
-        std::lock_guard lock(inputs[i].Lock);
-        if (handle != 0 && inputs[i].Handle == handle)
-            return &inputs[i];
+        std::lock_guard lock(inputs[i]->Lock);
+        if (handle != 0 && inputs[i]->Handle == handle)
+            return inputs[i].get();
     }
     return nullptr;
 }
 
-void SetNames(std::array<VirtualInput, MaxVirtualInputs>& inputs, std::size_t& count,
+// As many inputs as there are names, however many: the list grows, and no
+// record a feed may be using moves.
+void SetNames(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t& count,
               std::vector<std::string> names) {
-    for (VirtualInput& input : inputs)
-        input.Forget();
-    count = std::min(names.size(), MaxVirtualInputs);
+    for (const std::unique_ptr<VirtualInput>& input : inputs)
+        input->Forget();
+    while (inputs.size() < names.size())
+        inputs.push_back(std::make_unique<VirtualInput>());
+    count = names.size();
     for (std::size_t i = 0; i < count; ++i)
-        inputs[i].Name = std::move(names[i]);
+        inputs[i]->Name = std::move(names[i]);
 }
 
 void Lose(VirtualInput* input, std::string reason) {
@@ -171,9 +173,9 @@ bool ReportLostInputs() {
             lost(user, reason.c_str());
     };
     for (std::size_t i = 0; i < All().WaveCount; ++i)
-        tell(All().Wave[i], true);
+        tell(*All().Wave[i], true);
     for (std::size_t i = 0; i < All().MidiCount; ++i)
-        tell(All().Midi[i], false);
+        tell(*All().Midi[i], false);
     return told;
 }
 
@@ -208,9 +210,11 @@ void SetMidiInputStartError(std::size_t index, std::uint32_t error) {
 }
 
 bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
-    if (index >= MaxVirtualInputs)
+    // The names are set on the UI thread before any feed starts, so the
+    // list's length holds still while feeds read it.
+    if (index >= All().Wave.size())
         return false;
-    VirtualInput& input = All().Wave[index];
+    VirtualInput& input = *All().Wave[index];
     // Counted before Started is looked at, so a close that stops the input
     // after this look waits for the call.
     input.Feeding.fetch_add(1);
@@ -222,9 +226,9 @@ bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) {
 }
 
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
-    if (index >= MaxVirtualInputs)
+    if (index >= All().Midi.size())
         return false;
-    VirtualInput& input = All().Midi[index];
+    VirtualInput& input = *All().Midi[index];
     std::lock_guard lock(input.Lock);
     if (!input.Started || !input.Midi.Message)
         return false;
@@ -235,11 +239,11 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
 }
 
 bool WaveInputStarted(std::size_t index) {
-    return index < MaxVirtualInputs && All().Wave[index].Started.load();
+    return index < All().Wave.size() && All().Wave[index]->Started.load();
 }
 
 bool MidiInputStarted(std::size_t index) {
-    return index < MaxVirtualInputs && All().Midi[index].Started.load();
+    return index < All().Midi.size() && All().Midi[index]->Started.load();
 }
 
 int WaveInputOpenCount(std::size_t index) {

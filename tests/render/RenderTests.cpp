@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -229,7 +230,7 @@ TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
         std::vector<std::string> Arguments;
         std::string Line;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{}, "no scene file given (try 'vondrel-render --help')"},
         {{scene, "--fps", "25", "--size", "8x8", "--out", out},
          "--frames is missing (try 'vondrel-render --help')"},
@@ -271,6 +272,13 @@ TEST_F(RenderTest, AnythingWrongIsOneLineAndExitCodeTwoWithNoFrames) {
           (folder / "blocked").string()},
          "cannot make the folder \"" + (folder / "blocked").string() + "\""},
     };
+    // A pipe no one writes to: opening it to read would wait for a writer
+    // for ever (the harness's time-out then fails the case).
+    const std::string fifo = (folder / "pipe.wav").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back(
+        {{scene, "--frames", "2", "--fps", "25", "--size", "8x8", "--out", out, "--audio", fifo},
+         "cannot read the sound file \"" + fifo + "\": it is not a regular file"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
         const RunResult run = Render(c.Arguments);
@@ -576,6 +584,34 @@ TEST_F(LiveRenderTest, ASceneWithoutInputsHearsTheFilesThroughItsObjects) {
     const std::vector<int> heard = Differing("both", "quiet");
     ASSERT_FALSE(heard.empty()) << "the Frequency modifier hears the sound";
     EXPECT_EQ(heard.front(), 7);
+}
+
+// A scene may name as many inputs as a rig has: the sound goes to the input
+// it enables, named after many others.
+TEST_F(LiveRenderTest, ASceneNamingManyInputsHearsTheOneItEnables) {
+    for (const int others : {16, 99}) {
+        SCOPED_TRACE(others);
+        // Frequency modifiers that drive nothing, each on an input of its
+        // own, named before the one the Bulge listens to.
+        std::string silent;
+        for (int i = 0; i < others; ++i)
+            silent += "{\"type\": \"Frequency\", \"values\": [], \"presets\": [], "
+                      "\"parameter\": 255, \"lowFreq\": 1, \"highFreq\": 2000, "
+                      "\"lowParam\": 0, \"highParam\": 0, \"input\": \"In " +
+                      std::to_string(i + 1) + "\"}, ";
+        std::string scene = LiveSceneWith("Mic", "Keys", true);
+        const std::string modifiers = "\"modifiers\": [{\"type\": \"Frequency\"";
+        scene.replace(scene.find(modifiers), modifiers.size(),
+                      "\"modifiers\": [" + silent + "{\"type\": \"Frequency\"");
+        WriteText(folder / "live.vondrel", scene);
+        for (const auto& [out, sound] :
+             {std::pair{"tone", "tone.wav"}, std::pair{"quiet", "silence.wav"}}) {
+            const RunResult run = RenderLive(out, sound, "");
+            ASSERT_EQ(run.ExitCode, 0) << run.Err;
+            EXPECT_EQ(run.Err, "");
+        }
+        EXPECT_EQ(Differing("tone", "quiet"), From(13)) << "the Bulge hears the tone on Mic";
+    }
 }
 
 } // namespace
