@@ -40,7 +40,7 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
     const std::string copy = ReadText(OwnCopy());
     EXPECT_NE(copy.find("\"recoveryOf\": null"), std::string::npos);
     EXPECT_NE(copy.find("\"type\": \"Sine Curve\""), std::string::npos);
-    EXPECT_NE(copy.find("\"presetList\": [\n    {\n      \"id\": 1,"), std::string::npos);
+    EXPECT_NE(copy.find("\"presetList\": [\n{\"id\": 1,"), std::string::npos);
 
     // Saved, nothing is left to recover.
     SaveAs(folder / "show.vondrel");

@@ -81,7 +81,7 @@ TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     QueueFileChoice(taken.string());
     QueueMessageBoxAnswer(IDYES);
     PressSave();
-    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+    EXPECT_EQ(ReadText(taken).rfind("{\"format\": \"Vondrel scene\",\n", 0), 0u);
 }
 
 // The same question answered at the keyboard: Alt+N and the letter y. A key
@@ -110,7 +110,7 @@ TEST_F(SaveAndQuitTest, TheReplaceQuestionIsAnsweredByItsButtonsLetters) {
     QueueFileChoice(taken.string());
     pressThenOtherwise([] { TypeIntoFocus("y"); }, IDNO);
     PressSave();
-    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+    EXPECT_EQ(ReadText(taken).rfind("{\"format\": \"Vondrel scene\",\n", 0), 0u);
     EXPECT_FALSE(HasQueuedModalSteps());
 }
 
