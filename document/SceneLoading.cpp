@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 using formats::JsonValue;
 
@@ -91,13 +92,21 @@ std::unique_ptr<Effect> ReadEffect(SceneFieldReader& reader, bool transitionActi
     if (kind->ReadFields)
         kind->ReadFields(*effect, reader);
     reader.ReadContext().OwnerParameterCount = effect->ParameterCount;
+    std::vector<std::unique_ptr<Modifier>> modifiers;
     for (SceneFieldReader& entry : reader.Objects("modifiers")) {
-        std::unique_ptr<Modifier> modifier = ReadModifier(entry, transitionActive);
-        if (!modifier)
+        modifiers.push_back(ReadModifier(entry, transitionActive));
+        if (!modifiers.back())
             return nullptr;
-        effect->AddModifier(modifier.release()); // the effect owns it now
     }
-    return reader.Failed() ? nullptr : std::move(effect);
+    if (reader.Failed())
+        return nullptr;
+    // All at once: adding them one by one would walk the list for each.
+    std::vector<Modifier*> owned;
+    owned.reserve(modifiers.size());
+    for (std::unique_ptr<Modifier>& modifier : modifiers)
+        owned.push_back(modifier.release());
+    effect->AddModifiers(owned); // the effect owns them now
+    return effect;
 }
 
 bool ReadSurface(SceneFieldReader& reader, bool transitionActive, LoadedSurface& surface) {
@@ -142,8 +151,9 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
 }
 
 // A name of the enabled list that no input here has, once.
-void AddAbsent(const void* record, const std::string& name, std::vector<std::string>& absent) {
-    if (!record && std::find(absent.begin(), absent.end(), name) == absent.end())
+void AddAbsent(const void* record, const std::string& name, std::vector<std::string>& absent,
+               std::unordered_set<std::string>& seen) {
+    if (!record && seen.insert(name).second)
         absent.push_back(name);
 }
 
@@ -151,6 +161,8 @@ void AddAbsent(const void* record, const std::string& name, std::vector<std::str
 // told and left unset, its name kept for saving.
 void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
+    std::unordered_set<std::string> absentWave;
+    std::unordered_set<std::string> absentMidi;
     for (SceneFieldReader& entry : inputs.Objects("wave")) {
         std::string name;
         if (!entry.Text("name", name))
@@ -160,7 +172,7 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
         if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
                                 record) == scene.WaveInputsToEnable.end())
             scene.WaveInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledWaveInputs);
+        AddAbsent(record, name, scene.AbsentEnabledWaveInputs, absentWave);
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
@@ -171,19 +183,19 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
         if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
                                 record) == scene.MidiInputsToEnable.end())
             scene.MidiInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledMidiInputs);
+        AddAbsent(record, name, scene.AbsentEnabledMidiInputs, absentMidi);
     }
 }
 
 bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
+    std::unordered_set<std::int32_t> ids;
     for (SceneFieldReader& entry : reader.Objects("presetList")) {
         LoadedPreset preset;
         std::int64_t id = 0;
         if (!entry.Whole("id", id, 1, Int32Max) || !entry.Text("name", preset.Name))
             return false;
         preset.Id = static_cast<std::int32_t>(id);
-        if (std::any_of(scene.Presets.begin(), scene.Presets.end(),
-                        [&](const LoadedPreset& p) { return p.Id == preset.Id; })) {
+        if (!ids.insert(preset.Id).second) {
             entry.Fail("id", "is " + std::to_string(id) + ", which an earlier preset has");
             return false;
         }
@@ -291,11 +303,15 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
 }
 
 bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& problem) {
-    std::string text;
-    if (!platform::ReadFileText(path, MaxSceneFileBytes, text, problem))
+    // Read as bytes and taken as text where they lie: a copy would double
+    // what a large file costs.
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFileBytes(path, SceneFileLimit(), bytes, problem))
         return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!ReadSceneText(text, fs::path(path).parent_path().string(), scene, problem))
         return false;
+    std::vector<std::uint8_t>().swap(bytes);
 
     std::vector<std::string> pictureNotes;
     for (LoadedTexture& texture : scene.Textures) {
@@ -342,16 +358,23 @@ void ShowLoadedScene(LoadedScene& scene) {
     // that runs goes on from where it was.
     ReplaceSceneContent(start, [&] {
         UnloadAllTextures();
+        // Every list is filled in one pass; appending one by one would walk it
+        // for each.
+        std::vector<Texture*> textures;
+        textures.reserve(scene.Textures.size());
         for (LoadedTexture& texture : scene.Textures) {
             Texture* record = texture.Record.release();
-            AppendToTextureList(record); // the library owns it now
+            textures.push_back(record);
             if (!texture.PictureFile.empty() && record->Pixels)
                 RememberPictureFile(record, texture.PictureFile);
             else if (!texture.PictureFile.empty())
                 record->MissingPicture = texture.PictureFile;
         }
+        AppendToTextureList(textures); // the library owns them now
+        Surface* last = nullptr;
         for (LoadedSurface& loaded : scene.Surfaces) {
-            auto* surface = new Surface; // appends itself to SurfaceList, which owns it
+            auto* surface = new Surface(last); // appends itself to SurfaceList, which owns it
+            last = surface;
             PendingParameters& parameters = *loaded.Parameters;
             surface->CurrentValues = parameters.CurrentValues;
             surface->FromValues = parameters.FromValues;
@@ -362,8 +385,11 @@ void ShowLoadedScene(LoadedScene& scene) {
             surface->RequestedDetailLevel = loaded.RequestedDetailLevel;
             surface->FrontTexture = loaded.FrontTexture;
             surface->BackTexture = loaded.BackTexture;
+            std::vector<Effect*> effects;
+            effects.reserve(loaded.Effects.size());
             for (std::unique_ptr<Effect>& effect : loaded.Effects)
-                surface->AddEffect(effect.release()); // the surface owns it now
+                effects.push_back(effect.release());
+            surface->AddEffects(effects); // the surface owns them now
         }
     });
     const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);

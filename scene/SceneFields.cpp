@@ -173,7 +173,7 @@ void SceneReadLog::Fail(std::string text) {
 }
 
 void SceneReadLog::Note(std::string text) {
-    if (std::find(Notes.begin(), Notes.end(), text) == Notes.end())
+    if (Told.insert(text).second)
         Notes.push_back(std::move(text));
 }
 
@@ -310,8 +310,8 @@ namespace {
 // those the file gives, and an absent one is told.
 template <typename Record>
 Record* RecordNamed(Record* list, const std::string& name, std::vector<std::string>& names,
-                    SceneReadLog& log, const char* kind) {
-    if (std::find(names.begin(), names.end(), name) == names.end())
+                    std::unordered_set<std::string>& given, SceneReadLog& log, const char* kind) {
+    if (given.insert(name).second)
         names.push_back(name);
     for (Record* record = list; record; record = record->Next)
         if (record->Name == name)
@@ -348,11 +348,13 @@ bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& in
 } // namespace
 
 WaveInputDevice* SceneFieldReader::WaveInputNamed(const std::string& name) {
-    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.Log, "wave");
+    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.WaveInputNamesGiven,
+                       Context.Log, "wave");
 }
 
 MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name) {
-    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI");
+    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.MidiInputNamesGiven,
+                       Context.Log, "MIDI");
 }
 
 bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input,
@@ -430,6 +432,7 @@ bool SceneFieldReader::Parameters(ParameterSet& parameters, bool transitionActiv
         return false;
 
     std::vector<PresetSnapshot> snapshots;
+    std::unordered_set<std::int64_t> ids;
     for (SceneFieldReader& preset : Objects("presets")) {
         std::int64_t id = 0;
         std::vector<double> values;
@@ -437,14 +440,12 @@ bool SceneFieldReader::Parameters(ParameterSet& parameters, bool transitionActiv
                           std::numeric_limits<std::int32_t>::max()) ||
             !preset.Numbers("values", count, values))
             return false;
-        const bool repeated =
-            std::any_of(snapshots.begin(), snapshots.end(),
-                        [&](const PresetSnapshot& s) { return s.PresetId == id; });
-        if (repeated) {
+        if (!ids.insert(id).second) {
             preset.Fail("id", "is " + std::to_string(id) + ", stored twice in one object");
             return false;
         }
-        snapshots.push_back(PresetSnapshot{static_cast<std::int32_t>(id), nullptr, values});
+        snapshots.push_back(
+            PresetSnapshot{static_cast<std::int32_t>(id), nullptr, std::move(values)});
     }
     if (Failed())
         return false;

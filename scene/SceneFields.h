@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class MidiInputDevice;
@@ -75,6 +76,9 @@ class SceneFieldWriter {
 struct SceneReadLog {
     std::string Problem;
     std::vector<std::string> Notes;
+    // The texts among Notes, so a file with thousands of them is not read in
+    // time growing with their square.
+    std::unordered_set<std::string> Told;
 
     bool Failed() const { return !Problem.empty(); }
     // Only the first problem is kept: later ones often follow from it.
@@ -92,6 +96,9 @@ struct SceneReadContext {
     // once, in the order the file first names it.
     std::vector<std::string> WaveInputNames;
     std::vector<std::string> MidiInputNames;
+    // The names in each of those lists, to look them up.
+    std::unordered_set<std::string> WaveInputNamesGiven;
+    std::unordered_set<std::string> MidiInputNamesGiven;
 };
 
 class SceneFieldReader {

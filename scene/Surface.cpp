@@ -16,12 +16,14 @@
 #include <cmath>
 #include <cstdint>
 
-Surface::Surface() {
+Surface::Surface() : Surface(nullptr) {}
+
+Surface::Surface(Surface* last) {
     platform::AssertUiThread("creating a surface");
     PageTemplateId = surfacepage::TemplateId;
     CreateValueArrays(SurfaceParameterCount);
     CurrentValues[SurfaceAngleA] = 30.0;
-    Surface** link = &SurfaceList;
+    Surface** link = last ? &last->Next : &SurfaceList;
     while (*link)
         link = &(*link)->Next;
     *link = this;
@@ -300,6 +302,19 @@ int Surface::AddEffect(Effect* effect) {
         link = &(*link)->Next;
     effect->Next = nullptr;
     *link = effect;
+    return 1;
+}
+
+int Surface::AddEffects(const std::vector<Effect*>& effects) {
+    platform::AssertUiThread("adding effects");
+    Effect** link = &Effects;
+    while (*link)
+        link = &(*link)->Next;
+    for (Effect* effect : effects) {
+        effect->Next = nullptr;
+        *link = effect;
+        link = &effect->Next;
+    }
     return 1;
 }
 
