@@ -60,6 +60,22 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
     EXPECT_TRUE(fs::is_empty(StateFolder())) << "the lock stayed";
 }
 
+// Recovery copies keep to the limit of scene files: a copy too large is not
+// written (the limit lowered through the document's test hook).
+TEST_F(RecoveryTest, ACopyLargerThanASceneFileMayBeIsNotWritten) {
+    Select(NewSurfaceWithSineCurve());
+    SetSceneFileLimitForTests(100);
+    Click(hw::NewPresetButton);
+    ASSERT_TRUE(testsupport::PumpFrames(3));
+    ASSERT_TRUE(CopiedUntil([] { return true; }));
+    EXPECT_FALSE(fs::exists(OwnCopy()));
+    EXPECT_EQ(RecoveryCopyPath(), std::nullopt);
+
+    SetSceneFileLimitForTests(MaxSceneFileBytes);
+    Click(hw::NewPresetButton);
+    EXPECT_TRUE(CopiedUntil([] { return fs::exists(OwnCopy()); }));
+}
+
 TEST_F(RecoveryTest, AClipboardPictureIsCopiedOnceBesideTheCopy) {
     Select(RootItem("Textures"));
     headless::SetClipboardBitmap(formats::DecodedBitmap{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}});
