@@ -13,6 +13,7 @@
 #include "scene/Modifier.h"
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
+#include "scene/TextList.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
 #include "textures/TextureLoading.h"
@@ -151,40 +152,41 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
 }
 
 // A name of the enabled list that no input here has, once.
-void AddAbsent(const void* record, const std::string& name, std::vector<std::string>& absent,
-               std::unordered_set<std::string>& seen) {
-    if (!record && seen.insert(name).second)
-        absent.push_back(name);
+void AddAbsent(const void* record, const std::string& name, TextList& absent) {
+    if (!record)
+        absent.Add(name);
 }
 
 // The inputs the scene enables, by name; one this machine does not have is
 // told and left unset, its name kept for saving.
 void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
-    std::unordered_set<std::string> absentWave;
-    std::unordered_set<std::string> absentMidi;
+    TextList absentWave;
+    TextList absentMidi;
     for (SceneFieldReader& entry : inputs.Objects("wave")) {
         std::string name;
         if (!entry.Text("name", name))
-            return;
+            break;
         scene.EnabledWaveInputNames.push_back(name);
         WaveInputDevice* record = entry.WaveInputNamed(name);
         if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
                                 record) == scene.WaveInputsToEnable.end())
             scene.WaveInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledWaveInputs, absentWave);
+        AddAbsent(record, name, absentWave);
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
         if (!entry.Text("name", name))
-            return;
+            break;
         scene.EnabledMidiInputNames.push_back(name);
         MidiInputDevice* record = entry.MidiInputNamed(name);
         if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
                                 record) == scene.MidiInputsToEnable.end())
             scene.MidiInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledMidiInputs, absentMidi);
+        AddAbsent(record, name, absentMidi);
     }
+    scene.AbsentEnabledWaveInputs = absentWave.Take();
+    scene.AbsentEnabledMidiInputs = absentMidi.Take();
 }
 
 bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
@@ -296,9 +298,9 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
         scene = LoadedScene{};
         return false;
     }
-    scene.Notes = std::move(context.Log.Notes);
-    scene.WaveInputNames = std::move(context.WaveInputNames);
-    scene.MidiInputNames = std::move(context.MidiInputNames);
+    scene.Notes = context.Log.Notes.Take();
+    scene.WaveInputNames = context.WaveInputNames.Take();
+    scene.MidiInputNames = context.MidiInputNames.Take();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 using formats::JsonValue;
 
@@ -173,8 +174,7 @@ void SceneReadLog::Fail(std::string text) {
 }
 
 void SceneReadLog::Note(std::string text) {
-    if (Told.insert(text).second)
-        Notes.push_back(std::move(text));
+    Notes.Add(std::move(text));
 }
 
 SceneFieldReader::SceneFieldReader(const JsonValue& object, std::string path,
@@ -309,10 +309,9 @@ namespace {
 // The record of that name in a device list, or none; the name is kept among
 // those the file gives, and an absent one is told.
 template <typename Record>
-Record* RecordNamed(Record* list, const std::string& name, std::vector<std::string>& names,
-                    std::unordered_set<std::string>& given, SceneReadLog& log, const char* kind) {
-    if (given.insert(name).second)
-        names.push_back(name);
+Record* RecordNamed(Record* list, const std::string& name, TextList& names, SceneReadLog& log,
+                    const char* kind) {
+    names.Add(name);
     for (Record* record = list; record; record = record->Next)
         if (record->Name == name)
             return record;
@@ -348,13 +347,11 @@ bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& in
 } // namespace
 
 WaveInputDevice* SceneFieldReader::WaveInputNamed(const std::string& name) {
-    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.WaveInputNamesGiven,
-                       Context.Log, "wave");
+    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.Log, "wave");
 }
 
 MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name) {
-    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.MidiInputNamesGiven,
-                       Context.Log, "MIDI");
+    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI");
 }
 
 bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input,

@@ -14,12 +14,12 @@
 #pragma once
 
 #include "formats/Json.h"
+#include "scene/TextList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class MidiInputDevice;
@@ -75,10 +75,7 @@ class SceneFieldWriter {
 // absent), each text once.
 struct SceneReadLog {
     std::string Problem;
-    std::vector<std::string> Notes;
-    // The texts among Notes, so a file with thousands of them is not read in
-    // time growing with their square.
-    std::unordered_set<std::string> Told;
+    TextList Notes;
 
     bool Failed() const { return !Problem.empty(); }
     // Only the first problem is kept: later ones often follow from it.
@@ -94,11 +91,8 @@ struct SceneReadContext {
     SceneReadLog Log;
     // Every input name the file gives, found on this machine or not, each
     // once, in the order the file first names it.
-    std::vector<std::string> WaveInputNames;
-    std::vector<std::string> MidiInputNames;
-    // The names in each of those lists, to look them up.
-    std::unordered_set<std::string> WaveInputNamesGiven;
-    std::unordered_set<std::string> MidiInputNamesGiven;
+    TextList WaveInputNames;
+    TextList MidiInputNames;
 };
 
 class SceneFieldReader {
