@@ -23,11 +23,12 @@ constexpr std::size_t IndexedFrom = 8;
 } // namespace
 
 // The members, and an open-addressed index of them by key: each slot is 0
-// (empty) or a member's place plus 1; the slots are a power of two in number
-// and at most half of them are used.
+// (empty), or a member's place plus 1 in its low half and the high half of
+// the key's hash in its high half; the slots are a power of two in number and
+// at most half of them are used.
 struct JsonValue::ObjectData {
     std::vector<Member> Members;
-    std::vector<std::uint32_t> Slots;
+    std::vector<std::uint64_t> Slots;
 
     static std::size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -38,22 +39,30 @@ struct JsonValue::ObjectData {
                     return i;
             return npos;
         }
+        const std::size_t hash = HashOf(key);
         const std::size_t mask = Slots.size() - 1;
-        for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t entry = Slots[slot];
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = Slots[slot];
             if (entry == 0)
                 return npos;
-            if (Members[entry - 1].first == key)
-                return entry - 1;
+            const std::size_t place = (entry & 0xFFFFFFFFu) - 1;
+            if ((entry & ~std::uint64_t{0xFFFFFFFFu}) == Tag(hash) && Members[place].first == key)
+                return place;
         }
     }
 
+    // A slot's high half: the hash's, compared before the key itself is.
+    static std::uint64_t Tag(std::size_t hash) {
+        return static_cast<std::uint64_t>(hash) & ~std::uint64_t{0xFFFFFFFFu};
+    }
+
     void Index(std::size_t place) {
+        const std::size_t hash = HashOf(Members[place].first);
         const std::size_t mask = Slots.size() - 1;
-        std::size_t slot = HashOf(Members[place].first) & mask;
+        std::size_t slot = hash & mask;
         while (Slots[slot] != 0)
             slot = (slot + 1) & mask;
-        Slots[slot] = static_cast<std::uint32_t>(place + 1);
+        Slots[slot] = Tag(hash) | static_cast<std::uint64_t>(place + 1);
     }
 
     void Reindex(std::size_t slots) {
