@@ -8,6 +8,7 @@
 #include "document/SceneReplaced.h"
 #include "platform/Files.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -56,6 +57,8 @@ struct DocumentPrivateState {
     std::vector<std::string> AbsentEnabledWaveInputs;
     std::vector<std::string> AbsentEnabledMidiInputs;
     SceneReplacedHandler SceneReplaced;
+    // The largest scene file written or read; lower only while a test says so.
+    std::size_t SceneFileLimit = MaxSceneFileBytes;
 };
 extern DocumentPrivateState DocumentPrivate;
 

@@ -176,7 +176,7 @@ std::optional<LeftRecoveryCopy> FindLeftRecoveryCopy() {
 std::optional<RecoveryCopyOrigin> ReadRecoveryCopyOrigin(const fs::path& copy) {
     std::string text;
     std::string problem;
-    if (!platform::ReadFileText(copy.string(), MaxSceneFileBytes, text, problem))
+    if (!platform::ReadFileText(copy.string(), SceneFileLimit(), text, problem))
         return std::nullopt;
     const std::optional<formats::JsonValue> document = formats::ParseJson(text);
     if (!document)

@@ -355,6 +355,20 @@ JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
     return document;
 }
 
+// Bytes below a MiB, else MiB, with a tenth when not whole: rounded up for a
+// size that passes a limit, down for the limit, so the two never read alike.
+std::string SizeText(std::size_t bytes, bool roundUp) {
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    if (bytes < MiB)
+        return std::to_string(bytes) + " bytes";
+    if (bytes % MiB == 0)
+        return std::to_string(bytes / MiB) + " MiB";
+    std::size_t tenths = bytes * 10 / MiB;
+    if (roundUp && bytes * 10 % MiB != 0)
+        ++tenths;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
+}
+
 std::set<std::string> NamedPictures(const SceneCapture& capture) {
     std::set<std::string> names;
     for (const PendingPicture& picture : capture.Pictures)
@@ -397,6 +411,7 @@ SceneCapture CaptureScene(const std::string& scenePath) {
         capturer.PictureFolderName = capturer.PictureFolder->filename().string();
     }
     capturer.Capture();
+    capture.FileLimit = SceneFileLimit();
     return capture;
 }
 
@@ -425,8 +440,23 @@ std::string SceneContentText() {
     return formats::WriteJson(DocumentOf(CaptureScene(), true));
 }
 
+std::size_t SceneFileLimit() {
+    return DocumentPrivate.SceneFileLimit;
+}
+
+void SetSceneFileLimitForTests(std::size_t bytes) {
+    DocumentPrivate.SceneFileLimit = bytes;
+}
+
 bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath,
                        std::string& problem) {
+    // First, so a scene too large for the file leaves nothing written.
+    const std::string text = formats::WriteJson(SceneDocument(capture));
+    if (text.size() > capture.FileLimit) {
+        problem = "the scene would take " + SizeText(text.size(), true) + ", more than the " +
+                  SizeText(capture.FileLimit, false) + " a scene file may hold";
+        return false;
+    }
     const fs::path folder = fs::path(scenePath).parent_path();
     const fs::path pictures = fs::path(PictureFolderOf(scenePath));
     if (!capture.Pictures.empty()) {
@@ -451,8 +481,7 @@ bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath
         }
     }
     std::string why;
-    if (!platform::WriteFileAtomically(scenePath, formats::WriteJson(SceneDocument(capture)),
-                                       why)) {
+    if (!platform::WriteFileAtomically(scenePath, text, why)) {
         problem = why;
         return false;
     }

@@ -24,8 +24,16 @@ inline constexpr const char* SceneFormatName = "Vondrel scene";
 inline constexpr int SceneFormatVersion = 1;
 // Without the dot.
 inline constexpr const char* SceneFileExtension = "vondrel";
-// The largest scene file read.
-inline constexpr std::size_t MaxSceneFileBytes = std::size_t{64} << 20;
+// The largest scene file written or read, recovery copies included. Reading
+// one costs several times its size in memory (its text, the JSON tree, the
+// scene built from it), so this keeps an open within a few GiB, and it is
+// still many times the largest scene built by hand.
+inline constexpr std::size_t MaxSceneFileBytes = std::size_t{512} << 20;
+// The limit in force: MaxSceneFileBytes, unless a test lowered it. UI thread.
+std::size_t SceneFileLimit();
+// For tests: a lower limit (in bytes) for writing and reading scenes, until
+// the document's state is reset. UI thread.
+void SetSceneFileLimitForTests(std::size_t bytes);
 
 // The folder beside the scene that holds its pictures: its file name with
 // ".pictures" added.
@@ -87,6 +95,9 @@ struct SceneCapture {
     // those that lie there already (or are named though missing).
     std::vector<PendingPicture> Pictures;
     std::vector<std::pair<const Texture*, std::string>> KeptPictures;
+    // The largest text the capture may be written as: the limit in force when
+    // it was taken, so a writer on another thread needs no state of the UI's.
+    std::size_t FileLimit = MaxSceneFileBytes;
 };
 
 // The scene as it is now, to be written to scenePath. UI thread; it copies
@@ -106,7 +117,8 @@ std::string SceneContentText();
 // Writes the pictures, then the document, each atomically; then removes the
 // pictures beside the scene that it no longer names. Any thread. False with
 // a short reason when something could not be written; the file that was
-// there is then whole.
+// there is then whole. A document whose text would be longer than the
+// capture's FileLimit writes nothing at all.
 bool WriteSceneCapture(const SceneCapture& capture, const std::string& scenePath,
                        std::string& problem);
 

@@ -13,6 +13,7 @@
 #include "scene/Modifier.h"
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
+#include "scene/TextList.h"
 #include "textures/MemoryBudget.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 using formats::JsonValue;
 
@@ -92,13 +94,21 @@ std::unique_ptr<Effect> ReadEffect(SceneFieldReader& reader, bool transitionActi
     if (kind->ReadFields)
         kind->ReadFields(*effect, reader);
     reader.ReadContext().OwnerParameterCount = effect->ParameterCount;
+    std::vector<std::unique_ptr<Modifier>> modifiers;
     for (SceneFieldReader& entry : reader.Objects("modifiers")) {
-        std::unique_ptr<Modifier> modifier = ReadModifier(entry, transitionActive);
-        if (!modifier)
+        modifiers.push_back(ReadModifier(entry, transitionActive));
+        if (!modifiers.back())
             return nullptr;
-        effect->AddModifier(modifier.release()); // the effect owns it now
     }
-    return reader.Failed() ? nullptr : std::move(effect);
+    if (reader.Failed())
+        return nullptr;
+    // All at once: adding them one by one would walk the list for each.
+    std::vector<Modifier*> owned;
+    owned.reserve(modifiers.size());
+    for (std::unique_ptr<Modifier>& modifier : modifiers)
+        owned.push_back(modifier.release());
+    effect->AddModifiers(owned); // the effect owns them now
+    return effect;
 }
 
 bool ReadSurface(SceneFieldReader& reader, bool transitionActive, LoadedSurface& surface) {
@@ -143,48 +153,52 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
 }
 
 // A name of the enabled list that no input here has, once.
-void AddAbsent(const void* record, const std::string& name, std::vector<std::string>& absent) {
-    if (!record && std::find(absent.begin(), absent.end(), name) == absent.end())
-        absent.push_back(name);
+void AddAbsent(const void* record, const std::string& name, TextList& absent) {
+    if (!record)
+        absent.Add(name);
 }
 
 // The inputs the scene enables, by name; one this machine does not have is
 // told and left unset, its name kept for saving.
 void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
+    TextList absentWave;
+    TextList absentMidi;
     for (SceneFieldReader& entry : inputs.Objects("wave")) {
         std::string name;
         if (!entry.Text("name", name))
-            return;
+            break;
         scene.EnabledWaveInputNames.push_back(name);
         WaveInputDevice* record = entry.WaveInputNamed(name);
         if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
                                 record) == scene.WaveInputsToEnable.end())
             scene.WaveInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledWaveInputs);
+        AddAbsent(record, name, absentWave);
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
         if (!entry.Text("name", name))
-            return;
+            break;
         scene.EnabledMidiInputNames.push_back(name);
         MidiInputDevice* record = entry.MidiInputNamed(name);
         if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
                                 record) == scene.MidiInputsToEnable.end())
             scene.MidiInputsToEnable.push_back(record);
-        AddAbsent(record, name, scene.AbsentEnabledMidiInputs);
+        AddAbsent(record, name, absentMidi);
     }
+    scene.AbsentEnabledWaveInputs = absentWave.Take();
+    scene.AbsentEnabledMidiInputs = absentMidi.Take();
 }
 
 bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
+    std::unordered_set<std::int32_t> ids;
     for (SceneFieldReader& entry : reader.Objects("presetList")) {
         LoadedPreset preset;
         std::int64_t id = 0;
         if (!entry.Whole("id", id, 1, Int32Max) || !entry.Text("name", preset.Name))
             return false;
         preset.Id = static_cast<std::int32_t>(id);
-        if (std::any_of(scene.Presets.begin(), scene.Presets.end(),
-                        [&](const LoadedPreset& p) { return p.Id == preset.Id; })) {
+        if (!ids.insert(preset.Id).second) {
             entry.Fail("id", "is " + std::to_string(id) + ", which an earlier preset has");
             return false;
         }
@@ -285,18 +299,22 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
         scene = LoadedScene{};
         return false;
     }
-    scene.Notes = std::move(context.Log.Notes);
-    scene.WaveInputNames = std::move(context.WaveInputNames);
-    scene.MidiInputNames = std::move(context.MidiInputNames);
+    scene.Notes = context.Log.Notes.Take();
+    scene.WaveInputNames = context.WaveInputNames.Take();
+    scene.MidiInputNames = context.MidiInputNames.Take();
     return true;
 }
 
 bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& problem) {
-    std::string text;
-    if (!platform::ReadFileText(path, MaxSceneFileBytes, text, problem))
+    // Read as bytes and taken as text where they lie: a copy would double
+    // what a large file costs.
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadFileBytes(path, SceneFileLimit(), bytes, problem))
         return false;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!ReadSceneText(text, fs::path(path).parent_path().string(), scene, problem))
         return false;
+    std::vector<std::uint8_t>().swap(bytes);
 
     // The scene opened holds its grids and its textures' pixels in place of
     // the scene shown: one that would pass the memory budget opens nothing,
@@ -308,10 +326,10 @@ bool ReadSceneFile(const std::string& path, LoadedScene& scene, std::string& pro
     const formats::BitmapSizeCheck fits = [&](int width, int height) {
         if (!PictureFitsTexture(width, height))
             return false;
-        const std::size_t bytes =
+        const std::size_t total =
             held + TextureMemoryBytes(TextureSideFor(width), TextureSideFor(height));
-        if (!FitsMemoryBudget(bytes))
-            beyondBudget = bytes;
+        if (!FitsMemoryBudget(total))
+            beyondBudget = total;
         return beyondBudget == 0;
     };
 
@@ -366,16 +384,23 @@ void ShowLoadedScene(LoadedScene& scene) {
     // that runs goes on from where it was.
     ReplaceSceneContent(start, [&] {
         UnloadAllTextures();
+        // Every list is filled in one pass; appending one by one would walk it
+        // for each.
+        std::vector<Texture*> textures;
+        textures.reserve(scene.Textures.size());
         for (LoadedTexture& texture : scene.Textures) {
             Texture* record = texture.Record.release();
-            AppendToTextureList(record); // the library owns it now
+            textures.push_back(record);
             if (!texture.PictureFile.empty() && record->Pixels)
                 RememberPictureFile(record, texture.PictureFile);
             else if (!texture.PictureFile.empty())
                 record->MissingPicture = texture.PictureFile;
         }
+        AppendToTextureList(textures); // the library owns them now
+        Surface* last = nullptr;
         for (LoadedSurface& loaded : scene.Surfaces) {
-            auto* surface = new Surface; // appends itself to SurfaceList, which owns it
+            auto* surface = new Surface(last); // appends itself to SurfaceList, which owns it
+            last = surface;
             PendingParameters& parameters = *loaded.Parameters;
             surface->CurrentValues = parameters.CurrentValues;
             surface->FromValues = parameters.FromValues;
@@ -386,8 +411,11 @@ void ShowLoadedScene(LoadedScene& scene) {
             surface->RequestedDetailLevel = loaded.RequestedDetailLevel;
             surface->FrontTexture = loaded.FrontTexture;
             surface->BackTexture = loaded.BackTexture;
+            std::vector<Effect*> effects;
+            effects.reserve(loaded.Effects.size());
             for (std::unique_ptr<Effect>& effect : loaded.Effects)
-                surface->AddEffect(effect.release()); // the surface owns it now
+                effects.push_back(effect.release());
+            surface->AddEffects(effects); // the surface owns them now
         }
     });
     const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);

@@ -1,104 +1,260 @@
 // The JSON library reads through its event interface straight into our own
-// value tree (so nesting is bounded before anything deep is built), and writes
-// from a copy of the tree in its ordered form.
+// value tree (so nesting is bounded before anything deep is built), and
+// escapes the texts we write that need it; the rest of the writing is ours.
 #include "formats/Json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <exception>
+#include <functional>
 #include <limits>
 
 namespace formats {
 
+namespace {
+
+// Below this many members an object is searched member by member; from it on
+// it keeps an index of its keys.
+constexpr std::size_t IndexedFrom = 8;
+
+} // namespace
+
+// The members, and an open-addressed index of them by key: each slot is 0
+// (empty), or a member's place plus 1 in its low half and the high half of
+// the key's hash in its high half; the slots are a power of two in number and
+// at most half of them are used.
+struct JsonValue::ObjectData {
+    std::vector<Member> Members;
+    std::vector<std::uint64_t> Slots;
+
+    static std::size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    std::size_t Locate(std::string_view key) const {
+        if (Slots.empty()) {
+            for (std::size_t i = 0; i < Members.size(); ++i)
+                if (Members[i].first == key)
+                    return i;
+            return npos;
+        }
+        const std::size_t hash = HashOf(key);
+        const std::size_t mask = Slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t entry = Slots[slot];
+            if (entry == 0)
+                return npos;
+            const std::size_t place = (entry & 0xFFFFFFFFu) - 1;
+            if ((entry & ~std::uint64_t{0xFFFFFFFFu}) == Tag(hash) && Members[place].first == key)
+                return place;
+        }
+    }
+
+    // A slot's high half: the hash's, compared before the key itself is.
+    static std::uint64_t Tag(std::size_t hash) {
+        return static_cast<std::uint64_t>(hash) & ~std::uint64_t{0xFFFFFFFFu};
+    }
+
+    void Index(std::size_t place) {
+        const std::size_t hash = HashOf(Members[place].first);
+        const std::size_t mask = Slots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (Slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        Slots[slot] = Tag(hash) | static_cast<std::uint64_t>(place + 1);
+    }
+
+    void Reindex(std::size_t slots) {
+        Slots.assign(slots, 0);
+        for (std::size_t i = 0; i < Members.size(); ++i)
+            Index(i);
+    }
+
+    // After a member was appended.
+    void Appended() {
+        const std::size_t count = Members.size();
+        if (count < IndexedFrom)
+            return;
+        if (Slots.size() < 2 * count)
+            Reindex(std::bit_ceil(4 * count));
+        else
+            Index(count - 1);
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+};
+
+JsonValue::JsonValue(const JsonValue& other) : Type(other.Type), Data(other.Data) {
+    switch (Type) {
+    case Kind::String:
+        Data.Text = new std::string(*other.Data.Text);
+        break;
+    case Kind::Array:
+        if (other.Data.Elements)
+            Data.Elements = new std::vector<JsonValue>(*other.Data.Elements);
+        break;
+    case Kind::Object:
+        if (other.Data.Fields)
+            Data.Fields = new ObjectData(*other.Data.Fields);
+        break;
+    default:
+        break;
+    }
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept : Type(other.Type), Data(other.Data) {
+    other.Type = Kind::Null;
+    other.Data.Whole = 0;
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other)
+        *this = JsonValue(other);
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this != &other) {
+        Release();
+        Type = other.Type;
+        Data = other.Data;
+        other.Type = Kind::Null;
+        other.Data.Whole = 0;
+    }
+    return *this;
+}
+
+JsonValue::~JsonValue() {
+    Release();
+}
+
+void JsonValue::Release() noexcept {
+    switch (Type) {
+    case Kind::String:
+        delete Data.Text;
+        break;
+    case Kind::Array:
+        delete Data.Elements;
+        break;
+    case Kind::Object:
+        delete Data.Fields;
+        break;
+    default:
+        break;
+    }
+    Type = Kind::Null;
+    Data.Whole = 0;
+}
+
 JsonValue JsonValue::Boolean(bool value) {
     JsonValue v;
     v.Type = Kind::Boolean;
-    v.Flag = value;
+    v.Data.Flag = value;
     return v;
 }
 
 JsonValue JsonValue::Integer(std::int64_t value) {
     JsonValue v;
     v.Type = Kind::Integer;
-    v.Whole = value;
+    v.Data.Whole = value;
     return v;
 }
 
 JsonValue JsonValue::Real(double value) {
     JsonValue v;
     v.Type = Kind::Real;
-    v.Number = value;
+    v.Data.Number = value;
     return v;
 }
 
 JsonValue JsonValue::String(std::string value) {
     JsonValue v;
+    v.Data.Text = new std::string(std::move(value));
     v.Type = Kind::String;
-    v.Text = std::move(value);
     return v;
 }
 
 JsonValue JsonValue::Array() {
     JsonValue v;
     v.Type = Kind::Array;
+    v.Data.Elements = nullptr;
     return v;
 }
 
 JsonValue JsonValue::Object() {
     JsonValue v;
     v.Type = Kind::Object;
+    v.Data.Fields = nullptr;
     return v;
 }
 
 double JsonValue::AsReal() const {
     if (Type == Kind::Real)
-        return Number;
+        return Data.Number;
     if (Type == Kind::Integer)
-        return static_cast<double>(Whole);
+        return static_cast<double>(Data.Whole);
     return 0;
 }
 
 const std::string& JsonValue::AsString() const {
     static const std::string empty;
-    return Type == Kind::String ? Text : empty;
+    return Type == Kind::String ? *Data.Text : empty;
 }
 
 const std::vector<JsonValue>& JsonValue::Items() const {
     static const std::vector<JsonValue> empty;
-    return Type == Kind::Array ? Elements : empty;
+    return Type == Kind::Array && Data.Elements ? *Data.Elements : empty;
 }
 
-const std::vector<std::pair<std::string, JsonValue>>& JsonValue::Members() const {
-    static const std::vector<std::pair<std::string, JsonValue>> empty;
-    return Type == Kind::Object ? Fields : empty;
+const std::vector<JsonValue::Member>& JsonValue::Members() const {
+    static const std::vector<Member> empty;
+    return Type == Kind::Object && Data.Fields ? Data.Fields->Members : empty;
 }
 
 void JsonValue::Append(JsonValue value) {
     if (Type != Kind::Array)
         *this = Array();
-    Elements.push_back(std::move(value));
+    if (!Data.Elements)
+        Data.Elements = new std::vector<JsonValue>;
+    Data.Elements->push_back(std::move(value));
+}
+
+JsonValue::ObjectData& JsonValue::OwnObject() {
+    if (Type != Kind::Object)
+        *this = Object();
+    if (!Data.Fields)
+        Data.Fields = new ObjectData;
+    return *Data.Fields;
 }
 
 void JsonValue::Set(std::string_view key, JsonValue value) {
-    if (Type != Kind::Object)
-        *this = Object();
-    for (auto& [name, member] : Fields) {
-        if (name == key) {
-            member = std::move(value);
-            return;
-        }
+    ObjectData& object = OwnObject();
+    const std::size_t place = object.Locate(key);
+    if (place != ObjectData::npos) {
+        object.Members[place].second = std::move(value);
+        return;
     }
-    Fields.emplace_back(std::string(key), std::move(value));
+    object.Members.emplace_back(std::string(key), std::move(value));
+    object.Appended();
 }
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
-    if (Type != Kind::Object)
+    if (Type != Kind::Object || !Data.Fields)
         return nullptr;
-    for (const auto& [name, member] : Fields)
-        if (name == key)
-            return &member;
-    return nullptr;
+    const std::size_t place = Data.Fields->Locate(key);
+    return place == ObjectData::npos ? nullptr : &Data.Fields->Members[place].second;
+}
+
+void JsonValue::ShrinkToFit() {
+    if (Type == Kind::Array && Data.Elements) {
+        Data.Elements->shrink_to_fit();
+    } else if (Type == Kind::Object && Data.Fields) {
+        ObjectData& object = *Data.Fields;
+        object.Members.shrink_to_fit();
+        if (!object.Slots.empty() && std::bit_ceil(2 * object.Members.size()) < object.Slots.size())
+            object.Reindex(std::bit_ceil(2 * object.Members.size()));
+    }
 }
 
 namespace {
@@ -165,6 +321,7 @@ class TreeBuilder final : public nlohmann::json_sax<Library> {
     bool Close() {
         Unfinished done = std::move(Stack.back());
         Stack.pop_back();
+        done.Value.ShrinkToFit();
         return Add(std::move(done.Value));
     }
     bool Add(JsonValue value) {
@@ -222,34 +379,6 @@ bool StartsLikeJson(std::string_view text) {
     return false;
 }
 
-Library ToLibrary(const JsonValue& value) {
-    switch (value.GetKind()) {
-    case JsonValue::Kind::Null:
-        return nullptr;
-    case JsonValue::Kind::Boolean:
-        return value.AsBoolean();
-    case JsonValue::Kind::Integer:
-        return value.AsInteger();
-    case JsonValue::Kind::Real:
-        return value.AsReal();
-    case JsonValue::Kind::String:
-        return value.AsString();
-    case JsonValue::Kind::Array: {
-        Library array = Library::array();
-        for (const JsonValue& item : value.Items())
-            array.push_back(ToLibrary(item));
-        return array;
-    }
-    case JsonValue::Kind::Object: {
-        Library object = Library::object();
-        for (const auto& [name, member] : value.Members())
-            object[name] = ToLibrary(member);
-        return object;
-    }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
@@ -282,69 +411,104 @@ std::optional<JsonValue> ParseJson(std::string_view text, JsonError* error) {
 
 namespace {
 
-bool IsScalar(const JsonValue& value) {
-    return !value.IsArray() && !value.IsObject();
+bool IsContainer(const JsonValue& value) {
+    return value.IsArray() || value.IsObject();
 }
 
-// Numbers and strings as the library writes them: every double with the
-// digits that read back as the same double, strings escaped.
-void WriteScalar(const JsonValue& value, std::string& out) {
-    out += ToLibrary(value).dump(-1, ' ', false, Library::error_handler_t::replace);
+// Printable ASCII but the quote and the backslash: written as it is.
+bool IsPlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
 }
 
-// Two spaces a level; a list of numbers or texts on one line.
-void WriteIndented(const JsonValue& value, int depth, std::string& out) {
-    const std::string pad(2 * static_cast<std::size_t>(depth + 1), ' ');
-    if (value.IsArray()) {
+// Other texts as the library escapes them, bytes that are no UTF-8 replaced.
+void WriteString(std::string_view text, std::string& out) {
+    if (IsPlainText(text)) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += Library(std::string(text)).dump(-1, ' ', false, Library::error_handler_t::replace);
+}
+
+// The shortest digits that read back as the same double. A whole number
+// reads back as an integer of the same value, which is the same double, but
+// for -0.0, whose sign "-0" would lose.
+void WriteReal(double value, std::string& out) {
+    constexpr std::uint64_t exponent = 0x7FF0000000000000u;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    if ((bits & exponent) == exponent) {
+        out += "null";
+        return;
+    }
+    if (bits == 0x8000000000000000u) {
+        out += "-0.0";
+        return;
+    }
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
+
+void WriteInteger(std::int64_t value, std::string& out) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
+}
+
+void WriteValue(const JsonValue& value, bool outermost, std::string& out) {
+    switch (value.GetKind()) {
+    case JsonValue::Kind::Null:
+        out += "null";
+        return;
+    case JsonValue::Kind::Boolean:
+        out += value.AsBoolean() ? "true" : "false";
+        return;
+    case JsonValue::Kind::Integer:
+        WriteInteger(value.AsInteger(), out);
+        return;
+    case JsonValue::Kind::Real:
+        WriteReal(value.AsReal(), out);
+        return;
+    case JsonValue::Kind::String:
+        WriteString(value.AsString(), out);
+        return;
+    case JsonValue::Kind::Array: {
         const auto& items = value.Items();
-        if (items.empty()) {
-            out += "[]";
-            return;
-        }
-        if (std::all_of(items.begin(), items.end(), IsScalar)) {
-            out += '[';
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i > 0)
-                    out += ", ";
-                WriteScalar(items[i], out);
-            }
-            out += ']';
-            return;
-        }
-        out += "[\n";
+        const bool lines = std::any_of(items.begin(), items.end(), IsContainer);
+        out += '[';
         for (std::size_t i = 0; i < items.size(); ++i) {
-            out += pad;
-            WriteIndented(items[i], depth + 1, out);
-            out += i + 1 < items.size() ? ",\n" : "\n";
+            if (i > 0)
+                out += lines ? ",\n" : ", ";
+            else if (lines)
+                out += '\n';
+            WriteValue(items[i], false, out);
         }
-        out += std::string(pad.size() - 2, ' ') + "]";
+        out += ']';
         return;
     }
-    if (value.IsObject()) {
+    case JsonValue::Kind::Object: {
         const auto& members = value.Members();
-        if (members.empty()) {
-            out += "{}";
-            return;
-        }
-        out += "{\n";
+        out += '{';
         for (std::size_t i = 0; i < members.size(); ++i) {
-            out += pad;
-            WriteScalar(JsonValue::String(members[i].first), out);
+            if (i > 0)
+                out += outermost ? ",\n" : ", ";
+            WriteString(members[i].first, out);
             out += ": ";
-            WriteIndented(members[i].second, depth + 1, out);
-            out += i + 1 < members.size() ? ",\n" : "\n";
+            WriteValue(members[i].second, false, out);
         }
-        out += std::string(pad.size() - 2, ' ') + "}";
+        out += '}';
         return;
     }
-    WriteScalar(value, out);
+    }
 }
 
 } // namespace
 
 std::string WriteJson(const JsonValue& value) {
     std::string text;
-    WriteIndented(value, 0, text);
+    WriteValue(value, true, text);
     text.push_back('\n');
     return text;
 }

@@ -84,6 +84,19 @@ int Effect::AddModifier(Modifier* modifier) {
     return 1;
 }
 
+int Effect::AddModifiers(const std::vector<Modifier*>& modifiers) {
+    platform::AssertUiThread("adding modifiers");
+    Modifier** link = &Modifiers;
+    while (*link)
+        link = &(*link)->Next;
+    for (Modifier* modifier : modifiers) {
+        modifier->Next = nullptr;
+        *link = modifier;
+        link = &modifier->Next;
+    }
+    return 1;
+}
+
 int Effect::RemoveModifier(Modifier* modifier) {
     platform::AssertUiThread("removing a modifier");
     for (Modifier** link = &Modifiers; *link; link = &(*link)->Next) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 class Modifier;
 
@@ -120,6 +121,9 @@ class Effect : public SceneObject, public ParameterSet {
 
     // Appends at the end of Modifiers. Answers 1.
     int AddModifier(Modifier* modifier);
+    // Appends them all in their order, walking Modifiers once (a scene being
+    // read adds thousands at a time). The effect owns them then. Answers 1.
+    int AddModifiers(const std::vector<Modifier*>& modifiers);
     // Unlinks without destroying; 1 when it was in the list, else 0.
     int RemoveModifier(Modifier* modifier);
 

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 using formats::JsonValue;
 
@@ -173,8 +174,7 @@ void SceneReadLog::Fail(std::string text) {
 }
 
 void SceneReadLog::Note(std::string text) {
-    if (std::find(Notes.begin(), Notes.end(), text) == Notes.end())
-        Notes.push_back(std::move(text));
+    Notes.Add(std::move(text));
 }
 
 SceneFieldReader::SceneFieldReader(const JsonValue& object, std::string path,
@@ -309,10 +309,9 @@ namespace {
 // The record of that name in a device list, or none; the name is kept among
 // those the file gives, and an absent one is told.
 template <typename Record>
-Record* RecordNamed(Record* list, const std::string& name, std::vector<std::string>& names,
-                    SceneReadLog& log, const char* kind) {
-    if (std::find(names.begin(), names.end(), name) == names.end())
-        names.push_back(name);
+Record* RecordNamed(Record* list, const std::string& name, TextList& names, SceneReadLog& log,
+                    const char* kind) {
+    names.Add(name);
     for (Record* record = list; record; record = record->Next)
         if (record->Name == name)
             return record;
@@ -430,6 +429,7 @@ bool SceneFieldReader::Parameters(ParameterSet& parameters, bool transitionActiv
         return false;
 
     std::vector<PresetSnapshot> snapshots;
+    std::unordered_set<std::int64_t> ids;
     for (SceneFieldReader& preset : Objects("presets")) {
         std::int64_t id = 0;
         std::vector<double> values;
@@ -437,14 +437,12 @@ bool SceneFieldReader::Parameters(ParameterSet& parameters, bool transitionActiv
                           std::numeric_limits<std::int32_t>::max()) ||
             !preset.Numbers("values", count, values))
             return false;
-        const bool repeated =
-            std::any_of(snapshots.begin(), snapshots.end(),
-                        [&](const PresetSnapshot& s) { return s.PresetId == id; });
-        if (repeated) {
+        if (!ids.insert(id).second) {
             preset.Fail("id", "is " + std::to_string(id) + ", stored twice in one object");
             return false;
         }
-        snapshots.push_back(PresetSnapshot{static_cast<std::int32_t>(id), nullptr, values});
+        snapshots.push_back(
+            PresetSnapshot{static_cast<std::int32_t>(id), nullptr, std::move(values)});
     }
     if (Failed())
         return false;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "formats/Json.h"
+#include "scene/TextList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,7 @@ class SceneFieldWriter {
 // absent), each text once.
 struct SceneReadLog {
     std::string Problem;
-    std::vector<std::string> Notes;
+    TextList Notes;
 
     bool Failed() const { return !Problem.empty(); }
     // Only the first problem is kept: later ones often follow from it.
@@ -90,8 +91,8 @@ struct SceneReadContext {
     SceneReadLog Log;
     // Every input name the file gives, found on this machine or not, each
     // once, in the order the file first names it.
-    std::vector<std::string> WaveInputNames;
-    std::vector<std::string> MidiInputNames;
+    TextList WaveInputNames;
+    TextList MidiInputNames;
 };
 
 class SceneFieldReader {

@@ -18,14 +18,16 @@
 #include <cstdint>
 #include <new>
 
-Surface::Surface() {
+Surface::Surface() : Surface(nullptr) {}
+
+Surface::Surface(Surface* last) {
     platform::AssertUiThread("creating a surface");
     // The budget's checks count the grids from now on.
     CountGridMemoryWith(SurfaceGridMemory);
     PageTemplateId = surfacepage::TemplateId;
     CreateValueArrays(SurfaceParameterCount);
     CurrentValues[SurfaceAngleA] = 30.0;
-    Surface** link = &SurfaceList;
+    Surface** link = last ? &last->Next : &SurfaceList;
     while (*link)
         link = &(*link)->Next;
     *link = this;
@@ -342,6 +344,19 @@ int Surface::AddEffect(Effect* effect) {
         link = &(*link)->Next;
     effect->Next = nullptr;
     *link = effect;
+    return 1;
+}
+
+int Surface::AddEffects(const std::vector<Effect*>& effects) {
+    platform::AssertUiThread("adding effects");
+    Effect** link = &Effects;
+    while (*link)
+        link = &(*link)->Next;
+    for (Effect* effect : effects) {
+        effect->Next = nullptr;
+        *link = effect;
+        link = &effect->Next;
+    }
     return 1;
 }
 

@@ -46,6 +46,10 @@ class Surface : public SceneObject, public ParameterSet {
   public:
     // Defaults, appended at the end of SurfaceList.
     Surface();
+    // Defaults, appended after `last`, the last surface of SurfaceList (null
+    // while it is empty), so a run of surfaces made in order walks the list
+    // once; any other surface given is passed over to the list's end.
+    explicit Surface(Surface* last);
     // Unlinks from SurfaceList and destroys every effect (with its modifiers).
     // Textures are not touched.
     ~Surface() override;
@@ -77,6 +81,9 @@ class Surface : public SceneObject, public ParameterSet {
     std::uint16_t GridDetailLevel() const;
 
     int AddEffect(Effect* effect);
+    // Appends them all in their order, walking Effects once. The surface
+    // owns them then. Answers 1.
+    int AddEffects(const std::vector<Effect*>& effects);
     int RemoveEffect(Effect* effect);
     int MoveEffectUp(Effect* effect);
     int MoveEffectDown(Effect* effect);

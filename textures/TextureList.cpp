@@ -23,6 +23,18 @@ void AppendToTextureList(Texture* texture) {
     *link = texture;
 }
 
+void AppendToTextureList(const std::vector<Texture*>& textures) {
+    Texture** link = &TextureList;
+    while (*link)
+        link = &(*link)->Next;
+    for (Texture* texture : textures) {
+        texture->Next = nullptr;
+        texture->EverListed = true;
+        *link = texture;
+        link = &texture->Next;
+    }
+}
+
 void UnloadTexture(Texture* texture) {
     for (Texture** link = &TextureList; *link; link = &(*link)->Next) {
         if (*link == texture) {

@@ -1,6 +1,8 @@
 // The texture library: every loaded texture, and the texture bound in GL.
 #pragma once
 
+#include <vector>
+
 struct Texture;
 
 // Every texture in creation order; owns them.
@@ -14,6 +16,9 @@ Texture* FindTexture(const Texture* texture);
 // Hands a texture made detached to the library: appended at the end of
 // TextureList, which owns it from then on.
 void AppendToTextureList(Texture* texture);
+// Hands them all over in their order, walking TextureList once (a scene being
+// opened hands over thousands at a time).
+void AppendToTextureList(const std::vector<Texture*>& textures);
 // Unlinks the texture and frees its pixels, name and GL object; the caller then
 // frees the record.
 void UnloadTexture(Texture* texture);

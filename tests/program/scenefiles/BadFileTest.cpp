@@ -139,6 +139,11 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
          "surfaces[0].frontTexture names texture 1, but the scene has 1 texture"},
         {"a preset id of 0", Replaced(Good, "{\"id\": 1, \"name\"", "{\"id\": 0, \"name\""),
          "presetList[0].id is 0, outside 1 to 2147483647"},
+        {"a preset listed twice",
+         Replaced(Good, "{\"id\": 1, \"name\": \"Position 1\"}",
+                  "{\"id\": 1, \"name\": \"Position 1\"}, {\"id\": 2, \"name\": \"B\"}, "
+                  "{\"id\": 1, \"name\": \"Again\"}"),
+         "presetList[2].id is 1, which an earlier preset has"},
         {"a preset stored twice in an object",
          Replaced(Good, "\"presets\": [{\"id\": 1, \"values\": [0, 0, 0, 30, 0, 0, 0]}]",
                   "\"presets\": [{\"id\": 1, \"values\": [0, 0, 0, 30, 0, 0, 0]}, "

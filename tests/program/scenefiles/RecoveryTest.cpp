@@ -43,7 +43,7 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
     const std::string copy = ReadText(OwnCopy());
     EXPECT_NE(copy.find("\"recoveryOf\": null"), std::string::npos);
     EXPECT_NE(copy.find("\"type\": \"Sine Curve\""), std::string::npos);
-    EXPECT_NE(copy.find("\"presetList\": [\n    {\n      \"id\": 1,"), std::string::npos);
+    EXPECT_NE(copy.find("\"presetList\": [\n{\"id\": 1,"), std::string::npos);
 
     // Saved, nothing is left to recover.
     SaveAs(folder / "show.vondrel");
@@ -61,6 +61,22 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
     EXPECT_EQ(testsupport::RunUntilQuit(), std::optional<int>(0));
     EXPECT_FALSE(fs::exists(OwnCopy()));
     EXPECT_TRUE(fs::is_empty(StateFolder())) << "the lock stayed";
+}
+
+// Recovery copies keep to the limit of scene files: a copy too large is not
+// written (the limit lowered through the document's test hook).
+TEST_F(RecoveryTest, ACopyLargerThanASceneFileMayBeIsNotWritten) {
+    Select(NewSurfaceWithSineCurve());
+    SetSceneFileLimitForTests(100);
+    Click(hw::NewPresetButton);
+    ASSERT_TRUE(testsupport::PumpFrames(3));
+    ASSERT_TRUE(CopiedUntil([] { return true; }));
+    EXPECT_FALSE(fs::exists(OwnCopy()));
+    EXPECT_EQ(RecoveryCopyPath(), std::nullopt);
+
+    SetSceneFileLimitForTests(MaxSceneFileBytes);
+    Click(hw::NewPresetButton);
+    EXPECT_TRUE(CopiedUntil([] { return fs::exists(OwnCopy()); }));
 }
 
 TEST_F(RecoveryTest, AClipboardPictureIsCopiedOnceBesideTheCopy) {

@@ -81,7 +81,7 @@ TEST_F(SaveAndQuitTest, AFileThatExistsIsReplacedOnlyWhenTheUserSaysSo) {
     QueueFileChoice(taken.string());
     QueueMessageBoxAnswer(IDYES);
     PressSave();
-    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+    EXPECT_EQ(ReadText(taken).rfind("{\"format\": \"Vondrel scene\",\n", 0), 0u);
 }
 
 // The same question answered at the keyboard: Alt+N and the letter y. A key
@@ -110,7 +110,7 @@ TEST_F(SaveAndQuitTest, TheReplaceQuestionIsAnsweredByItsButtonsLetters) {
     QueueFileChoice(taken.string());
     pressThenOtherwise([] { TypeIntoFocus("y"); }, IDNO);
     PressSave();
-    EXPECT_EQ(ReadText(taken).rfind("{\n  \"format\": \"Vondrel scene\"", 0), 0u);
+    EXPECT_EQ(ReadText(taken).rfind("{\"format\": \"Vondrel scene\",\n", 0), 0u);
     EXPECT_FALSE(HasQueuedModalSteps());
 }
 
@@ -137,6 +137,69 @@ TEST_F(SaveAndQuitTest, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadText(scene), "the old file");
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy");
     EXPECT_TRUE(IsSceneChanged());
+}
+
+// A scene whose text is exactly as long as a scene file may be saves and
+// opens again the same; one byte more, or a new picture, is refused before
+// anything is written. The limit is lowered to the first save's size through
+// the document's test hook, which a fresh start clears.
+TEST_F(SaveAndQuitTest, ASceneAtTheLimitSavesAndOpensAndOneMoreByteIsRefused) {
+    // Nothing in it moves by itself (no wave's phase, no transition), so
+    // its text keeps its length from save to save.
+    Select(NewSurface());
+    Click(hw::NewPresetButton);
+    headless::SetClipboardBitmap(formats::DecodedBitmap{1, 1, {1, 2, 3, 255}});
+    Select(RootItem("Textures"));
+    ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
+    Settle();
+    ChangeScene("0.5");
+    const fs::path scene = folder / "limit.vondrel";
+    SaveAs(scene);
+    const std::size_t size = fs::file_size(scene);
+
+    SetSceneFileLimitForTests(size);
+    ChangeScene("0.7");
+    PressSave();
+    ASSERT_EQ(fs::file_size(scene), size);
+    const std::string atLimit = ReadText(scene);
+    EXPECT_NE(atLimit.find("\"values\": [0.7,"), std::string::npos);
+    const std::map<std::string, std::string> pages = EveryPage();
+
+    StartAfresh();
+    EXPECT_EQ(SceneFileLimit(), MaxSceneFileBytes) << "a fresh start keeps no lower limit";
+    SetSceneFileLimitForTests(size);
+    const std::size_t boxes = Boxes().size();
+    Open(scene);
+    EXPECT_EQ(Boxes().size(), boxes) << Boxes().back();
+    EXPECT_EQ(EveryPage(), pages);
+
+    const std::vector<fs::path> pictures = {
+        fs::directory_iterator(folder / "limit.vondrel.pictures"), fs::directory_iterator()};
+    const std::string refused = "Could not save the scene to \"" + scene.string() +
+                                "\":\nthe scene would take " + std::to_string(size + 1) +
+                                " bytes, more than the " + std::to_string(size) +
+                                " bytes a scene file may hold.";
+    ChangeScene("0.75");
+    PressSave();
+    EXPECT_EQ(QuestionShown(), refused);
+    EXPECT_EQ(ReadText(scene), atLimit);
+    EXPECT_TRUE(IsSceneChanged());
+
+    // A picture that would have gone beside the scene first is not written.
+    ChangeScene("0.7");
+    headless::SetClipboardBitmap(formats::DecodedBitmap{1, 1, {4, 5, 6, 255}});
+    Select(RootItem("Textures"));
+    ClickButton(GetDialogItem(OpenPage, texturepage::LoadFromClipboardButton));
+    Settle();
+    PressSave();
+    EXPECT_EQ(QuestionShown().rfind("Could not save the scene to \"" + scene.string() +
+                                        "\":\nthe scene would take ",
+                                    0),
+              0u);
+    EXPECT_EQ(ReadText(scene), atLimit);
+    EXPECT_EQ((std::vector<fs::path>{fs::directory_iterator(folder / "limit.vondrel.pictures"),
+                                     fs::directory_iterator()}),
+              pictures);
 }
 
 TEST_F(SaveAndQuitTest, QuittingAsksOnlyWithChangesNotSaved) {

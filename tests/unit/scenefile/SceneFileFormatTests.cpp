@@ -76,6 +76,15 @@ TEST(SceneNumbers, EveryDoubleKeepsItsBitsThroughTheText) {
         FromBits(0x7FF0000000000001u), // a signalling NaN
         FromBits(0x7FFFFFFFFFFFFFFFu),
         9007199254740993.0,
+        // Whole numbers are written without a fraction and read back as
+        // integers, within 64 bits and beyond.
+        9007199254740992.0,
+        123456789012345680.0,
+        9223372036854775808.0,
+        -9223372036854775808.0,
+        18446744073709551616.0,
+        1.0e19,
+        -1.0e22,
     };
     std::mt19937_64 random(20240501);
     for (int i = 0; i < 20000; ++i)
@@ -109,6 +118,72 @@ TEST(SceneJson, TextsKeepTheirBytesAndDocumentsTheirOrder) {
     EXPECT_EQ(read->Find("zeta")->AsString(), "quote \" backslash \\ tab \t newline \n é ♪");
     EXPECT_EQ(read->Find("alpha")->AsInteger(), 9);
     EXPECT_EQ(formats::WriteJson(*read), text);
+}
+
+// One space after a colon or comma in a line; a line for each member of the
+// document and each item of a list of lists or objects; no indentation; the
+// shortest number that reads back.
+TEST(SceneJson, TheTextIsCompactWithTheShortestNumbers) {
+    JsonValue inner = JsonValue::Object();
+    inner.Set("a", JsonValue::Integer(1));
+    JsonValue objects = JsonValue::Array();
+    objects.Append(inner);
+    objects.Append(JsonValue::Array());
+    JsonValue numbers = JsonValue::Array();
+    for (double value : {30.0, 0.1, -0.0, 1.0e300, -2.5, 1.0 / 3.0})
+        numbers.Append(JsonValue::Real(value));
+    numbers.Append(JsonValue::Integer(-7));
+    JsonValue nested = JsonValue::Object();
+    nested.Set("k", objects);
+    JsonValue document = JsonValue::Object();
+    document.Set("format", JsonValue::String("x"));
+    document.Set("numbers", numbers);
+    document.Set("objects", objects);
+    document.Set("nested", nested);
+    EXPECT_EQ(formats::WriteJson(document),
+              "{\"format\": \"x\",\n"
+              "\"numbers\": [30, 0.1, -0.0, 1e+300, -2.5, 0.3333333333333333, -7],\n"
+              "\"objects\": [\n{\"a\": 1},\n[]],\n"
+              "\"nested\": {\"k\": [\n{\"a\": 1},\n[]]}}\n");
+}
+
+// Objects with many members find them by an index: every key is found, the
+// order stays, and a key given again keeps its first place and takes the
+// last value, in the reader as in Set, and in copies.
+TEST(SceneJson, ManyKeysKeepTheirOrderAndARepeatedKeyItsFirstPlace) {
+    constexpr int Count = 1000;
+    std::string text = "{";
+    JsonValue built = JsonValue::Object();
+    for (int i = 0; i < Count; ++i) {
+        text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+        built.Set("k" + std::to_string(i), JsonValue::Integer(i));
+    }
+    for (int again : {3, 500, Count - 1}) {
+        text += "\"k" + std::to_string(again) + "\": \"again\", ";
+        built.Set("k" + std::to_string(again), JsonValue::String("again"));
+    }
+    text += "\"last\": true}";
+    built.Set("last", JsonValue::Boolean(true));
+    const std::optional<JsonValue> read = formats::ParseJson(text);
+    ASSERT_TRUE(read);
+    const JsonValue copied = *read;
+    for (const JsonValue* object : {&*read, static_cast<const JsonValue*>(&built), &copied}) {
+        ASSERT_EQ(object->Members().size(), static_cast<std::size_t>(Count + 1));
+        for (int i = 0; i < Count; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            EXPECT_EQ(object->Members()[i].first, key);
+            const JsonValue* found = object->Find(key);
+            ASSERT_NE(found, nullptr) << key;
+            if (i == 3 || i == 500 || i == Count - 1)
+                EXPECT_EQ(found->AsString(), "again") << key;
+            else
+                EXPECT_EQ(found->AsInteger(), i) << key;
+        }
+        EXPECT_EQ(object->Members().back().first, "last");
+        EXPECT_TRUE(object->Find("last")->AsBoolean());
+        EXPECT_EQ(object->Find("k1000"), nullptr);
+        EXPECT_EQ(object->Find(""), nullptr);
+    }
 }
 
 TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
