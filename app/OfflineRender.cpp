@@ -209,19 +209,6 @@ constexpr std::string_view StagingPrefix = ".vondrel-render-";
 constexpr std::string_view VideoPartMark = ".part-";
 constexpr std::string_view VideoPartEnd = ".mp4";
 
-// The process id written in a name between its fixed parts, or none.
-std::optional<std::int64_t> WriterIn(std::string_view digits) {
-    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
-        return std::nullopt;
-    std::int64_t pid = 0;
-    for (char digit : digits) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        pid = pid * 10 + (digit - '0');
-    }
-    return pid;
-}
-
 // What renders killed before their clean-up left in a folder: staging
 // folders ".vondrel-render-<pid>" and video parts ".<name>.part-<pid>.mp4",
 // taken away once their render no longer runs. A running render's, and
@@ -237,14 +224,14 @@ void RemoveLeftoversOfEndedRenders(const fs::path& folder) {
             break;
         std::optional<std::int64_t> writer;
         if (fs::is_directory(status) && name.starts_with(StagingPrefix)) {
-            writer = WriterIn(std::string_view(name).substr(StagingPrefix.size()));
+            writer = platform::ProcessIdIn(std::string_view(name).substr(StagingPrefix.size()));
         } else if (fs::is_regular_file(status) && name.starts_with('.') &&
                    name.ends_with(VideoPartEnd)) {
             const std::size_t mark = name.rfind(VideoPartMark);
             if (mark != std::string::npos && mark > 0)
-                writer = WriterIn(std::string_view(name).substr(mark + VideoPartMark.size(),
-                                                                name.size() - VideoPartEnd.size() -
-                                                                    mark - VideoPartMark.size()));
+                writer = platform::ProcessIdIn(std::string_view(name).substr(
+                    mark + VideoPartMark.size(),
+                    name.size() - VideoPartEnd.size() - mark - VideoPartMark.size()));
         }
         if (writer && *writer != platform::CurrentProcessId() &&
             !platform::ProcessIsRunning(*writer))

@@ -83,16 +83,7 @@ std::optional<std::int64_t> WriterOfTemporaryName(std::string_view name) {
     const std::size_t pidDot = name.rfind('.', randomDot - 1);
     if (pidDot == std::string_view::npos || pidDot < 2)
         return std::nullopt;
-    const std::string_view digits = name.substr(pidDot + 1, randomDot - pidDot - 1);
-    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
-        return std::nullopt;
-    std::int64_t pid = 0;
-    for (char digit : digits) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        pid = pid * 10 + (digit - '0');
-    }
-    return pid;
+    return ProcessIdIn(name.substr(pidDot + 1, randomDot - pidDot - 1));
 }
 
 // Removes the temporary files that writers of ours left in the folder when

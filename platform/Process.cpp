@@ -170,4 +170,16 @@ bool ProcessIsRunning(std::int64_t pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
+std::optional<std::int64_t> ProcessIdIn(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
+        return std::nullopt;
+    std::int64_t pid = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        pid = pid * 10 + (digit - '0');
+    }
+    return pid;
+}
+
 } // namespace platform

@@ -59,4 +59,8 @@ void IgnoreFileSizeLimitSignal();
 // tell: true also for one it may not signal.
 bool ProcessIsRunning(std::int64_t pid);
 
+// The process id a leftover's name carries: its decimal digits, without a
+// leading zero and at most ten of them; none when they are anything else.
+std::optional<std::int64_t> ProcessIdIn(std::string_view digits);
+
 } // namespace platform
