@@ -182,6 +182,17 @@ class RenderTest : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Waits, at most 30 s, until a render into the folder has staged a frame.
+    bool AFrameIsStaged(const fs::path& out) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const std::string& name : Names(out))
+                if (name.rfind(".vondrel-render-", 0) == 0 && !Names(out / name).empty())
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     std::string Frame(const std::string& out, int number) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", number);
@@ -298,15 +309,7 @@ TEST_F(RenderTest, AnInterruptedRenderLeavesNoFramesAndOldFramesOfAnotherRenderG
     // A render far too long, stopped once it has begun.
     const pid_t pid = Start(Args("out", 999999));
     const fs::path out = folder / "out";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool begun = false;
-    while (!begun && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : Names(out))
-            if (name.rfind(".vondrel-render-", 0) == 0 && !Names(out / name).empty())
-                begun = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(begun) << "no frame was made";
+    ASSERT_TRUE(AFrameIsStaged(out)) << "no frame was made";
     kill(pid, SIGINT);
     const RunResult run = Finish(pid);
     EXPECT_EQ(run.ExitCode, 2);
@@ -340,15 +343,7 @@ TEST_F(RenderTest, EndedRendersLeaveNothingBehindAndAKilledOnesLeftoversGoNextTi
     for (const int signal : {SIGHUP, SIGTERM}) {
         SCOPED_TRACE(strsignal(signal));
         const pid_t pid = Start(Args("out", 999999));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        bool begun = false;
-        while (!begun && std::chrono::steady_clock::now() < deadline) {
-            for (const std::string& name : Names(out))
-                if (name.rfind(".vondrel-render-", 0) == 0 && !Names(out / name).empty())
-                    begun = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_TRUE(begun) << "no frame was made";
+        ASSERT_TRUE(AFrameIsStaged(out)) << "no frame was made";
         kill(pid, signal);
         const RunResult run = Finish(pid);
         EXPECT_EQ(run.ExitCode, 2);
