@@ -13,6 +13,7 @@
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
 #include "platform/desktop/views/Views.h"
+#include "tests/desktop/BackendLoop.h"
 #include "tests/desktop/DesktopHarness.h"
 
 #include <SDL.h>
@@ -94,18 +95,6 @@ class ControlTest : public ::testing::Test {
         Heard.clear();
     }
     void TearDown() override { ShutdownPlatform(); }
-
-    // Runs the loop until done() or timeoutMs; every wait has an end.
-    static bool PumpFor(const std::function<bool()>& done, int timeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
-            if (PumpMessage(false) == PumpResult::Idle)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
 
     Point Centre(int id) {
         Rect r = GetWindowRect(GetDialogItem(Dialog, id));

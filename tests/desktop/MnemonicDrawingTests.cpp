@@ -11,6 +11,7 @@
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
+#include "tests/desktop/BackendLoop.h"
 #include "tests/desktop/DesktopHarness.h"
 
 #include <gtest/gtest.h>
@@ -81,17 +82,6 @@ const DialogTemplate& LabelTemplate() {
         return made;
     }();
     return t;
-}
-
-bool PumpFor(const std::function<bool()>& done, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done())
-            return true;
-        if (PumpMessage(false) == PumpResult::Idle)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
 }
 
 // The pixels where two equally large areas of a screenshot differ, as the

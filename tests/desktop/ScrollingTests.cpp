@@ -9,6 +9,7 @@
 #include "platform/desktop/ControlGeometry.h"
 #include "platform/desktop/ScrollView.h"
 #include "platform/desktop/views/Views.h"
+#include "tests/desktop/BackendLoop.h"
 #include "tests/desktop/DesktopHarness.h"
 
 #include <gtest/gtest.h>
@@ -84,16 +85,6 @@ class ScrollTest : public ::testing::Test {
     }
     void TearDown() override { ShutdownPlatform(); }
 
-    static bool PumpFor(const std::function<bool()>& done, int timeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done())
-                return true;
-            if (PumpMessage(false) == PumpResult::Idle)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     // Runs an xdotool command while the loop keeps handling what it causes.
     void Xdotool(const std::string& arguments) {
         ASSERT_TRUE(RunCommand("xdotool " + arguments));
