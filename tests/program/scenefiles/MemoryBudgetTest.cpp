@@ -6,6 +6,7 @@
 
 #include "document/SceneFile.h"
 #include "scene/Surface.h"
+#include "support/TestFolders.h"
 #include "textures/MemoryBudget.h"
 
 #include <cstdlib>
@@ -17,22 +18,8 @@ namespace {
 // not with a second grid or a texture of 1024 x 1024 (about 8 MiB).
 constexpr const char* Budget = "64";
 
-// The process's peak resident memory, in KiB, and its reset to what the
-// process holds now, so each case measures only its own.
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-bool ResetPeakResident() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
+using testfolders::PeakResidentKiB;
+using testfolders::ResetPeakResident;
 
 // A scene of that many surfaces at that detail level, the first showing a
 // texture from the bitmap file when one is named.

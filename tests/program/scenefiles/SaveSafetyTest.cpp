@@ -3,6 +3,7 @@
 // another name instead, and a save beyond the file-size limit fails with its
 // box, the old file kept.
 #include "SceneFileProgram.h"
+#include "support/TestFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +20,7 @@ class SaveSafetyTest : public SceneFileTest {
         ReplaceText(GetDialogItem(Page("Surface Properties"), surfacepage::XField), x);
     }
     static std::vector<std::string> Names(const fs::path& where) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(where))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return testfolders::NamesIn(where);
     }
     static fs::perms Permissions(const fs::path& path) {
         return fs::status(path).permissions() & fs::perms::all;

@@ -2,6 +2,7 @@
 // the owner of the file replaced, and with the temporary files of writers
 // that were killed mid-write taken away by the next write into the folder.
 #include "platform/Files.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,7 @@ class FileWrite : public ::testing::Test {
         std::ofstream(path, std::ios::binary) << text;
     }
     static std::vector<std::string> Names(const fs::path& where) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(where))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        return testfolders::NamesIn(where);
     }
     fs::path folder;
 };

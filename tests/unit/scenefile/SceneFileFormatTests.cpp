@@ -7,6 +7,7 @@
 #include "formats/Json.h"
 #include "platform/Files.h"
 #include "scene/SceneFields.h"
+#include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -261,13 +262,7 @@ class FileFolder : public ::testing::Test {
         text << file.rdbuf();
         return text.str();
     }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return testfolders::NamesIn(folder); }
     fs::path folder;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/headless/Headless.h"
+#include "support/TestFolders.h"
 #include "textures/Texture.h"
 #include "textures/TextureBinding.h"
 #include "textures/TextureList.h"
@@ -360,15 +361,7 @@ TEST_F(TextureFiles, UnreadableAndOversizedFilesAreRefusedWithTheirMessages) {
               (std::vector<std::string>{"Could not load file", "Memory allocation failed"}));
 }
 
-// The process's peak resident memory so far, in KiB.
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
+using testfolders::PeakResidentKiB;
 
 // An RLE4 header claiming a large picture over a stream of a few hundred
 // bytes: deltas of 255 rows each, then the end mark.
