@@ -13,7 +13,6 @@
 #include "scene/Modifier.h"
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
-#include "scene/TextList.h"
 #include "textures/MemoryBudget.h"
 #include "textures/Texture.h"
 #include "textures/TextureList.h"
@@ -152,42 +151,51 @@ bool ReadTexture(SceneFieldReader& reader, const std::string& folder, LoadedText
     return true;
 }
 
-// A name of the enabled list that no input here has, once.
-void AddAbsent(const void* record, const std::string& name, TextList& absent) {
-    if (!record)
-        absent.Add(name);
+// A name of the enabled list that no input here has, once: told apart by
+// the name's place among the file's names of its kind, so no name is looked
+// up a second time.
+void AddAbsent(const void* record, const std::string& name, std::size_t place,
+               std::vector<char>& told, std::vector<std::string>& absent) {
+    if (record)
+        return;
+    if (place >= told.size())
+        told.resize(place + 1);
+    if (told[place])
+        return;
+    told[place] = 1;
+    absent.push_back(name);
 }
 
 // The inputs the scene enables, by name; one this machine does not have is
 // told and left unset, its name kept for saving.
 void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     SceneFieldReader inputs = reader.Child("inputs");
-    TextList absentWave;
-    TextList absentMidi;
+    std::vector<char> toldWave;
+    std::vector<char> toldMidi;
     for (SceneFieldReader& entry : inputs.Objects("wave")) {
         std::string name;
         if (!entry.Text("name", name))
             break;
         scene.EnabledWaveInputNames.push_back(name);
-        WaveInputDevice* record = entry.WaveInputNamed(name);
+        std::size_t place = 0;
+        WaveInputDevice* record = entry.WaveInputNamed(name, place);
         if (record && std::find(scene.WaveInputsToEnable.begin(), scene.WaveInputsToEnable.end(),
                                 record) == scene.WaveInputsToEnable.end())
             scene.WaveInputsToEnable.push_back(record);
-        AddAbsent(record, name, absentWave);
+        AddAbsent(record, name, place, toldWave, scene.AbsentEnabledWaveInputs);
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
         if (!entry.Text("name", name))
             break;
         scene.EnabledMidiInputNames.push_back(name);
-        MidiInputDevice* record = entry.MidiInputNamed(name);
+        std::size_t place = 0;
+        MidiInputDevice* record = entry.MidiInputNamed(name, place);
         if (record && std::find(scene.MidiInputsToEnable.begin(), scene.MidiInputsToEnable.end(),
                                 record) == scene.MidiInputsToEnable.end())
             scene.MidiInputsToEnable.push_back(record);
-        AddAbsent(record, name, absentMidi);
+        AddAbsent(record, name, place, toldMidi, scene.AbsentEnabledMidiInputs);
     }
-    scene.AbsentEnabledWaveInputs = absentWave.Take();
-    scene.AbsentEnabledMidiInputs = absentMidi.Take();
 }
 
 bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
@@ -299,7 +307,7 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
         scene = LoadedScene{};
         return false;
     }
-    scene.Notes = context.Log.Notes.Take();
+    scene.Notes = std::move(context.Log.Notes);
     scene.WaveInputNames = context.WaveInputNames.Take();
     scene.MidiInputNames = context.MidiInputNames.Take();
     return true;

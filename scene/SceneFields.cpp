@@ -174,7 +174,7 @@ void SceneReadLog::Fail(std::string text) {
 }
 
 void SceneReadLog::Note(std::string text) {
-    Notes.Add(std::move(text));
+    Notes.push_back(std::move(text));
 }
 
 SceneFieldReader::SceneFieldReader(const JsonValue& object, std::string path,
@@ -307,16 +307,19 @@ bool SceneFieldReader::TextureReference(std::string_view key, Texture*& texture)
 namespace {
 
 // The record of that name in a device list, or none; the name is kept among
-// those the file gives, and an absent one is told.
+// those the file gives, and an absent one is told at its first sight (the
+// note's text follows from the name, so it is told once).
 template <typename Record>
 Record* RecordNamed(Record* list, const std::string& name, TextList& names, SceneReadLog& log,
-                    const char* kind) {
-    names.Add(name);
+                    const char* kind, std::size_t& place) {
+    const TextList::Placed placed = names.Place(name);
+    place = placed.Place;
     for (Record* record = list; record; record = record->Next)
         if (record->Name == name)
             return record;
-    log.Note(std::string("The ") + kind + " input \"" + name +
-             "\" is not there; it is left unset.");
+    if (placed.Added)
+        log.Note(std::string("The ") + kind + " input \"" + name +
+                 "\" is not there; it is left unset.");
     return nullptr;
 }
 
@@ -346,12 +349,22 @@ bool ReadInputMember(SceneFieldReader& reader, std::string_view key, Record*& in
 
 } // namespace
 
+WaveInputDevice* SceneFieldReader::WaveInputNamed(const std::string& name, std::size_t& place) {
+    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.Log, "wave", place);
+}
+
+MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name, std::size_t& place) {
+    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI", place);
+}
+
 WaveInputDevice* SceneFieldReader::WaveInputNamed(const std::string& name) {
-    return RecordNamed(WaveInputList, name, Context.WaveInputNames, Context.Log, "wave");
+    std::size_t place = 0;
+    return WaveInputNamed(name, place);
 }
 
 MidiInputDevice* SceneFieldReader::MidiInputNamed(const std::string& name) {
-    return RecordNamed(MidiInputList, name, Context.MidiInputNames, Context.Log, "MIDI");
+    std::size_t place = 0;
+    return MidiInputNamed(name, place);
 }
 
 bool SceneFieldReader::WaveInput(std::string_view key, WaveInputDevice*& input,

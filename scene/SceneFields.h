@@ -72,10 +72,11 @@ class SceneFieldWriter {
 
 // The problems of one read: the first one refuses the file; the notes are
 // told once after it opened (a texture file missing, later an input device
-// absent), each text once.
+// absent). Each note is made once by the code that tells it (an absent input
+// at the first sight of its name), so the log keeps them as they come.
 struct SceneReadLog {
     std::string Problem;
-    TextList Notes;
+    std::vector<std::string> Notes;
 
     bool Failed() const { return !Problem.empty(); }
     // Only the first problem is kept: later ones often follow from it.
@@ -121,6 +122,10 @@ class SceneFieldReader {
     // told once. UI thread, like the lists.
     WaveInputDevice* WaveInputNamed(const std::string& name);
     MidiInputDevice* MidiInputNamed(const std::string& name);
+    // The same, with the name's place among the file's input names of its
+    // kind (SceneReadContext's WaveInputNames or MidiInputNames).
+    WaveInputDevice* WaveInputNamed(const std::string& name, std::size_t& place);
+    MidiInputDevice* MidiInputNamed(const std::string& name, std::size_t& place);
     // A modifier's parameter of its effect: 0 to the effect's last, or
     // NoTargetParameter (255) for none.
     bool ParameterIndex(std::string_view key, std::uint8_t& index);

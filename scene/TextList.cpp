@@ -40,18 +40,26 @@ void TextList::Index(std::size_t place) {
     Slots[slot] = Tag(hash) | static_cast<std::uint64_t>(place + 1);
 }
 
-bool TextList::Add(std::string text) {
-    if (Locate(text) >= 0)
-        return false;
-    Items.push_back(std::move(text));
-    if (Slots.size() < 2 * Items.size()) {
-        Slots.assign(std::bit_ceil(4 * Items.size()), 0);
+TextList::Placed TextList::Place(std::string text) {
+    if (Slots.size() < 2 * (Items.size() + 1)) {
+        Slots.assign(std::bit_ceil(4 * (Items.size() + 1)), 0);
         for (std::size_t i = 0; i < Items.size(); ++i)
             Index(i);
-    } else {
-        Index(Items.size() - 1);
     }
-    return true;
+    // One walk of the probe sequence finds the text or the free slot it
+    // goes into: a table far larger than the caches costs one miss a text.
+    const std::size_t hash = HashOf(text);
+    const std::size_t mask = Slots.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = Slots[slot];
+        const std::size_t place = (entry & 0xFFFFFFFFu) - 1;
+        if ((entry & 0xFFFFFFFF00000000u) == Tag(hash) && Items[place] == text)
+            return Placed{place, false};
+    }
+    Items.push_back(std::move(text));
+    Slots[slot] = Tag(hash) | static_cast<std::uint64_t>(Items.size());
+    return Placed{Items.size() - 1, true};
 }
 
 bool TextList::Contains(std::string_view text) const {

@@ -10,8 +10,15 @@
 
 class TextList {
   public:
+    // Where a text lies in the list, and whether it was appended just now.
+    struct Placed {
+        std::size_t Place = 0;
+        bool Added = false;
+    };
+    // Appends the text unless the list holds it already; where it lies.
+    Placed Place(std::string text);
     // Appends the text unless the list holds it already; true when appended.
-    bool Add(std::string text);
+    bool Add(std::string text) { return Place(std::move(text)).Added; }
     bool Contains(std::string_view text) const;
     const std::vector<std::string>& Texts() const { return Items; }
     // The texts, leaving the list empty.

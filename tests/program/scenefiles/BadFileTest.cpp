@@ -228,9 +228,10 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
                                 "{\"name\": \"Sea\", \"file\": \"not-a-picture.bmp\"}, "
                                 "{\"name\": \"Cloud\", \"picture\": \"none.pictures/p.png\"}]");
     text = Replaced(text, "\"backTexture\": null", "\"backTexture\": 1");
-    text = Replaced(text, "\"wave\": []", "\"wave\": [{\"name\": \"Line In\"}]");
-    // The same wave input named by a Frequency modifier is told once; a MIDI
+    // Enabled twice, and named by a Frequency modifier: told once; a MIDI
     // input named by a Midi effect alone is told too.
+    text = Replaced(text, "\"wave\": []",
+                    "\"wave\": [{\"name\": \"Line In\"}, {\"name\": \"Line In\"}]");
     text = Replaced(text, LastEffectEnd,
                     "\"modifiers\": [" + FrequencyWith("\"Line In\"") + "]\n    }, " +
                         MidiEffectWith(1, 1, "\"Keys:0\""));
@@ -266,9 +267,15 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
     EXPECT_EQ(InputOfListener(rings), nullptr);
     EXPECT_EQ(rings->EventCount, 1u);
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - partly.vondrel");
-    // Saved again, the textures keep their files, for when they come back.
+    // Saved again, the textures keep their files and the absent input its
+    // place among those enabled, once, for when they come back.
     PressSave();
-    EXPECT_NE(ReadText(path).find((folder / "gone.bmp").string()), std::string::npos);
+    const std::string saved = ReadText(path);
+    EXPECT_NE(saved.find((folder / "gone.bmp").string()), std::string::npos);
+    const std::string enabled = "{\"name\": \"Line In\"}";
+    const std::size_t first = saved.find(enabled);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(saved.find(enabled, first + 1), std::string::npos) << saved;
 }
 
 bool Within(const Rect& inner, const Rect& outer) {
