@@ -29,6 +29,9 @@ constexpr std::size_t IndexedFrom = 8;
 struct JsonValue::ObjectData {
     std::vector<Member> Members;
     std::vector<std::uint64_t> Slots;
+    // Members were appended by a reader without a look for their keys (see
+    // AppendMember): neither deduplicated nor indexed until Settle.
+    bool Unsettled = false;
 
     static std::size_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -80,6 +83,66 @@ struct JsonValue::ObjectData {
             Reindex(std::bit_ceil(4 * count));
         else
             Index(count - 1);
+    }
+
+    // Leaves the members as Set would have: a key given twice keeps its first
+    // place and takes its last value. A large object is indexed in one pass,
+    // so a reader's members cost one probe each, however many there are.
+    void Settle() {
+        if (!Unsettled)
+            return;
+        Unsettled = false;
+        const std::size_t count = Members.size();
+        std::vector<char> repeated;
+        auto repeat = [&](std::size_t first, std::size_t again) {
+            Members[first].second = std::move(Members[again].second);
+            if (repeated.empty())
+                repeated.assign(count, 0);
+            repeated[again] = 1;
+        };
+        if (count < IndexedFrom) {
+            for (std::size_t i = 1; i < count; ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if ((repeated.empty() || !repeated[j]) &&
+                        Members[j].first == Members[i].first) {
+                        repeat(j, i);
+                        break;
+                    }
+        } else {
+            Slots.assign(std::bit_ceil(2 * count), 0);
+            const std::size_t mask = Slots.size() - 1;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t hash = HashOf(Members[i].first);
+                std::size_t slot = hash & mask;
+                bool found = false;
+                for (; Slots[slot] != 0; slot = (slot + 1) & mask) {
+                    const std::uint64_t entry = Slots[slot];
+                    const std::size_t place = (entry & 0xFFFFFFFFu) - 1;
+                    if ((entry & ~std::uint64_t{0xFFFFFFFFu}) == Tag(hash) &&
+                        Members[place].first == Members[i].first) {
+                        repeat(place, i);
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    Slots[slot] = Tag(hash) | static_cast<std::uint64_t>(i + 1);
+            }
+        }
+        if (repeated.empty())
+            return;
+        // Rare: the later copies go, and the places the index holds move.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (repeated[i])
+                continue;
+            if (kept != i)
+                Members[kept] = std::move(Members[i]);
+            ++kept;
+        }
+        Members.resize(kept);
+        if (!Slots.empty())
+            Reindex(std::bit_ceil(2 * kept));
     }
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -209,7 +272,10 @@ const std::vector<JsonValue>& JsonValue::Items() const {
 
 const std::vector<JsonValue::Member>& JsonValue::Members() const {
     static const std::vector<Member> empty;
-    return Type == Kind::Object && Data.Fields ? Data.Fields->Members : empty;
+    if (Type != Kind::Object || !Data.Fields)
+        return empty;
+    Data.Fields->Settle();
+    return Data.Fields->Members;
 }
 
 void JsonValue::Append(JsonValue value) {
@@ -230,6 +296,7 @@ JsonValue::ObjectData& JsonValue::OwnObject() {
 
 void JsonValue::Set(std::string_view key, JsonValue value) {
     ObjectData& object = OwnObject();
+    object.Settle();
     const std::size_t place = object.Locate(key);
     if (place != ObjectData::npos) {
         object.Members[place].second = std::move(value);
@@ -239,9 +306,16 @@ void JsonValue::Set(std::string_view key, JsonValue value) {
     object.Appended();
 }
 
+void JsonValue::AppendMember(std::string key, JsonValue value) {
+    ObjectData& object = OwnObject();
+    object.Members.emplace_back(std::move(key), std::move(value));
+    object.Unsettled = true;
+}
+
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (Type != Kind::Object || !Data.Fields)
         return nullptr;
+    Data.Fields->Settle();
     const std::size_t place = Data.Fields->Locate(key);
     return place == ObjectData::npos ? nullptr : &Data.Fields->Members[place].second;
 }
@@ -251,6 +325,7 @@ void JsonValue::ShrinkToFit() {
         Data.Elements->shrink_to_fit();
     } else if (Type == Kind::Object && Data.Fields) {
         ObjectData& object = *Data.Fields;
+        object.Settle();
         object.Members.shrink_to_fit();
         if (!object.Slots.empty() && std::bit_ceil(2 * object.Members.size()) < object.Slots.size())
             object.Reindex(std::bit_ceil(2 * object.Members.size()));
@@ -333,7 +408,7 @@ class TreeBuilder final : public nlohmann::json_sax<Library> {
         if (parent.Value.IsArray())
             parent.Value.Append(std::move(value));
         else
-            parent.Value.Set(parent.PendingKey, std::move(value));
+            parent.Value.AppendMember(std::move(parent.PendingKey), std::move(value));
         return true;
     }
 

@@ -65,6 +65,11 @@ class JsonValue {
     // than a few members keeps an index of its keys, so neither this nor Find
     // looks through the members one by one.
     void Set(std::string_view key, JsonValue value);
+    // Objects, for a reader that gives the members in turn: appends the member
+    // without looking for its key; the object is left as Set would have left
+    // it (a key given twice keeps its first place and its last value) once
+    // it is complete, at ShrinkToFit, or at the next Set, Find or Members.
+    void AppendMember(std::string key, JsonValue value);
     // The member's value, or null when the object has none (or this is no object).
     const JsonValue* Find(std::string_view key) const;
     // Gives back what a list or an object holds beyond its items, once it is

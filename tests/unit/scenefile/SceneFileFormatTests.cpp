@@ -187,6 +187,28 @@ TEST(SceneJson, ManyKeysKeepTheirOrderAndARepeatedKeyItsFirstPlace) {
     }
 }
 
+// The same in objects too small for an index, read and set, at either end.
+TEST(SceneJson, ASmallObjectKeepsARepeatedKeysFirstPlaceAndLastValue) {
+    const std::optional<JsonValue> read =
+        formats::ParseJson("{\"a\": 1, \"b\": 2, \"a\": 3, \"c\": 4, \"c\": 5}");
+    ASSERT_TRUE(read);
+    JsonValue built = *read;
+    built.Set("b", JsonValue::Integer(6));
+    built.Set("d", JsonValue::Integer(7));
+    const struct {
+        const JsonValue* Object;
+        std::vector<std::pair<std::string, std::int64_t>> Members;
+    } cases[] = {{&*read, {{"a", 3}, {"b", 2}, {"c", 5}}},
+                 {&built, {{"a", 3}, {"b", 6}, {"c", 5}, {"d", 7}}}};
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::int64_t>> members;
+        for (const JsonValue::Member& member : c.Object->Members())
+            members.emplace_back(member.first, member.second.AsInteger());
+        EXPECT_EQ(members, c.Members);
+        EXPECT_EQ(c.Object->Find("a")->AsInteger(), 3);
+    }
+}
+
 TEST(SceneJson, WhatIsNotOneWholeDocumentIsRefusedWithWhereItStopped) {
     struct Case {
         std::string Text;
