@@ -42,7 +42,7 @@ void TextList::Index(std::size_t place) {
 
 TextList::Placed TextList::Place(std::string text) {
     if (Slots.size() < 2 * (Items.size() + 1)) {
-        Slots.assign(std::bit_ceil(4 * (Items.size() + 1)), 0);
+        Slots.assign(std::bit_ceil(2 * (Items.size() + 1)), 0);
         for (std::size_t i = 0; i < Items.size(); ++i)
             Index(i);
     }
