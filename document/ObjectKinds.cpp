@@ -8,12 +8,14 @@
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
 #include "modifiers/FrequencyModifier.h"
+#include "modifiers/LevelModifier.h"
 #include "modifiers/MidiModifier.h"
 #include "modifiers/MoveModifier.h"
 #include "modifiers/OrbitModifier.h"
 #include "resources/BulgePageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/LevelPageTemplate.h"
 #include "resources/MidiEffectPageTemplate.h"
 #include "resources/MidiModifierPageTemplate.h"
 #include "resources/MovePageTemplate.h"
@@ -162,6 +164,16 @@ constexpr ObjectKind Kinds[] = {
      .IsKindOf = IsA<MoveModifier>,
      .WriteFields = WriteKindFields<MoveModifier>,
      .ReadFields = ReadKindFields<MoveModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 133,
+     .MenuText = "Level",
+     .FileType = "Level",
+     .PageTemplate = LevelPageTemplate,
+     .PageTemplateId = levelpage::TemplateId,
+     .NewModifier = MakeModifier<LevelModifier>,
+     .IsKindOf = IsA<LevelModifier>,
+     .WriteFields = WriteKindFields<LevelModifier>,
+     .ReadFields = ReadKindFields<LevelModifier>},
 };
 
 // Whether no two rows give the same value of `field` (among the rows `counts`

@@ -5,10 +5,13 @@
 
 #include "input/PitchTracker.h"
 #include "modifiers/FrequencyModifier.h"
+#include "modifiers/LevelModifier.h"
 #include "resources/FrequencyPageTemplate.h"
+#include "resources/LevelPageTemplate.h"
 #include "resources/WaveSourcesPageTemplate.h"
 #include "support/TestSignals.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +33,16 @@ class AnalysisModifiersTest : public ModifierProgramTest {
         ChooseSource(page, "Line In");
         Choose(page, wavesourcespage::PitchMethodList, method);
         Settle();
+    }
+    // Runs frames for at least that long.
+    static void PumpFor(double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        testsupport::PumpUntilFor(
+            [&] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                           .count() >= seconds;
+            },
+            seconds + 5);
     }
     static double TitleNumber() { return std::atof(GetWindowText(MainWindow).c_str()); }
 };
@@ -75,6 +88,52 @@ TEST_F(AnalysisModifiersTest, ThePitchMethodOfAnInputSetsItsTitleAndItsFrequency
         today = classic.Step(&tone[at]);
     FeedSound(tone);
     EXPECT_EQ(TitleNumber(), std::trunc(today));
+}
+
+// Low Param and High Param equal to the level range, so the value added is
+// the level followed, in dB.
+TEST_F(AnalysisModifiersTest, ALevelModifierFollowsTheLoudnessWithItsAttackAndRelease) {
+    using namespace levelpage;
+    const TreeItem sineItem = NewSurfaceWith("Sine Curve");
+    Effect* sine = ObjectOf<Effect>(sineItem);
+    const WindowHandle page = OpenPage(NewModifier(sineItem, "Level"), "Level Properties");
+    EXPECT_EQ(ListOf(page, pagecontrols::InputPicker), (Strings{"Line In", "< none >"}));
+    Choose(page, pagecontrols::InputPicker, "Line In");
+    Choose(page, pagecontrols::ParameterList, "Y Position");
+    Type(page, LowParamField, "-40");
+    Type(page, HighParamField, "0");
+    Type(page, ReleaseField, "2");
+    EXPECT_EQ(GetWindowText(GetDialogItem(page, AttackField)), "1.e-002");
+    // Nothing heard yet: silence, below the low end.
+    Settle();
+    EXPECT_EQ(Added(*sine, 1), -40.0);
+    EnableInput("Wave Sources", "Line In");
+
+    FeedSound(testsupport::Tone(512, -6, 0.25));
+    PumpFor(0.05);
+    EXPECT_NEAR(Added(*sine, 1), -6.0, 1.0);
+
+    // A fall takes the Release time: two seconds in, still far from -30.
+    FeedSound(testsupport::Tone(512, -30, 0.25));
+    EXPECT_GT(Added(*sine, 1), -20.0);
+    // The trackbar sets a shorter one, which then passes.
+    const WindowHandle again = OpenPage(Children(sineItem).front(), "Level Properties");
+    DragTrackbar(GetDialogItem(again, ReleaseTrackbar), 100);
+    EXPECT_EQ(GetWindowText(GetDialogItem(again, ReleaseField)), "0.1");
+    PumpFor(0.15);
+    EXPECT_NEAR(Added(*sine, 1), -30.0, 1.0);
+
+    // Above the high end the value holds at High Param; silence goes below
+    // the low end, however low that is typed.
+    Type(again, HighLevelField, "-12");
+    Type(again, HighParamField, "5");
+    FeedSound(testsupport::Tone(512, -6, 0.25));
+    PumpFor(0.15);
+    EXPECT_EQ(Added(*sine, 1), 5.0);
+    Type(again, LowLevelField, "-500");
+    FeedSound(std::vector<std::uint8_t>(WaveBlockBytes * 4, 128));
+    PumpFor(0.2);
+    EXPECT_EQ(Added(*sine, 1), -40.0);
 }
 
 } // namespace
