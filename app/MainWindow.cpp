@@ -5,7 +5,9 @@
 #include "app/MouseEditing.h"
 #include "document/RecoveryCopy.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/BeatModifier.h"
 #include "platform/Accelerators.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "textures/TextureList.h"
@@ -113,6 +115,13 @@ LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LPar
         return 0;
     case WM_RBUTTONDOWN:
         return OnRightButtonDown();
+    case WM_KEYDOWN:
+        // T taps the tempo of every Beat modifier that follows taps.
+        if (wParam == 'T') {
+            TapEveryBeat(ClockMilliseconds());
+            return 0;
+        }
+        return DefaultWindowProc(window, message, wParam, lParam);
     case WM_COMMAND:
         if (HandleSceneFileCommand(window, LowWord(wParam)))
             return 0;

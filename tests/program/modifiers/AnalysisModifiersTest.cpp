@@ -4,8 +4,10 @@
 #include "ModifierProgram.h"
 
 #include "input/PitchTracker.h"
+#include "modifiers/BeatModifier.h"
 #include "modifiers/FrequencyModifier.h"
 #include "modifiers/LevelModifier.h"
+#include "resources/BeatPageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/LevelPageTemplate.h"
 #include "resources/WaveSourcesPageTemplate.h"
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 namespace modifiertest {
 namespace {
@@ -134,6 +137,136 @@ TEST_F(AnalysisModifiersTest, ALevelModifierFollowsTheLoudnessWithItsAttackAndRe
     FeedSound(std::vector<std::uint8_t>(WaveBlockBytes * 4, 128));
     PumpFor(0.2);
     EXPECT_EQ(Added(*sine, 1), -40.0);
+}
+
+// MIDI real-time messages.
+constexpr std::uint32_t MidiClock = 0xF8, MidiStart = 0xFA, MidiStop = 0xFC;
+
+class BeatModifierTest : public AnalysisModifiersTest {
+  protected:
+    // A Beat on a Sine Curve's Y Position, its page open.
+    void SetUp() override {
+        AnalysisModifiersTest::SetUp();
+        const TreeItem sineItem = NewSurfaceWith("Sine Curve");
+        sine = ObjectOf<Effect>(sineItem);
+        item = NewModifier(sineItem, "Beat");
+        beat = ObjectOf<BeatModifier>(item);
+        page = OpenPage(item, "Beat Properties");
+        Choose(page, pagecontrols::ParameterList, "Y Position");
+    }
+    std::string TempoShown() const {
+        return GetWindowText(GetDialogItem(page, beatpage::TempoText));
+    }
+    // The output as a ramp over four beats: the phase in beats, over 4.
+    void ShowPhase() {
+        Choose(page, beatpage::ShapeList, "Ramp");
+        Choose(page, beatpage::DivisionList, "4");
+    }
+    // Taps at the times given (seconds from now): the first two with the
+    // page's button, the rest with T in the view.
+    void TapAt(const std::vector<double>& seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds[i]));
+            if (i < 2) {
+                ClickButton(GetDialogItem(page, beatpage::TapButton));
+                continue;
+            }
+            FocusControl(MainWindow);
+            PressKey('T');
+        }
+        Settle();
+    }
+
+    Effect* sine = nullptr;
+    TreeItem item = 0;
+    BeatModifier* beat = nullptr;
+    WindowHandle page;
+};
+
+TEST_F(BeatModifierTest, FourTapsHalfASecondApartGiveTheirTempoAndEachTapIsABeat) {
+    EXPECT_EQ(ChosenIn(page, beatpage::SourceList), "Tap");
+    EXPECT_EQ(ChosenIn(page, beatpage::DivisionList), "1");
+    EXPECT_EQ(ChosenIn(page, beatpage::ShapeList), "Pulse");
+    Type(page, beatpage::LowParamField, "-1");
+    Type(page, beatpage::HighParamField, "3");
+    // No tempo yet: Low Param.
+    Settle();
+    EXPECT_EQ(TempoShown(), "No tempo");
+    EXPECT_EQ(Added(*sine, 1), -1.0);
+
+    TapAt({0, 0.5, 1.0, 1.5});
+    EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
+    EXPECT_EQ(TempoShown().substr(0, 3), "120") << TempoShown();
+    // Just after the last tap the pulse is high; after its Decay (0.1 s) it
+    // is back at Low Param.
+    EXPECT_GT(Added(*sine, 1), 1.0);
+    PumpFor(0.15);
+    EXPECT_EQ(Added(*sine, 1), -1.0);
+
+    // A new series after a pause of over two seconds, of taps faster than
+    // 300 a minute: no tempo, the last one holds.
+    TapAt({2.1, 2.2, 2.3, 2.4});
+    EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
+    // After a pause of over two seconds a new series starts: two taps a
+    // second apart are 60 a minute.
+    TapAt({2.1, 3.1});
+    EXPECT_NEAR(beat->Tempo, 60.0, 0.5);
+}
+
+TEST_F(BeatModifierTest, AMidiClockGivesTheTempoStopHoldsThePhaseAndStartResetsIt) {
+    ShowPhase();
+    Choose(page, beatpage::SourceList, "Midi");
+    Choose(page, beatpage::MidiInputPicker, "USB Keys");
+    EnableInput("Midi Sources", "USB Keys");
+    // 100 beats a minute is a clock every 25 ms; two seconds of them, as a
+    // sender's clock would come.
+    inputtest::OnDeviceThread([] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(headless::FeedMidiMessage(0, MidiStart));
+        for (int i = 0; i < 80; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(25 * i));
+            EXPECT_TRUE(headless::FeedMidiMessage(0, MidiClock));
+        }
+    });
+    Settle();
+    EXPECT_NEAR(beat->Tempo, 100.0, 0.5);
+    // 80 clocks from the start are three beats and a third, whatever the
+    // frames did meanwhile; the phase never runs past the next clock.
+    EXPECT_NEAR(Added(*sine, 1) * 4, 79.0 / 24, 1.0 / 24 + 1e-9);
+    EXPECT_GE(Added(*sine, 1) * 4, 79.0 / 24 - 1e-9);
+
+    // Stop holds the phase where it is, however long the frames run.
+    SendNotes(0, {MidiStop});
+    Settle();
+    const double held = Added(*sine, 1);
+    PumpFor(0.2);
+    EXPECT_EQ(Added(*sine, 1), held);
+    // Start, then its first clock: the first beat, phase 0.
+    SendNotes(0, {MidiStart, MidiClock});
+    Settle();
+    EXPECT_LT(Added(*sine, 1) * 4, 1.0 / 24 + 1e-9);
+    // A clock that stops coming holds the phase at the next clock's.
+    PumpFor(0.2);
+    EXPECT_NEAR(Added(*sine, 1) * 4, 1.0 / 24, 1e-9);
+    EXPECT_NEAR(beat->Tempo, 100.0, 0.5) << "the pause between stop and start is no interval";
+}
+
+TEST_F(BeatModifierTest, AWaveInputsBeatsSetThePhaseFromTheLastClickHeard) {
+    Choose(page, beatpage::ShapeList, "Ramp");
+    Choose(page, beatpage::SourceList, "Wave");
+    Choose(page, pagecontrols::InputPicker, "Line In");
+    EnableInput("Wave Sources", "Line In");
+    // Ten seconds and a quarter of clicks at 120: the sound ends half way
+    // between two clicks, so the phase of the beat is a half.
+    FeedSound(testsupport::Clicks(120, 10.25));
+    EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
+    EXPECT_NEAR(Added(*sine, 1), 0.5, 0.06);
+    // No more sound (the capture stopped or gone): the phase holds.
+    const double held = Added(*sine, 1);
+    PumpFor(0.2);
+    EXPECT_EQ(Added(*sine, 1), held);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace
