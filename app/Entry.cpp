@@ -32,6 +32,7 @@ void RegisterMainWindowClass() {
         .Proc = MainWindowProc,
         .Icon = ProgramIcon(),
         .SmallIcon = ProgramIcon(),
+        .KeyPressed = MainWindowKeyPressed,
     });
 }
 

@@ -97,6 +97,13 @@ LResult OnDestroy() {
 
 } // namespace
 
+bool MainWindowKeyPressed(WindowHandle, WParam virtualKey, WParam keys) {
+    if (virtualKey != 'T' || (keys & (MK_CONTROL | MK_ALT)) != 0)
+        return false;
+    TapEveryBeat(ClockMilliseconds());
+    return true;
+}
+
 LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_CREATE:
@@ -115,13 +122,6 @@ LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LPar
         return 0;
     case WM_RBUTTONDOWN:
         return OnRightButtonDown();
-    case WM_KEYDOWN:
-        // T taps the tempo of every Beat modifier that follows taps.
-        if (wParam == 'T') {
-            TapEveryBeat(ClockMilliseconds());
-            return 0;
-        }
-        return DefaultWindowProc(window, message, wParam, lParam);
     case WM_COMMAND:
         if (HandleSceneFileCommand(window, LowWord(wParam)))
             return 0;

@@ -162,13 +162,16 @@ class BeatModifierTest : public AnalysisModifiersTest {
         Choose(page, beatpage::ShapeList, "Ramp");
         Choose(page, beatpage::DivisionList, "4");
     }
-    // Taps at the times given (seconds from now): the first two with the
-    // page's button, the rest with T in the view.
-    void TapAt(const std::vector<double>& seconds) {
+    // Taps at the times given (seconds from now): the first and the last with
+    // the page's button, those between with T in the view. Answers when the
+    // last was.
+    std::chrono::steady_clock::time_point TapAt(const std::vector<double>& seconds) {
         const auto start = std::chrono::steady_clock::now();
+        auto last = start;
         for (std::size_t i = 0; i < seconds.size(); ++i) {
             std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds[i]));
-            if (i < 2) {
+            last = std::chrono::steady_clock::now();
+            if (i == 0 || i + 1 == seconds.size()) {
                 ClickButton(GetDialogItem(page, beatpage::TapButton));
                 continue;
             }
@@ -176,6 +179,7 @@ class BeatModifierTest : public AnalysisModifiersTest {
             PressKey('T');
         }
         Settle();
+        return last;
     }
 
     Effect* sine = nullptr;
@@ -195,14 +199,19 @@ TEST_F(BeatModifierTest, FourTapsHalfASecondApartGiveTheirTempoAndEachTapIsABeat
     EXPECT_EQ(TempoShown(), "No tempo");
     EXPECT_EQ(Added(*sine, 1), -1.0);
 
-    TapAt({0, 0.5, 1.0, 1.5});
+    // A pulse lasting longer than the taps take to settle.
+    Type(page, beatpage::DecayField, "2");
+    const auto lastTap = TapAt({0, 0.5, 1.0, 1.5});
+    const double since =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastTap).count();
     EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
-    EXPECT_EQ(TempoShown().substr(0, 3), "120") << TempoShown();
-    // Just after the last tap the pulse is high; after its Decay (0.1 s) it
-    // is back at Low Param.
+    EXPECT_NEAR(std::atof(TempoShown().c_str()), beat->Tempo, 0.05) << TempoShown();
+    EXPECT_NE(TempoShown().find(" BPM"), std::string::npos) << TempoShown();
+    // The last tap is a beat: the phase has run from a whole beat only for
+    // the time since, and the pulse it started is still high.
+    const double sinceBeat = (beat->Phase - std::floor(beat->Phase)) * 60 / beat->Tempo;
+    EXPECT_LE(sinceBeat, since + 0.02);
     EXPECT_GT(Added(*sine, 1), 1.0);
-    PumpFor(0.15);
-    EXPECT_EQ(Added(*sine, 1), -1.0);
 
     // A new series after a pause of over two seconds, of taps faster than
     // 300 a minute: no tempo, the last one holds.
