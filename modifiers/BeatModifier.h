@@ -100,13 +100,14 @@ class BeatModifier : public MidiListener, public Modifier {
     std::uint64_t SeenBeats = 0;
     // The MIDI clock: whether it runs (stop holds it), the clocks since the
     // last start (modulo 96, four beats), whether one came since the last
-    // frame, and the time stamps of the last 25 for the tempo.
+    // frame, and the time stamps of the clocks of the last four beats, over
+    // which the tempo is timed, so a late stamp or two barely move it.
     bool ClockRunning = true;
     bool ClockArrived = false;
     // Started, waiting for the first clock, which is the first beat's.
     bool StartPending = false;
     std::uint32_t Clocks = 0;
-    static constexpr std::size_t ClockTimesHeld = 25;
+    static constexpr std::size_t ClockTimesHeld = 97;
     std::array<std::uint32_t, ClockTimesHeld> ClockTimes{};
     std::size_t ClockTimesCount = 0;
     std::size_t NextClockTime = 0;
