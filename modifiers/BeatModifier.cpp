@@ -90,7 +90,10 @@ void BeatModifier::OnMidiMessage(platform::MidiInputHandle, platform::Message ki
         ClockTimes[NextClockTime] = second;
         NextClockTime = (NextClockTime + 1) % ClockTimesHeld;
         ClockTimesCount = std::min(ClockTimesCount + 1, ClockTimesHeld);
-        if (ClockTimesCount >= 2) {
+        // A beat of clocks at least for a first tempo, two to change one,
+        // so that the stamps' own steps (a driver's cycle) barely show; until
+        // then the last tempo holds, through a stop and a start too.
+        if (ClockTimesCount > (Tempo > 0 ? 2 * ClocksPerBeat : ClocksPerBeat)) {
             const std::uint32_t newest = second;
             const std::uint32_t oldest =
                 ClockTimes[(NextClockTime + ClockTimesHeld - ClockTimesCount) % ClockTimesHeld];

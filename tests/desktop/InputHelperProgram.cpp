@@ -14,6 +14,9 @@
 //                              and prints every message that reaches a
 //                              listener, drained once per loop step as a
 //                              frame drains it, until COUNT arrived;
+//   clock TEXT SECONDS         enables that MIDI input with a Beat modifier
+//                              following its clock, and prints every 20 ms
+//                              "beat MS TEMPO PHASE", MS since its start;
 //   flood TEXT COUNT SECONDS   enables that MIDI input too and runs frames at
 //                              60 a second, each draining a listener that
 //                              checks the flood sender's numbered notes,
@@ -26,6 +29,7 @@
 #include "input/MidiInputDevice.h"
 #include "input/MidiListener.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/BeatModifier.h"
 #include "platform/Messages.h"
 #include "platform/MidiInput.h"
 #include "platform/UserInput.h"
@@ -200,6 +204,44 @@ int Analyse(std::string_view text, double seconds, std::string_view method) {
     return 0;
 }
 
+int FollowClock(std::string_view text, double seconds) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    BeatModifier beat;
+    beat.Source = BeatSource::Midi;
+    AttachListener(&beat, record);
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    const auto start = Clock::now();
+    auto next = start;
+    RunFor(
+        seconds,
+        [&] {
+            if (Clock::now() >= next) {
+                next += std::chrono::milliseconds(20);
+                // Drives nothing: the modifier is its own target's set.
+                beat.Apply(beat);
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
+                        .count();
+                char line[96];
+                std::snprintf(line, sizeof line, "beat %lld %.3f %.4f", static_cast<long long>(ms),
+                              beat.Tempo, beat.Phase);
+                Say(line);
+            }
+            return record->Enabled;
+        },
+        [] { return false; }, [&] { return record->SetEnabled(1); });
+    AttachListener(&beat, nullptr);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
 class PrintingListener : public MidiListener {
   public:
     void OnMidiMessage(MidiInputHandle, Message kind, MidiInputDevice*, std::uint32_t first,
@@ -329,6 +371,8 @@ int main(int argc, char** argv) {
         result = Capture(argv[2], std::atof(argv[3]));
     else if (command == "analyse" && argc > 4)
         result = Analyse(argv[2], std::atof(argv[3]), argv[4]);
+    else if (command == "clock" && argc > 3)
+        result = FollowClock(argv[2], std::atof(argv[3]));
     else if (command == "midi" && argc > 4)
         result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
     else if (command == "flood" && argc > 4)
@@ -336,7 +380,7 @@ int main(int argc, char** argv) {
     else
         std::fprintf(stderr,
                      "usage: %s list | capture TEXT SECONDS | analyse TEXT SECONDS METHOD | "
-                     "midi TEXT COUNT SECONDS | "
+                     "clock TEXT SECONDS | midi TEXT COUNT SECONDS | "
                      "flood TEXT COUNT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();

@@ -280,6 +280,62 @@ TEST(InputTest, AToneGivesItsLevelAndItsAccuratePitch) {
     EXPECT_TRUE(RunOf(heard, 10, [](const Heard& h) { return std::fabs(h.Pitch - 440) <= 4.4; }));
 }
 
+// A JACK sender's clock at 100 beats a minute, as a sequencer sends it: the
+// Beat modifier finds 100 +- 0.5 within 2 s of the first clock and keeps it;
+// the stop at 2.7 s (four beats and a half) holds the phase, and the start
+// 0.5 s later takes it back to the first beat.
+TEST(InputTest, AJackClockGivesABeatModifierItsTempoStopHoldsAndStartResets) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    const std::string client = "vondrel-clock-" + std::to_string(getpid());
+    ChildProcess sender;
+    const std::string senderLog = TempPath("clock-sender.log");
+    ASSERT_TRUE(sender.Start({VONDREL_JACK_SENDER, "--clock", client, "100"}, senderLog));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath("clock.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "clock", client + ":out", "7"}, log));
+    EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
+    struct Seen {
+        double Ms, Tempo, Phase;
+    };
+    std::vector<Seen> seen;
+    for (const std::string& line : LinesOf(log)) {
+        Seen s{};
+        if (std::sscanf(line.c_str(), "beat %lf %lf %lf", &s.Ms, &s.Tempo, &s.Phase) == 3)
+            seen.push_back(s);
+    }
+    // The start: the first line past the first beat's clock (the phase
+    // moves only at the clocks here), less a line's 20 ms and a clock's 25.
+    std::size_t first = 0;
+    while (first < seen.size() && seen[first].Phase == 0)
+        ++first;
+    ASSERT_LT(first, seen.size()) << Joined(LinesOf(log));
+    const double start = seen[first].Ms - 20 - 25;
+    const auto during = [&](double from, double to) {
+        std::vector<Seen> lines;
+        for (const Seen& s : seen)
+            if (s.Ms - start >= from * 1000 && s.Ms - start <= to * 1000)
+                lines.push_back(s);
+        return lines;
+    };
+    for (const Seen& s : during(2.0, 4.5))
+        EXPECT_NEAR(s.Tempo, 100.0, 0.5) << "at " << (s.Ms - start) / 1000 << " s";
+    const std::vector<Seen> stopped = during(2.8, 3.1);
+    ASSERT_FALSE(stopped.empty());
+    for (const Seen& s : stopped)
+        EXPECT_EQ(s.Phase, stopped.front().Phase) << "held while stopped";
+    EXPECT_NEAR(stopped.front().Phase, 0.5, 0.1) << "four beats and a half, over four";
+    const std::vector<Seen> restarted = during(3.2, 3.4);
+    ASSERT_FALSE(restarted.empty());
+    double lowest = 4;
+    for (const Seen& s : restarted)
+        lowest = std::min(lowest, s.Phase);
+    EXPECT_LT(lowest, 0.2) << "the start takes the phase back to the first beat";
+    sender.WaitForExit(10000);
+}
+
 // How many lines of the log start so.
 int CountLines(const std::string& path, const std::string& prefix) {
     int count = 0;

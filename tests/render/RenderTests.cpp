@@ -592,14 +592,16 @@ TEST_F(RenderTest, ABeatModifierFollowsTheClockOfAMidiFile) {
                     "24x24", "--out", (folder / out).string(), "--midi", (folder / midi).string()});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
     }
-    int moved = 0;
+    // The tempo is timed over a beat of clocks (0.6 s): from then on (frame
+    // 15 shows 0.6 s) every frame has moved on.
     for (int frame = 1; frame <= 50; ++frame) {
         EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
         EXPECT_EQ(Frame("still", frame), Frame("still", 1)) << "frame " << frame;
-        if (frame > 1 && Frame("first", frame) != Frame("first", frame - 1))
-            ++moved;
+        if (frame > 16) {
+            EXPECT_NE(Frame("first", frame), Frame("first", frame - 1)) << "frame " << frame;
+        }
     }
-    EXPECT_GT(moved, 40) << "the ramp moves with the clock";
+    EXPECT_EQ(Frame("first", 14), Frame("still", 14)) << "no tempo yet: Low Param";
 }
 
 } // namespace
