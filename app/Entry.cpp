@@ -33,6 +33,7 @@ void RegisterMainWindowClass() {
         .Proc = MainWindowProc,
         .Icon = ProgramIcon(),
         .SmallIcon = ProgramIcon(),
+        .KeyPressed = MainWindowKeyPressed,
     });
 }
 

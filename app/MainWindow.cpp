@@ -5,7 +5,9 @@
 #include "app/MouseEditing.h"
 #include "document/RecoveryCopy.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/BeatModifier.h"
 #include "platform/Accelerators.h"
+#include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "textures/TextureList.h"
@@ -97,6 +99,13 @@ LResult OnDestroy() {
 }
 
 } // namespace
+
+bool MainWindowKeyPressed(WindowHandle, WParam virtualKey, WParam keys) {
+    if (virtualKey != 'T' || (keys & (MK_CONTROL | MK_ALT)) != 0)
+        return false;
+    TapEveryBeat(ClockMilliseconds());
+    return true;
+}
 
 LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LParam lParam) {
     switch (message) {

@@ -18,5 +18,9 @@ extern std::int32_t LastMousePosition;
 
 inline constexpr const char* MainWindowClassName = "VondrelGL";
 
+// A key pressed in the view: T taps the tempo of every Beat modifier that
+// follows taps. Answers whether it took the key.
+bool MainWindowKeyPressed(platform::WindowHandle window, platform::WParam virtualKey,
+                          platform::WParam keys);
 platform::LResult MainWindowProc(platform::WindowHandle window, platform::Message message,
                                  platform::WParam wParam, platform::LParam lParam);

@@ -4,7 +4,9 @@
 #include "effects/MidiEffect.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/BeatModifier.h"
 #include "modifiers/FrequencyModifier.h"
+#include "modifiers/LevelModifier.h"
 #include "modifiers/MidiModifier.h"
 #include "platform/MidiInput.h"
 #include "platform/WaveInput.h"
@@ -105,6 +107,15 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
                 if (auto* notes = dynamic_cast<MidiModifier*>(modifier);
                     notes && plan.MidiToUnbound && !InputOfListener(notes))
                     AttachListener(notes, midi);
+                if (auto* level = dynamic_cast<LevelModifier*>(modifier);
+                    level && plan.WaveToUnbound && !FindWaveInput(level->Input))
+                    level->Input = wave;
+                if (auto* beat = dynamic_cast<BeatModifier*>(modifier)) {
+                    if (plan.WaveToUnbound && !FindWaveInput(beat->Input))
+                        beat->Input = wave;
+                    if (plan.MidiToUnbound && !InputOfListener(beat))
+                        AttachListener(beat, midi);
+                }
             }
         }
     }
@@ -148,7 +159,11 @@ MidiFileFeed::MidiFileFeed(std::vector<formats::MidiFileEvent> events, double fr
 
 bool MidiFileFeed::BeforeFrame(int frame, double, double, std::string& problem) {
     for (; Next < Events.size() && Events[Next].Seconds * FramesPerSecond <= frame; ++Next) {
-        if (!Machine.FeedMidiMessage(Input, Events[Next].Message)) {
+        // Stamped with the file's own time, so what reads the stamps (a
+        // Beat modifier timing a clock) hears the same every render.
+        const auto milliseconds =
+            static_cast<std::uint32_t>(std::llround(Events[Next].Seconds * 1000));
+        if (!Machine.FeedMidiMessage(Input, Events[Next].Message, milliseconds)) {
             problem = "the MIDI input stopped taking notes";
             return false;
         }

@@ -8,9 +8,9 @@
 // The render's machine has one input for every name the scene gives. The
 // sound goes to the wave input the scene enables first, else to the first
 // one its objects name; a scene that names no wave input at all gets one
-// named after the sound file, and every Frequency modifier without an input
-// listens to it. MIDI files go the same way to the MIDI inputs, Midi
-// modifiers and Midi effects. The input fed is enabled for the render.
+// named after the sound file, and every Frequency, Level and Beat modifier
+// without an input listens to it. MIDI files go the same way to the MIDI
+// inputs, Midi modifiers, Midi effects and Beat modifiers. The input fed is enabled for the render.
 #pragma once
 
 #include "app/OfflineRender.h"
@@ -35,7 +35,9 @@ class RenderMachine {
                            const std::vector<std::string>& midi) = 0;
     // False when the input is not started.
     virtual bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) = 0;
-    virtual bool FeedMidiMessage(std::size_t index, std::uint32_t message) = 0;
+    // The message's time stamp is its time in the file, in milliseconds.
+    virtual bool FeedMidiMessage(std::size_t index, std::uint32_t message,
+                                 std::uint32_t milliseconds) = 0;
 };
 
 // Which inputs the render's machine has and which ones the files feed.

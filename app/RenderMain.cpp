@@ -20,8 +20,9 @@ class HeadlessMachine : public RenderMachine {
     bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples) override {
         return platform::headless::FeedWaveBlock(index, samples);
     }
-    bool FeedMidiMessage(std::size_t index, std::uint32_t message) override {
-        return platform::headless::FeedMidiMessage(index, message);
+    bool FeedMidiMessage(std::size_t index, std::uint32_t message,
+                         std::uint32_t milliseconds) override {
+        return platform::headless::FeedMidiMessageAt(index, message, milliseconds);
     }
 };
 

@@ -7,13 +7,17 @@
 #include "effects/SineCurveEffect.h"
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
+#include "modifiers/BeatModifier.h"
 #include "modifiers/FrequencyModifier.h"
+#include "modifiers/LevelModifier.h"
 #include "modifiers/MidiModifier.h"
 #include "modifiers/MoveModifier.h"
 #include "modifiers/OrbitModifier.h"
+#include "resources/BeatPageTemplate.h"
 #include "resources/BulgePageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/LevelPageTemplate.h"
 #include "resources/MidiEffectPageTemplate.h"
 #include "resources/MidiModifierPageTemplate.h"
 #include "resources/MovePageTemplate.h"
@@ -162,6 +166,26 @@ constexpr ObjectKind Kinds[] = {
      .IsKindOf = IsA<MoveModifier>,
      .WriteFields = WriteKindFields<MoveModifier>,
      .ReadFields = ReadKindFields<MoveModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 133,
+     .MenuText = "Level",
+     .FileType = "Level",
+     .PageTemplate = LevelPageTemplate,
+     .PageTemplateId = levelpage::TemplateId,
+     .NewModifier = MakeModifier<LevelModifier>,
+     .IsKindOf = IsA<LevelModifier>,
+     .WriteFields = WriteKindFields<LevelModifier>,
+     .ReadFields = ReadKindFields<LevelModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 134,
+     .MenuText = "Beat",
+     .FileType = "Beat",
+     .PageTemplate = BeatPageTemplate,
+     .PageTemplateId = beatpage::TemplateId,
+     .NewModifier = MakeModifier<BeatModifier>,
+     .IsKindOf = IsA<BeatModifier>,
+     .WriteFields = WriteKindFields<BeatModifier>,
+     .ReadFields = ReadKindFields<BeatModifier>},
 };
 
 // Whether no two rows give the same value of `field` (among the rows `counts`

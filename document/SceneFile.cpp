@@ -183,6 +183,9 @@ struct Capturer {
         for (const WaveInputDevice* input = WaveInputList; input; input = input->Next)
             if (input->Enabled.load() == 1)
                 Out->EnabledWaveInputs.push_back(input->Name);
+        for (const WaveInputDevice* input = WaveInputList; input; input = input->Next)
+            if (input->PitchMethod.load() == WaveInputDevice::PitchMethodKind::Accurate)
+                Out->AccuratePitchInputs.push_back(input->Name);
         for (const MidiInputDevice* input = MidiInputList; input; input = input->Next)
             if (input->Enabled == 1)
                 Out->EnabledMidiInputs.push_back(input->Name);
@@ -345,6 +348,8 @@ JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
     JsonValue inputs = JsonValue::Object();
     inputs.Set("wave", inputList(capture.EnabledWaveInputs));
     inputs.Set("midi", inputList(capture.EnabledMidiInputs));
+    // From version 2: the wave inputs whose pitch is measured accurately.
+    inputs.Set("accuratePitch", inputList(capture.AccuratePitchInputs));
     document.Set("inputs", std::move(inputs));
     if (capture.RecoveryOf && !contentOnly) {
         document.Set("recoveryOf", capture.RecoveryOf->empty()
@@ -419,6 +424,7 @@ bool SameContent(const SceneCapture& first, const SceneCapture& second) {
     if (first.CurrentPresetId != second.CurrentPresetId || first.PresetList != second.PresetList ||
         first.EnabledWaveInputs != second.EnabledWaveInputs ||
         first.EnabledMidiInputs != second.EnabledMidiInputs ||
+        first.AccuratePitchInputs != second.AccuratePitchInputs ||
         first.Textures.size() != second.Textures.size() ||
         first.Surfaces.size() != second.Surfaces.size())
         return false;

@@ -21,7 +21,7 @@ struct Texture;
 
 inline constexpr const char* SceneFormatName = "Vondrel scene";
 // The newest version this program writes and reads.
-inline constexpr int SceneFormatVersion = 1;
+inline constexpr int SceneFormatVersion = 2;
 // Without the dot.
 inline constexpr const char* SceneFileExtension = "vondrel";
 // The largest scene file written or read, recovery copies included. Reading
@@ -86,6 +86,8 @@ struct SceneCapture {
     // The names of the inputs enabled, each list in its device list's order,
     // then those an opened scene enabled that this machine does not have.
     std::vector<std::string> EnabledWaveInputs;
+    // The wave inputs that measure their pitch accurately, by device name.
+    std::vector<std::string> AccuratePitchInputs;
     std::vector<std::string> EnabledMidiInputs;
     // A recovery copy's: the scene it is a copy of ("" for one never saved),
     // and when it was made.

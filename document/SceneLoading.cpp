@@ -184,6 +184,16 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
             scene.WaveInputsToEnable.push_back(record);
         AddAbsent(record, name, place, toldWave, scene.AbsentEnabledWaveInputs);
     }
+    // Files before version 2 have none: every input keeps its method.
+    if (inputs.Has("accuratePitch")) {
+        for (SceneFieldReader& entry : inputs.Objects("accuratePitch")) {
+            std::string name;
+            if (!entry.Text("name", name))
+                return;
+            if (WaveInputDevice* record = entry.WaveInputNamed(name))
+                scene.AccuratePitchInputs.push_back(record);
+        }
+    }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
         std::string name;
         if (!entry.Text("name", name))
@@ -428,6 +438,9 @@ void ShowLoadedScene(LoadedScene& scene) {
     });
     const std::vector<WaveInputDevice*> waveInputs = std::move(scene.WaveInputsToEnable);
     const std::vector<MidiInputDevice*> midiInputs = std::move(scene.MidiInputsToEnable);
+    for (WaveInputDevice* input : scene.AccuratePitchInputs)
+        if (FindWaveInput(input))
+            input->PitchMethod = WaveInputDevice::PitchMethodKind::Accurate;
     KeepAbsentEnabledInputs(std::move(scene.AbsentEnabledWaveInputs),
                             std::move(scene.AbsentEnabledMidiInputs));
     scene = LoadedScene{};

@@ -68,6 +68,9 @@ struct LoadedScene {
     std::vector<std::string> EnabledMidiInputNames;
     std::vector<WaveInputDevice*> WaveInputsToEnable;
     std::vector<MidiInputDevice*> MidiInputsToEnable;
+    // The wave inputs of this machine the file measures accurately; the
+    // others keep their pitch method.
+    std::vector<WaveInputDevice*> AccuratePitchInputs;
     // Those it enables that this machine does not have, each once; saving
     // writes them back.
     std::vector<std::string> AbsentEnabledWaveInputs;

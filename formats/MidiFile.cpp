@@ -155,6 +155,17 @@ bool ReadTrack(ByteReader track, int number, std::vector<TimedMessage>& messages
             }
             return cutShort();
         }
+        // A real-time message (clock, start, continue, stop) escaped alone,
+        // as sequencers store a clock they played, is a message like the
+        // others.
+        if (status == 0xF7 && length == 1) {
+            std::uint8_t realTime = 0;
+            if (!track.Byte(realTime))
+                return cutShort();
+            if (realTime == 0xF8 || (realTime >= 0xFA && realTime <= 0xFC))
+                messages.push_back({tick, realTime});
+            continue;
+        }
         if (status == 0xFF && type == 0x51 && length == 3) {
             std::uint32_t tempo = 0;
             if (!track.BigEndian(3, tempo))

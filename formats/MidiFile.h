@@ -1,7 +1,8 @@
 // Standard MIDI files (.mid, formats 0 and 1): the channel messages of every
-// track, merged in time order, each with its time in seconds from the tempo
-// map (or the SMPTE time code) of the file. Meta events other than the tempo
-// and system exclusive messages are read past.
+// track, and the real-time clock, start, continue and stop messages stored
+// escaped (F7 01 F8), merged in time order, each with its time in seconds
+// from the tempo map (or the SMPTE time code) of the file. Meta events other
+// than the tempo and other system exclusive messages are read past.
 #pragma once
 
 #include <cstddef>

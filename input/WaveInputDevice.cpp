@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -136,15 +137,21 @@ void WaveInputDevice::OnBlock(void* record, const std::uint8_t* samples, std::si
 
 // Capture thread: a filled buffer came back.
 void WaveInputDevice::BufferReturned(CaptureBuffer& buffer) {
-    const double estimate = Tracker.Step(buffer.Data.data());
-    // A history of pure silence has no pitch. Its readers get no number
-    // rather than 0 Hz, which a range reaching below 0 would take for a
-    // pitch inside it; the title still shows 0.
-    EstimatedFrequency.store(Tracker.AmplitudeSum == 0 ? std::numeric_limits<double>::quiet_NaN()
-                                                       : estimate);
+    const double classic = Tracker.Step(buffer.Data.data());
+    Analysis.Step(buffer.Data.data(), buffer.Data.size());
+    // A history of pure silence has no pitch, nor has unpitched sound
+    // measured accurately. Their readers get no number rather than 0 Hz,
+    // which a range reaching below 0 would take for a pitch inside it; the
+    // title then shows 0.
+    double estimate =
+        Tracker.AmplitudeSum == 0 ? std::numeric_limits<double>::quiet_NaN() : classic;
+    if (PitchMethod.load() == PitchMethodKind::Accurate)
+        estimate = Analysis.Pitch.load();
+    EstimatedFrequency.store(estimate);
     if (const std::uint32_t window = CaptureTitleWindow.load()) {
         char title[32];
-        std::snprintf(title, sizeof title, "%lld", static_cast<long long>(estimate));
+        const double shown = std::isnan(estimate) ? 0.0 : estimate;
+        std::snprintf(title, sizeof title, "%lld", static_cast<long long>(shown));
         SetWindowText(WindowHandle{window}, title);
     }
     if (Enabled.load() == 1) {

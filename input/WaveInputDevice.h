@@ -2,15 +2,15 @@
 // pitch tracker fed from the capture thread, and the program-wide list.
 //
 // Threads. The capture callback runs on the sound system's thread; it reads
-// only Listed and Enabled, writes only the tracker, the buffers it holds,
-// EstimatedFrequency and the main window's title (through the cross-thread
-// title slot), and neither blocks nor allocates. Everything else belongs to
-// the UI thread. The buffers pass between the two threads by their State
-// atomics; the stop sequence (reset and beeps) runs on the UI thread, woken
-// by a UI signal that the callback raises.
+// only Listed, Enabled and PitchMethod, writes only the tracker, the analysis, the buffers it
+// holds, EstimatedFrequency and the main window's title (through the cross-thread title slot), and
+// neither blocks nor allocates. Everything else belongs to the UI thread. The buffers pass between
+// the two threads by their State atomics; the stop sequence (reset and beeps) runs on the UI
+// thread, woken by a UI signal that the callback raises.
 #pragma once
 
 #include "input/PitchTracker.h"
+#include "input/WaveAnalysis.h"
 #include "platform/Types.h"
 #include "platform/WaveInput.h"
 
@@ -44,9 +44,15 @@ class WaveInputDevice {
     // 1 while capture runs (or is asked to). Written by the UI thread, read
     // by the capture callback.
     std::atomic<int> Enabled{0};
-    // The latest estimate in Hz; 0 until the first buffer, no number (NaN)
-    // while the history is pure silence. Written by the capture callback,
-    // read by the frame.
+    // How EstimatedFrequency is measured: Classic, the pitch tracker's
+    // running sums (the default), or Accurate, the analysis's pitch tracker.
+    enum class PitchMethodKind : int { Classic = 0, Accurate = 1 };
+    // Written by the UI thread, read by the capture callback.
+    std::atomic<PitchMethodKind> PitchMethod{PitchMethodKind::Classic};
+    // The latest estimate in Hz by PitchMethod; 0 until the first buffer, no
+    // number (NaN) while the history is pure silence or, measured
+    // accurately, has no clear pitch. Written by the capture callback, read
+    // by the frame.
     std::atomic<double> EstimatedFrequency{0.0};
     platform::WaveInputHandle InputHandle;
     std::uint32_t DeviceId = 0;
@@ -56,6 +62,9 @@ class WaveInputDevice {
     // Written only by the capture callback while capture runs, and by the UI
     // thread's stop sequence once the capture is closed.
     PitchTracker Tracker;
+    // Loudness, onsets, beats and tempo, and the accurate pitch; fed by the
+    // capture callback, its results read by the frame (WaveAnalysis.h).
+    WaveAnalysis Analysis;
     WaveInputDevice* Next = nullptr;
 
     // The capture buffers, in the order the sound system fills them.

@@ -3,7 +3,9 @@
 #include "input/InputPrivateState.h"
 #include "input/SourcesPage.h"
 #include "input/WaveInputDevice.h"
+#include "platform/Controls.h"
 #include "platform/Dialog.h"
+#include "platform/Messages.h"
 #include "resources/WaveSourcesPageTemplate.h"
 
 using namespace platform;
@@ -29,6 +31,24 @@ const SourcesPageKind& WaveKind() {
     return kind;
 }
 
+// In the order of WaveInputDevice::PitchMethodKind.
+constexpr const char* PitchMethodNames[] = {"Classic", "Accurate"};
+
+// The chosen input's pitch method, none while no input is chosen.
+void ShowPitchMethod(WindowHandle page) {
+    const WaveInputDevice* record = FindWaveInput(SelectedWaveSource);
+    ComboSetCurSel(GetDialogItem(page, wavesourcespage::PitchMethodList),
+                   record ? static_cast<int>(record->PitchMethod.load()) : -1);
+}
+
+void PitchMethodChosen(WindowHandle page) {
+    WaveInputDevice* record = FindWaveInput(SelectedWaveSource);
+    const int index = ComboGetCurSel(GetDialogItem(page, wavesourcespage::PitchMethodList));
+    if (!record || index < 0)
+        return;
+    record->PitchMethod = static_cast<WaveInputDevice::PitchMethodKind>(index);
+}
+
 } // namespace
 
 WindowHandle CreateWaveSourcesPage(WindowHandle owner) {
@@ -36,7 +56,24 @@ WindowHandle CreateWaveSourcesPage(WindowHandle owner) {
 }
 
 LResult WaveSourcesPageProc(WindowHandle page, Message message, WParam wParam, LParam lParam) {
-    return SourcesPageMessage(WaveKind(), page, message, wParam, lParam);
+    using wavesourcespage::PitchMethodList;
+    if (message == WM_COMMAND && LowWord(wParam) == PitchMethodList) {
+        if (HighWord(wParam) == CBN_SELENDOK)
+            PitchMethodChosen(page);
+        return 0;
+    }
+    const LResult result = SourcesPageMessage(WaveKind(), page, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        const WindowHandle methods = GetDialogItem(page, PitchMethodList);
+        ComboResetContent(methods);
+        for (const char* name : PitchMethodNames)
+            ComboAddString(methods, name);
+        ShowPitchMethod(page);
+    }
+    if (message == WM_COMMAND && LowWord(wParam) == wavesourcespage::SourceList &&
+        HighWord(wParam) == LBN_SELCHANGE)
+        ShowPitchMethod(page);
+    return result;
 }
 
 void RefreshWaveSourcesPage() {

@@ -21,6 +21,8 @@ const DialogTemplate& WaveSourcesPageTemplate() {
                      LBS_NOINTEGRALHEIGHT},
                 {ButtonClass, -1, "Details", 100, 5, 80, 95, BS_GROUPBOX},
                 {ButtonClass, EnabledBox, "Enabled", 110, 20, 60, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+                {StaticClass, -1, "Pitch:", 110, 37, 60, 8, Label},
+                {ComboBoxClass, PitchMethodList, "", 110, 47, 60, 40, DropDownList},
             },
     };
     return dialog;

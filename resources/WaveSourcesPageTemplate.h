@@ -11,6 +11,8 @@ inline constexpr std::uint16_t TemplateId = 119;
 
 inline constexpr int SourceList = 1042;
 inline constexpr int EnabledBox = 1063;
+// How the chosen input measures its pitch: "Classic" or "Accurate".
+inline constexpr int PitchMethodList = 1101;
 
 } // namespace wavesourcespage
 

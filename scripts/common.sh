@@ -9,7 +9,7 @@ PACKAGES=(
     cmake g++ ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libimgui-dev libstb-dev librtmidi-dev libpulse-dev libjack-jackd2-dev
-    libturbojpeg0-dev nlohmann-json3-dev libsndfile1-dev libsamplerate0-dev
+    libturbojpeg0-dev nlohmann-json3-dev libsndfile1-dev libsamplerate0-dev libaubio-dev
     libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
     libx11-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl

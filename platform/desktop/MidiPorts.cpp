@@ -216,8 +216,9 @@ MidiInputOpenResult OpenMidiPort(std::size_t index, const MidiInputCallbacks& ca
     if (!port->In)
         return {{}, {MMSYSERR_NODRIVER, "the MIDI system does not start"}};
     port->In->setErrorCallback(OnRtMidiError, port.get());
-    // Short messages only.
-    port->In->ignoreTypes(true, true, true);
+    // Short messages only, the clock's included (Beat modifiers follow it);
+    // system exclusive and active sensing are left out.
+    port->In->ignoreTypes(true, false, true);
     port->In->setCallback(OnRtMidiMessage, port.get());
     port->Opening = true;
     port->In->openPort(static_cast<unsigned>(found - names.begin()), "input");

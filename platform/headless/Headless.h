@@ -75,6 +75,10 @@ void SetMidiInputStartError(std::size_t index, std::uint32_t error);
 // when the input is not started. Closing the input waits for a call in flight.
 bool FeedWaveBlock(std::size_t index, const std::uint8_t* samples);
 bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage);
+// The same with the message's time stamp given (milliseconds since the
+// input started) in place of the clock's, for a feed that keeps its own
+// time, as the offline render does.
+bool FeedMidiMessageAt(std::size_t index, std::uint32_t shortMessage, std::uint32_t milliseconds);
 // Thread-safe: whether the input is open and started.
 bool WaveInputStarted(std::size_t index);
 bool MidiInputStarted(std::size_t index);

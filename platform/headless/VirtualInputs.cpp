@@ -238,6 +238,17 @@ bool FeedMidiMessage(std::size_t index, std::uint32_t shortMessage) {
     return true;
 }
 
+bool FeedMidiMessageAt(std::size_t index, std::uint32_t shortMessage, std::uint32_t milliseconds) {
+    if (index >= All().Midi.size())
+        return false;
+    VirtualInput& input = *All().Midi[index];
+    std::lock_guard lock(input.Lock);
+    if (!input.Started || !input.Midi.Message)
+        return false;
+    input.Midi.Message(input.User, MIM_DATA, shortMessage, milliseconds);
+    return true;
+}
+
 bool WaveInputStarted(std::size_t index) {
     return index < All().Wave.size() && All().Wave[index]->Started.load();
 }

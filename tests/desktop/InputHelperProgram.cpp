@@ -4,11 +4,19 @@
 //   capture TEXT SECONDS [AGAIN-FILE]
 //                              enables the wave input whose name holds TEXT,
 //                              with a window whose title the capture sets;
+//   analyse TEXT SECONDS METHOD
+//                              the same with the pitch measured by METHOD
+//                              (classic or accurate), printing what the
+//                              analysis hears every 20 ms: "heard LEVEL
+//                              TEMPO BEATS LAST-BEAT-SAMPLE PITCH SAMPLES";
 //   midi TEXT COUNT SECONDS [AGAIN-FILE]
 //                              enables the MIDI input whose name holds TEXT
 //                              and prints every message that reaches a
 //                              listener, drained once per loop step as a
 //                              frame drains it, until COUNT arrived;
+//   clock TEXT SECONDS         enables that MIDI input with a Beat modifier
+//                              following its clock, and prints every 20 ms
+//                              "beat MS TEMPO PHASE", MS since its start;
 //   flood TEXT COUNT SECONDS   enables that MIDI input too and runs frames at
 //                              60 a second, each draining a listener that
 //                              checks the flood sender's numbered notes,
@@ -21,6 +29,7 @@
 #include "input/MidiInputDevice.h"
 #include "input/MidiListener.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/BeatModifier.h"
 #include "platform/Messages.h"
 #include "platform/MidiInput.h"
 #include "platform/UserInput.h"
@@ -142,6 +151,91 @@ int Capture(std::string_view text, double seconds) {
         seconds, [&] { return record->Enabled.load(); }, [] { return false; },
         [&] { return record->SetEnabled(1); });
     SetCaptureTitleWindow(WindowHandle{});
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+int Analyse(std::string_view text, double seconds, std::string_view method) {
+    RegisterWindowClass(WindowClass{.Name = "InputHelper", .Proc = PlainWindowProc});
+    const WindowHandle window = CreateWindowObject(WindowCreateInfo{
+        .ClassName = "InputHelper",
+        .Text = "Input Helper",
+        .Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+        .X = 40,
+        .Y = 40,
+        .Width = 300,
+        .Height = 120,
+    });
+    SetCaptureTitleWindow(window);
+    CreateRecords();
+    WaveInputDevice* record = FindByName(WaveInputList, text);
+    if (!record) {
+        Say("no capture device named " + std::string(text));
+        return 3;
+    }
+    record->PitchMethod = method == "accurate" ? WaveInputDevice::PitchMethodKind::Accurate
+                                               : WaveInputDevice::PitchMethodKind::Classic;
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    auto next = Clock::now();
+    RunFor(
+        seconds,
+        [&] {
+            if (Clock::now() >= next) {
+                next += std::chrono::milliseconds(20);
+                const WaveAnalysis& heard = record->Analysis;
+                char line[160];
+                std::snprintf(line, sizeof line, "heard %.3f %.3f %llu %llu %.3f %llu",
+                              heard.LevelDb.load(), heard.Tempo.load(),
+                              static_cast<unsigned long long>(heard.BeatCount.load()),
+                              static_cast<unsigned long long>(heard.LastBeatSample.load()),
+                              record->EstimatedFrequency.load(),
+                              static_cast<unsigned long long>(heard.SamplesAnalysed.load()));
+                Say(line);
+            }
+            return record->Enabled.load();
+        },
+        [] { return false; }, [&] { return record->SetEnabled(1); });
+    SetCaptureTitleWindow(WindowHandle{});
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+int FollowClock(std::string_view text, double seconds) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    BeatModifier beat;
+    beat.Source = BeatSource::Midi;
+    AttachListener(&beat, record);
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    const auto start = Clock::now();
+    auto next = start;
+    RunFor(
+        seconds,
+        [&] {
+            if (Clock::now() >= next) {
+                next += std::chrono::milliseconds(20);
+                // Drives nothing: the modifier is its own target's set.
+                beat.Apply(beat);
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
+                        .count();
+                char line[96];
+                std::snprintf(line, sizeof line, "beat %lld %.3f %.4f", static_cast<long long>(ms),
+                              beat.Tempo, beat.Phase);
+                Say(line);
+            }
+            return record->Enabled;
+        },
+        [] { return false; }, [&] { return record->SetEnabled(1); });
+    AttachListener(&beat, nullptr);
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
     Say("done");
@@ -275,13 +369,18 @@ int main(int argc, char** argv) {
         result = List();
     else if (command == "capture" && argc > 3)
         result = Capture(argv[2], std::atof(argv[3]));
+    else if (command == "analyse" && argc > 4)
+        result = Analyse(argv[2], std::atof(argv[3]), argv[4]);
+    else if (command == "clock" && argc > 3)
+        result = FollowClock(argv[2], std::atof(argv[3]));
     else if (command == "midi" && argc > 4)
         result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
     else if (command == "flood" && argc > 4)
         result = Flood(argv[2], std::strtoull(argv[3], nullptr, 10), std::atof(argv[4]));
     else
         std::fprintf(stderr,
-                     "usage: %s list | capture TEXT SECONDS | midi TEXT COUNT SECONDS | "
+                     "usage: %s list | capture TEXT SECONDS | analyse TEXT SECONDS METHOD | "
+                     "clock TEXT SECONDS | midi TEXT COUNT SECONDS | "
                      "flood TEXT COUNT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();

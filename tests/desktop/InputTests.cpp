@@ -151,6 +151,191 @@ TEST(InputTest, AToneReachesTheTitleAsTheTrackersEstimate) {
     EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
 }
 
+// What the analysis heard, each line of an "analyse" helper's log.
+struct Heard {
+    double Level = 0, Tempo = 0;
+    unsigned long long Beats = 0, LastBeat = 0;
+    double Pitch = 0;
+    unsigned long long Samples = 0;
+};
+std::vector<Heard> HeardLines(const std::string& path) {
+    std::vector<Heard> heard;
+    for (const std::string& line : LinesOf(path)) {
+        Heard h;
+        if (std::sscanf(line.c_str(), "heard %lf %lf %llu %llu %lf %llu", &h.Level, &h.Tempo,
+                        &h.Beats, &h.LastBeat, &h.Pitch, &h.Samples) == 6)
+            heard.push_back(h);
+    }
+    return heard;
+}
+
+// Plays the sound (16-bit mono at 48000 Hz, values within -1 to 1) into the
+// null sink while an "analyse" helper listens; answers what it heard.
+std::vector<Heard> AnalyseWhilePlaying(const std::vector<double>& sound, const char* method) {
+    const std::string log = TempPath(std::string("analyse-") + method + ".log");
+    ChildProcess helper;
+    const double seconds = double(sound.size()) / 48000 + 2;
+    if (!helper.Start(
+            {VONDREL_INPUT_HELPER, "analyse", CaptureName, std::to_string(seconds), method}, log))
+        return {};
+    if (!WaitUntil([&] { return HasLine(log, "enabled "); }, 10000) || !HasLine(log, "enabled 1"))
+        return {};
+    const std::string path = TempPath("sound.raw");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    for (double value : sound) {
+        const auto sample = static_cast<std::int16_t>(std::lround(value * 32767));
+        std::fwrite(&sample, sizeof sample, 1, file);
+    }
+    std::fclose(file);
+    ChildProcess player;
+    player.Start({"pacat", "--playback", "--raw", "--format=s16le", "--rate=48000", "--channels=1",
+                  "--latency-msec=20", path},
+                 TempPath("pacat.log"));
+    player.WaitForExit(int(seconds * 1000) + 5000);
+    EXPECT_EQ(helper.WaitForExit(int(seconds * 1000) + 15000), std::optional<int>(0))
+        << Joined(LinesOf(log));
+    std::remove(path.c_str());
+    return HeardLines(log);
+}
+
+template <typename Wave> std::vector<double> Sound(double seconds, Wave wave) {
+    std::vector<double> sound(static_cast<std::size_t>(seconds * 48000));
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        sound[i] = wave(double(i) / 48000);
+    return sound;
+}
+
+// Whether at least `run` lines in a row hold.
+template <typename Holds> bool RunOf(const std::vector<Heard>& heard, int run, Holds holds) {
+    int inRow = 0;
+    for (const Heard& h : heard) {
+        inRow = holds(h) ? inRow + 1 : 0;
+        if (inRow >= run)
+            return true;
+    }
+    return false;
+}
+
+// A click track at 120 a minute through the sound server: the tempo is found
+// within 8 s of the first click, and every beat after lies within 30 ms of a
+// click (counted in the capture's own samples from the first click heard).
+TEST(InputTest, AClickTrackGivesItsTempoWithBeatsAtTheClicks) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(SoundServerAnswers()) << "the test command starts PulseAudio with a null sink";
+    const std::vector<Heard> heard = AnalyseWhilePlaying(
+        Sound(10,
+              [](double t) {
+                  const double since = std::fmod(t, 0.5);
+                  return since < 0.01
+                             ? 0.8 * std::sin(2 * 3.141592653589793 * 1000 * t) * (1 - since / 0.01)
+                             : 0.0;
+              }),
+        "classic");
+    ASSERT_FALSE(heard.empty());
+    // The first click: the first line loud enough; its block's start, less
+    // the 20 ms between two lines.
+    std::size_t first = 0;
+    while (first < heard.size() && heard[first].Level < -30)
+        ++first;
+    ASSERT_LT(first, heard.size()) << "no click heard";
+    const double clickStart = double(heard[first].Samples) - 64 - 0.02 * 16384;
+    bool found = false;
+    unsigned long long seen = 0;
+    int checked = 0;
+    for (std::size_t i = first; i < heard.size(); ++i) {
+        const Heard& h = heard[i];
+        if (!found && std::fabs(h.Tempo - 120) <= 1) {
+            found = true;
+            EXPECT_LE((double(h.Samples) - clickStart) / 16384, 8.0 + 0.05);
+        }
+        if (!found || h.Beats == seen)
+            continue;
+        seen = h.Beats;
+        const double at = (double(h.LastBeat) - clickStart) / 16384;
+        const double off = at - std::round(at / 0.5) * 0.5;
+        // The first click's place is known to a line's 20 ms.
+        EXPECT_LE(std::fabs(off), 0.030 + 0.020) << "beat at " << at << " s";
+        ++checked;
+    }
+    EXPECT_TRUE(found) << "no tempo of 120";
+    EXPECT_GE(checked, 3);
+}
+
+// A tone at -6 dBFS, then at -30 dBFS: the level of each within a dB; and
+// its accurate pitch within 1 % of 440 Hz.
+TEST(InputTest, AToneGivesItsLevelAndItsAccuratePitch) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(SoundServerAnswers()) << "the test command starts PulseAudio with a null sink";
+    const std::vector<Heard> heard =
+        AnalyseWhilePlaying(Sound(3,
+                                  [](double t) {
+                                      const double peak = t < 1.5 ? 0.5012 : 0.03162;
+                                      return peak * std::sin(2 * 3.141592653589793 * 440 * t);
+                                  }),
+                            "accurate");
+    EXPECT_TRUE(RunOf(heard, 10, [](const Heard& h) { return std::fabs(h.Level + 6) <= 1; }));
+    EXPECT_TRUE(RunOf(heard, 10, [](const Heard& h) { return std::fabs(h.Level + 30) <= 1; }));
+    EXPECT_TRUE(RunOf(heard, 10, [](const Heard& h) { return std::fabs(h.Pitch - 440) <= 4.4; }));
+}
+
+// A JACK sender's clock at 100 beats a minute, as a sequencer sends it: the
+// Beat modifier finds 100 +- 0.5 within 2 s of the first clock and keeps it;
+// the stop at 2.7 s (four beats and a half) holds the phase, and the start
+// 0.5 s later takes it back to the first beat.
+TEST(InputTest, AJackClockGivesABeatModifierItsTempoStopHoldsAndStartResets) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    const std::string client = "vondrel-clock-" + std::to_string(getpid());
+    ChildProcess sender;
+    const std::string senderLog = TempPath("clock-sender.log");
+    ASSERT_TRUE(sender.Start({VONDREL_JACK_SENDER, "--clock", client, "100"}, senderLog));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath("clock.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "clock", client + ":out", "7"}, log));
+    EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
+    struct Seen {
+        double Ms, Tempo, Phase;
+    };
+    std::vector<Seen> seen;
+    for (const std::string& line : LinesOf(log)) {
+        Seen s{};
+        if (std::sscanf(line.c_str(), "beat %lf %lf %lf", &s.Ms, &s.Tempo, &s.Phase) == 3)
+            seen.push_back(s);
+    }
+    // The start: the first line past the first beat's clock (the phase
+    // moves only at the clocks here), less a line's 20 ms and a clock's 25.
+    std::size_t first = 0;
+    while (first < seen.size() && seen[first].Phase == 0)
+        ++first;
+    ASSERT_LT(first, seen.size()) << Joined(LinesOf(log));
+    const double start = seen[first].Ms - 20 - 25;
+    const auto during = [&](double from, double to) {
+        std::vector<Seen> lines;
+        for (const Seen& s : seen)
+            if (s.Ms - start >= from * 1000 && s.Ms - start <= to * 1000)
+                lines.push_back(s);
+        return lines;
+    };
+    for (const Seen& s : during(2.0, 4.5))
+        EXPECT_NEAR(s.Tempo, 100.0, 0.5) << "at " << (s.Ms - start) / 1000 << " s";
+    const std::vector<Seen> stopped = during(2.8, 3.1);
+    ASSERT_FALSE(stopped.empty());
+    for (const Seen& s : stopped)
+        EXPECT_EQ(s.Phase, stopped.front().Phase) << "held while stopped";
+    EXPECT_NEAR(stopped.front().Phase, 0.5, 0.1) << "four beats and a half, over four";
+    const std::vector<Seen> restarted = during(3.2, 3.4);
+    ASSERT_FALSE(restarted.empty());
+    double lowest = 4;
+    for (const Seen& s : restarted)
+        lowest = std::min(lowest, s.Phase);
+    EXPECT_LT(lowest, 0.2) << "the start takes the phase back to the first beat";
+    sender.WaitForExit(10000);
+}
+
 // How many lines of the log start so.
 int CountLines(const std::string& path, const std::string& prefix) {
     int count = 0;

@@ -10,6 +10,11 @@
 //                                  message n carrying n in its bits (see
 //                                  FloodMessage), prints "sent N", and ends a
 //                                  second later.
+//   sender --clock NAME BPM        sends a MIDI clock at that tempo as a
+//                                  sequencer does: start, 24 clocks a beat
+//                                  for 2.7 s, stop, and after 0.5 s start
+//                                  and clocks again for 1 s; prints "sent N"
+//                                  and ends a second later.
 // Either way it gives up 30 seconds after the start when nothing connects.
 // Stopped with SIGTERM it leaves the server at once and cleanly, so the
 // server does not hold up the clients that come next while it waits for a
@@ -37,6 +42,9 @@ std::atomic<std::size_t> Sent{0};
 // The flood: how many messages a second and for how long; the frame of the
 // cycle in which the port was first found connected.
 bool Flood = false;
+// The clock: each message with its time from the first connected cycle.
+bool ClockMode = false;
+std::vector<std::pair<double, unsigned>> ClockEvents;
 double FloodRate = 0;
 std::size_t FloodTotal = 0;
 std::atomic<bool> FloodStarted{false};
@@ -57,6 +65,9 @@ void SleepFor(double seconds) {
 }
 
 unsigned char Length(unsigned status) {
+    // Real-time messages are one byte.
+    if (status >= 0xF8)
+        return 1;
     switch (status >> 4) {
     case 0xC:
     case 0xD:
@@ -111,6 +122,25 @@ int Process(jack_nframes_t frames, void* client) {
         Sent = next;
         return 0;
     }
+    if (ClockMode) {
+        const jack_nframes_t now = jack_last_frame_time(static_cast<jack_client_t*>(client));
+        if (!FloodStarted.load()) {
+            FloodStart = now;
+            FloodStarted = true;
+        }
+        const double rate = jack_get_sample_rate(static_cast<jack_client_t*>(client));
+        std::size_t next = Sent.load();
+        for (; next < ClockEvents.size(); ++next) {
+            const double frame = ClockEvents[next].first * rate - (now - FloodStart);
+            if (frame >= frames)
+                break;
+            const auto offset = static_cast<jack_nframes_t>(frame < 0 ? 0 : frame);
+            if (!Write(buffer, offset, ClockEvents[next].second))
+                break;
+        }
+        Sent = next;
+        return 0;
+    }
     const std::size_t next = Sent.load();
     if (next >= Messages.size())
         return 0;
@@ -123,22 +153,35 @@ int Process(jack_nframes_t frames, void* client) {
 
 int main(int argc, char** argv) {
     Flood = argc > 1 && std::strcmp(argv[1], "--flood") == 0;
-    if (Flood ? argc != 5 : argc < 4) {
-        std::fprintf(stderr, "usage: %s NAME SECONDS HEX... | --flood NAME RATE SECONDS\n",
+    ClockMode = argc > 1 && std::strcmp(argv[1], "--clock") == 0;
+    if (ClockMode) {
+        const double clock = 60.0 / std::atof(argc > 3 ? argv[3] : "100") / 24;
+        ClockEvents.push_back({0.0, 0xFA});
+        for (double t = 0; t < 2.7; t += clock)
+            ClockEvents.push_back({t, 0xF8});
+        ClockEvents.push_back({2.7, 0xFC});
+        ClockEvents.push_back({3.2, 0xFA});
+        for (double t = 3.2; t < 4.2; t += clock)
+            ClockEvents.push_back({t, 0xF8});
+    }
+    if (ClockMode ? argc != 4 : Flood ? argc != 5 : argc < 4) {
+        std::fprintf(stderr,
+                     "usage: %s NAME SECONDS HEX... | --flood NAME RATE SECONDS | "
+                     "--clock NAME BPM\n",
                      argv[0]);
         return 2;
     }
-    const char* name = Flood ? argv[2] : argv[1];
+    const char* name = Flood || ClockMode ? argv[2] : argv[1];
     double linger = 1.0;
     if (Flood) {
         FloodRate = std::atof(argv[3]);
         FloodTotal = static_cast<std::size_t>(FloodRate * std::atof(argv[4]));
-    } else {
+    } else if (!ClockMode) {
         linger = std::atof(argv[2]);
         for (int i = 3; i < argc; ++i)
             Messages.push_back(static_cast<unsigned>(std::strtoul(argv[i], nullptr, 16)));
     }
-    const std::size_t total = Flood ? FloodTotal : Messages.size();
+    const std::size_t total = Flood ? FloodTotal : ClockMode ? ClockEvents.size() : Messages.size();
     std::signal(SIGTERM, OnTerminate);
     jack_status_t status{};
     // Under exactly the name asked for: a test finds the port by it.
@@ -162,15 +205,17 @@ int main(int argc, char** argv) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool extended = false;
     while (!Stopping && Sent.load() < total && std::chrono::steady_clock::now() < deadline) {
-        if (Flood && FloodStarted.load() && !extended) {
+        if ((Flood || ClockMode) && FloodStarted.load() && !extended) {
             deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(FloodTotal / FloodRate));
+                std::chrono::duration<double>(Flood ? FloodTotal / FloodRate : 5.0));
             extended = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (Flood)
         std::printf("sent %zu overflows %zu\n", Sent.load(), Overflows.load());
+    else if (ClockMode)
+        std::printf("sent %zu\n", Sent.load());
     else
         std::printf(Sent.load() == Messages.size() ? "sent\n" : "timed out\n");
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 // pace, one line and exit code 2 for anything wrong, and no output that looks
 // complete unless it is.
 #include "support/MediaFiles.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,115 @@ TEST_F(LiveRenderTest, ASceneNamingManyInputsHearsTheOneItEnables) {
         }
         EXPECT_EQ(Differing("tone", "quiet"), From(13)) << "the Bulge hears the tone on Mic";
     }
+}
+
+// A Bulge whose height a Beat modifier pulses at the beats of its wave input.
+const std::string BeatScene = R"({
+  "format": "Vondrel scene",
+  "version": 2,
+  "textures": [],
+  "surfaces": [{
+    "values": [0, 0, 0, 35, 10, 0, 0], "presets": [], "detailLevel": 16,
+    "frontTexture": null, "backTexture": null,
+    "effects": [
+      {"type": "Bulge", "values": [0, 0.2, 0, 0.5], "presets": [], "method": 1,
+       "modifiers": [{"type": "Beat", "values": [0, 0.6, 0.1], "presets": [], "parameter": 1,
+         "source": 0, "division": 2, "shape": 0, "input": "Line In", "midiInput": null,
+         "tempo": 0}]}
+    ]
+  }],
+  "presetList": [],
+  "currentPresetId": 1,
+  "transition": {"active": false, "progress": 1},
+  "inputs": {"wave": [{"name": "Line In"}], "midi": [], "accuratePitch": []}
+}
+)";
+
+// Nine seconds of clicks at 120 a minute: once the tempo is found, the
+// parameter pulses every half second, each pulse starting at a click, and
+// two renders are the same to the byte.
+TEST_F(RenderTest, ABeatModifierFedAClickTrackPulsesAtTheClicks) {
+    WriteText(folder / "beat.vondrel", BeatScene);
+    const std::vector<std::uint8_t> clicks = testsupport::Clicks(120, 9);
+    testmedia::WriteBytes(
+        folder / "clicks.wav",
+        testmedia::WavFile(16384, 1, 8, std::vector<int>(clicks.begin(), clicks.end())));
+    constexpr int Frames = 225, Fps = 25;
+    for (const char* out : {"first", "second"}) {
+        const RunResult run =
+            Render({(folder / "beat.vondrel").string(), "--frames", std::to_string(Frames), "--fps",
+                    std::to_string(Fps), "--size", "24x24", "--out", (folder / out).string(),
+                    "--audio", (folder / "clicks.wav").string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+    // Without a tempo the Beat adds Low Param, as between its pulses.
+    const std::string rest = Frame("first", 1);
+    std::vector<int> starts;
+    for (int frame = 2; frame <= Frames; ++frame) {
+        EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
+        if (Frame("first", frame) != rest && Frame("first", frame - 1) == rest)
+            starts.push_back(frame);
+    }
+    std::vector<int> late;
+    for (int frame : starts)
+        if (frame > 6 * Fps)
+            late.push_back(frame);
+    ASSERT_GE(late.size(), 5u) << "pulses in the last three seconds";
+    for (std::size_t i = 1; i < late.size(); ++i) {
+        const int gap = late[i] - late[i - 1];
+        EXPECT_TRUE(gap == 12 || gap == 13) << "frames " << late[i - 1] << " to " << late[i];
+    }
+    // Frame n shows n / 25 s: a pulse's first frame lies within 30 ms and a
+    // frame after its click.
+    for (int frame : late) {
+        const double seconds = double(frame) / Fps;
+        const double afterClick = seconds - std::round(seconds / 0.5) * 0.5;
+        EXPECT_GE(afterClick, -0.03) << "frame " << frame;
+        EXPECT_LE(afterClick, 0.03 + 1.0 / Fps) << "frame " << frame;
+    }
+}
+
+// The same Bulge, its Beat following the clock of a MIDI file at 100 beats a
+// minute, as a ramp over four beats: the height grows with the clocks, the
+// same every render, and stands still without them.
+TEST_F(RenderTest, ABeatModifierFollowsTheClockOfAMidiFile) {
+    std::string scene = BeatScene;
+    const auto put = [&scene](const std::string& from, const std::string& to) {
+        scene.replace(scene.find(from), from.size(), to);
+    };
+    put("\"source\": 0", "\"source\": 1");
+    put("\"division\": 2, \"shape\": 0", "\"division\": 4, \"shape\": 1");
+    put("\"midiInput\": null", "\"midiInput\": \"Clock\"");
+    put("\"midi\": []", "\"midi\": [{\"name\": \"Clock\"}]");
+    WriteText(folder / "clock.vondrel", scene);
+    // 480 ticks a quarter of 0.6 s: a clock every 20 ticks for two seconds.
+    std::vector<testmedia::TrackEvent> clock = {{0, testmedia::Tempo(600000)},
+                                                {0, {0xF7, 0x01, 0xFA}}};
+    for (int i = 0; i < 80; ++i)
+        clock.push_back({i == 0 ? 0u : 20u, {0xF7, 0x01, 0xF8}});
+    clock.push_back({0, testmedia::EndOfTrack});
+    testmedia::WriteBytes(folder / "clock.mid",
+                          testmedia::MidiFile(0, 480, {testmedia::Track(clock)}));
+    testmedia::WriteBytes(
+        folder / "none.mid",
+        testmedia::MidiFile(0, 480, {testmedia::Track({{0, testmedia::EndOfTrack}})}));
+    for (const auto& [out, midi] :
+         {std::pair{"first", "clock.mid"}, {"second", "clock.mid"}, {"still", "none.mid"}}) {
+        const RunResult run =
+            Render({(folder / "clock.vondrel").string(), "--frames", "50", "--fps", "25", "--size",
+                    "24x24", "--out", (folder / out).string(), "--midi", (folder / midi).string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+    // The tempo is timed over a beat of clocks (0.6 s): from then on (frame
+    // 15 shows 0.6 s) every frame has moved on.
+    for (int frame = 1; frame <= 50; ++frame) {
+        EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
+        EXPECT_EQ(Frame("still", frame), Frame("still", 1)) << "frame " << frame;
+        if (frame > 16) {
+            EXPECT_NE(Frame("first", frame), Frame("first", frame - 1)) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(Frame("first", 14), Frame("still", 14)) << "no tempo yet: Low Param";
 }
 
 } // namespace

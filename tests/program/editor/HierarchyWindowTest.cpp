@@ -94,6 +94,8 @@ TEST_F(HierarchyWindowTest, TheNewMenusListEveryKindWithItsCommandInOrder) {
         {"Orbit", 130, "Orbit"},
         {"Frequency", 131, "Wave Frequency"},
         {"Move", 132, "Move"},
+        {"Level", 133, "Level"},
+        {"Beat", 134, "Beat"},
     };
     using Items = std::vector<std::pair<std::string, int>>;
     const auto expected = [](std::span<const Kind> kinds) {

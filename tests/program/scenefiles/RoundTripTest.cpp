@@ -3,9 +3,11 @@
 // and every bit of its state (saving it again writes the same file).
 #include "SceneFileProgram.h"
 
+#include "resources/BeatPageTemplate.h"
 #include "resources/BulgePageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
+#include "resources/LevelPageTemplate.h"
 #include "resources/MidiEffectPageTemplate.h"
 #include "resources/MidiModifierPageTemplate.h"
 #include "resources/MovePageTemplate.h"
@@ -14,6 +16,7 @@
 #include "resources/SineCurvePageTemplate.h"
 #include "resources/SpherePageTemplate.h"
 #include "resources/TwirlPageTemplate.h"
+#include "resources/WaveSourcesPageTemplate.h"
 
 #include "document/SceneFile.h"
 #include "effects/MidiEffect.h"
@@ -161,6 +164,19 @@ class RoundTripTest : public SceneFileTest {
         ChooseText(page, ParameterList, "Angle");
         Type(page, midimodifierpage::LowNoteField, "40");
         Type(page, midimodifierpage::HighParamField, "30");
+        // A Level drives nothing here: its level followed is not saved, so
+        // what it would add differs until it has followed the sound again.
+        page = PageOf(NewModifier(sine, "Level"), "Level Properties");
+        ChooseText(page, InputPicker, "Line In");
+        Type(page, levelpage::LowLevelField, "-50");
+        Type(page, levelpage::AttackField, "0.25");
+        // A Beat without a tempo yet adds its Low Param.
+        page = PageOf(NewModifier(sine, "Beat"), "Beat Properties");
+        ChooseText(page, beatpage::MidiInputPicker, "USB Keys");
+        ChooseText(page, beatpage::ParameterList, "Angle");
+        ChooseText(page, beatpage::DivisionList, "1/2");
+        ChooseText(page, beatpage::ShapeList, "Swing");
+        Type(page, beatpage::LowParamField, "7");
 
         Select(surface);
         NewFromMenu("Midi");
@@ -347,6 +363,33 @@ TEST_F(RoundTripTest, ASavedSceneOpensAsTheSameSceneInAFreshRun) {
     EXPECT_EQ(GetWindowText(MainWindow), "100") << "the view's title: the pitch, no scene name";
     EXPECT_EQ(SurfaceList->Next->RequestedDetailLevel, 70) << "as typed";
     EXPECT_FALSE(IsSceneChanged());
+}
+
+// The pitch method of a wave input is the scene's: opened in a fresh run,
+// the input measures as it did when saved.
+TEST_F(RoundTripTest, AnInputsPitchMethodIsSavedWithTheScene) {
+    const auto chosenMethod = [this] {
+        const WindowHandle page = PageOf(RootItem("Wave Sources"), "Wave Sources");
+        SelectListEntry(GetDialogItem(page, SourceList), 0);
+        const WindowHandle list = GetDialogItem(page, wavesourcespage::PitchMethodList);
+        return ComboGetCurSel(list) < 0 ? "" : ComboGetText(list, ComboGetCurSel(list));
+    };
+    ASSERT_EQ(chosenMethod(), "Classic");
+    Choose(PageOf(RootItem("Wave Sources"), "Wave Sources"), wavesourcespage::PitchMethodList, 1);
+    ASSERT_EQ(chosenMethod(), "Accurate");
+    const fs::path scene = folder / "pitch.vondrel";
+    SaveAs(scene);
+    // The inputs measured accurately, by name, whatever the layout.
+    const std::string text = ReadText(scene);
+    const std::size_t list = text.find("\"accuratePitch\"");
+    ASSERT_NE(list, std::string::npos) << text;
+    EXPECT_LT(text.find("\"Line In\"", list), text.find(']', list)) << text;
+
+    StartAfresh();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(chosenMethod(), "Classic");
+    Open(scene);
+    EXPECT_EQ(chosenMethod(), "Accurate");
 }
 
 // A transition halfway: the scene opened goes on gliding from where it was,

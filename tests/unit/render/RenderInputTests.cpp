@@ -71,6 +71,26 @@ TEST(MidiFileTest, TracksMergeInTimeUnderTheTempoMap) {
     }
 }
 
+// A sequencer stores the clock it played escaped, one real-time byte each;
+// other escaped bytes are read past as before.
+TEST(MidiFileTest, EscapedRealTimeMessagesAreMessages) {
+    const Bytes clock = Track({{0, {0xF7, 0x01, 0xFA}},
+                               {48, {0xF7, 0x01, 0xF8}},
+                               {48, {0xF7, 0x01, 0xFC}},
+                               {0, {0xF7, 0x01, 0x7E}},
+                               {48, {0xF7, 0x02, 0xF8, 0xF8}},
+                               {0, {0xF7, 0x01, 0xFB}},
+                               {0, EndOfTrack}});
+    const std::vector<MidiFileEvent> events = ReadMidi(MidiFile(0, 96, {clock}));
+    const std::vector<std::pair<double, std::uint32_t>> expected = {
+        {0.0, 0xFA}, {0.25, 0xF8}, {0.5, 0xFC}, {0.75, 0xFB}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_DOUBLE_EQ(events[i].Seconds, expected[i].first) << i;
+        EXPECT_EQ(events[i].Message, expected[i].second) << i;
+    }
+}
+
 TEST(MidiFileTest, SmpteTimeCountsTicksOfFrames) {
     // 25 frames a second of 40 ticks: a tick is a millisecond, whatever the
     // tempo says; 29 stands for 29.97.
@@ -232,7 +252,7 @@ class RecordingMachine : public RenderMachine {
         Blocks.emplace_back(samples, samples + platform::WaveBlockBytes);
         return true;
     }
-    bool FeedMidiMessage(std::size_t index, std::uint32_t message) override {
+    bool FeedMidiMessage(std::size_t index, std::uint32_t message, std::uint32_t) override {
         EXPECT_EQ(index, 1u);
         Messages.push_back(message);
         return true;

@@ -601,6 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {1042, SortedListBox, "", 5, 5, 90, 95},
                                    {-1, Group, "Details", 100, 5, 80, 95},
                                    {1063, Check, "Enabled", 110, 20, 60, 10},
+                                   {-1, Label, "Pitch:", 110, 37, 60, 8},
+                                   {1101, List, "", 110, 47, 60, 40},
                                }},
                       PageCase{"MidiSources",
                                MidiSourcesPageTemplate,
