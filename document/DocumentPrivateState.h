@@ -56,6 +56,8 @@ struct DocumentPrivateState {
     // name in the file's order.
     std::vector<std::string> AbsentEnabledWaveInputs;
     std::vector<std::string> AbsentEnabledMidiInputs;
+    // Likewise the inputs it measured accurately.
+    std::vector<std::string> AbsentAccuratePitchInputs;
     SceneReplacedHandler SceneReplaced;
     // The largest scene file written or read; lower only while a test says so.
     std::size_t SceneFileLimit = MaxSceneFileBytes;

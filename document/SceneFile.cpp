@@ -194,6 +194,8 @@ struct Capturer {
             Out->EnabledWaveInputs.push_back(name);
         for (const std::string& name : DocumentPrivate.AbsentEnabledMidiInputs)
             Out->EnabledMidiInputs.push_back(name);
+        for (const std::string& name : DocumentPrivate.AbsentAccuratePitchInputs)
+            Out->AccuratePitchInputs.push_back(name);
     }
 };
 
@@ -514,4 +516,8 @@ void RememberWrittenPictures(const SceneCapture& capture, const std::string& sce
 void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi) {
     DocumentPrivate.AbsentEnabledWaveInputs = std::move(wave);
     DocumentPrivate.AbsentEnabledMidiInputs = std::move(midi);
+}
+
+void KeepAbsentAccuratePitchInputs(std::vector<std::string> names) {
+    DocumentPrivate.AbsentAccuratePitchInputs = std::move(names);
 }

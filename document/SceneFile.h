@@ -133,3 +133,5 @@ void RememberPictureFile(const Texture* texture, const std::string& absolutePath
 // name: every later capture lists them among those enabled, until another
 // scene is opened or the program starts afresh.
 void KeepAbsentEnabledInputs(std::vector<std::string> wave, std::vector<std::string> midi);
+// The same for the inputs the scene measured accurately ("accuratePitch").
+void KeepAbsentAccuratePitchInputs(std::vector<std::string> names);

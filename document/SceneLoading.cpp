@@ -186,12 +186,16 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     }
     // Files before version 2 have none: every input keeps its method.
     if (inputs.Has("accuratePitch")) {
+        std::vector<char> toldAccurate;
         for (SceneFieldReader& entry : inputs.Objects("accuratePitch")) {
             std::string name;
             if (!entry.Text("name", name))
                 return;
-            if (WaveInputDevice* record = entry.WaveInputNamed(name))
+            std::size_t place = 0;
+            WaveInputDevice* record = entry.WaveInputNamed(name, place);
+            if (record)
                 scene.AccuratePitchInputs.push_back(record);
+            AddAbsent(record, name, place, toldAccurate, scene.AbsentAccuratePitchInputs);
         }
     }
     for (SceneFieldReader& entry : inputs.Objects("midi")) {
@@ -443,6 +447,7 @@ void ShowLoadedScene(LoadedScene& scene) {
             input->PitchMethod = WaveInputDevice::PitchMethodKind::Accurate;
     KeepAbsentEnabledInputs(std::move(scene.AbsentEnabledWaveInputs),
                             std::move(scene.AbsentEnabledMidiInputs));
+    KeepAbsentAccuratePitchInputs(std::move(scene.AbsentAccuratePitchInputs));
     scene = LoadedScene{};
 
     TellSceneReplaced();

@@ -74,6 +74,8 @@ struct LoadedScene {
     // Those it enables that this machine does not have, each once; saving
     // writes them back.
     std::vector<std::string> AbsentEnabledWaveInputs;
+    // The inputs measured accurately that this machine lacks, by name, once.
+    std::vector<std::string> AbsentAccuratePitchInputs;
     std::vector<std::string> AbsentEnabledMidiInputs;
     // Every input name the file gives, found here or not, each once, in the
     // order the file first names it: the objects' inputs, then those enabled.

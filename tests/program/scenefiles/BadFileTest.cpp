@@ -232,6 +232,9 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
     // input named by a Midi effect alone is told too.
     text = Replaced(text, "\"wave\": []",
                     "\"wave\": [{\"name\": \"Line In\"}, {\"name\": \"Line In\"}]");
+    // Measured accurately, on the machine that has it.
+    text = Replaced(text, "\"midi\": []}",
+                    "\"midi\": [], \"accuratePitch\": [{\"name\": \"Line In\"}]}");
     text = Replaced(text, LastEffectEnd,
                     "\"modifiers\": [" + FrequencyWith("\"Line In\"") + "]\n    }, " +
                         MidiEffectWith(1, 1, "\"Keys:0\""));
@@ -268,14 +271,14 @@ TEST_F(BadFileTest, MissingTextureFilesAndInputsAreSaidOnceAndLeftUnset) {
     EXPECT_EQ(rings->EventCount, 1u);
     EXPECT_EQ(GetWindowText(Hierarchy()), "Hierachy - partly.vondrel");
     // Saved again, the textures keep their files and the absent input its
-    // place among those enabled, once, for when they come back.
+    // place among those enabled, once, and its pitch method, for when they
+    // come back.
     PressSave();
     const std::string saved = ReadText(path);
     EXPECT_NE(saved.find((folder / "gone.bmp").string()), std::string::npos);
-    const std::string enabled = "{\"name\": \"Line In\"}";
-    const std::size_t first = saved.find(enabled);
-    EXPECT_NE(first, std::string::npos);
-    EXPECT_EQ(saved.find(enabled, first + 1), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"wave\": [\n{\"name\": \"Line In\"}], "), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"accuratePitch\": [\n{\"name\": \"Line In\"}]"), std::string::npos)
+        << saved;
 }
 
 bool Within(const Rect& inner, const Rect& outer) {
