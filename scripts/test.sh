@@ -46,7 +46,8 @@ TSAN_TESTS=(
     "tests/unit_headless_tests *"
     "tests/unit_input_tests *"
     "tests/program_input_tests *"
-    "tests/program_modifiers_tests LiveInputTest.*"
+    "tests/program_modifiers_tests LiveInputTest.*:AnalysisModifiersTest.*:BeatModifierTest.*"
+    "tests/program_capture_tests *"
     "tests/program_scenefiles_tests *"
     "tests/desktop/desktop_input_tests *"
     "tests/desktop/desktop_process_tests ToneTest.*"
@@ -55,7 +56,7 @@ TSAN_TESTS=(
 # What those binaries need built, helpers included.
 TSAN_TARGETS=(
     unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
-    program_modifiers_tests program_scenefiles_tests
+    program_modifiers_tests program_scenefiles_tests program_capture_tests
     desktop_input_tests desktop_input_program desktop_jack_sender
     desktop_process_tests desktop_helper_program desktop_backend_tests
 )
