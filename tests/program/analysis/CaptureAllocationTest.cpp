@@ -26,7 +26,7 @@
 namespace {
 thread_local bool Counting = false;
 thread_local long Allocations = 0;
-void Count() {
+[[maybe_unused]] void Count() {
     if (Counting)
         ++Allocations;
 }

@@ -41,7 +41,7 @@ thread_local bool CountingThisThread = false;
 std::atomic<int> CountedAllocations{0};
 std::atomic<int> CountedLocks{0};
 
-void CountAllocation() {
+[[maybe_unused]] void CountAllocation() {
     if (CountingThisThread)
         CountedAllocations.fetch_add(1, std::memory_order_relaxed);
 }
