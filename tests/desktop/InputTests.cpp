@@ -226,9 +226,13 @@ TEST(InputTest, AClickTrackGivesItsTempoWithBeatsAtTheClicks) {
     const std::vector<Heard> heard = AnalyseWhilePlaying(
         Sound(10,
               [](double t) {
+                  // 30 ms long: the sound server hands the capture its
+                  // samples in bursts, and the level a line reads is the
+                  // last block's of the last burst, so a shorter click can
+                  // fall between what the lines read, at every beat alike.
                   const double since = std::fmod(t, 0.5);
-                  return since < 0.01
-                             ? 0.8 * std::sin(2 * 3.141592653589793 * 1000 * t) * (1 - since / 0.01)
+                  return since < 0.03
+                             ? 0.8 * std::sin(2 * 3.141592653589793 * 1000 * t) * (1 - since / 0.03)
                              : 0.0;
               }),
         "classic");
