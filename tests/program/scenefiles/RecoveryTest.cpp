@@ -37,7 +37,10 @@ TEST_F(RecoveryTest, AChangeOfPresetWritesACopyThatASaveAndAProperEndRemove) {
     Select(NewSurfaceWithSineCurve());
     EXPECT_FALSE(fs::exists(OwnCopy())) << "no copy before anything is due";
     Click(hw::NewPresetButton);
-    ASSERT_TRUE(CopiedUntil([] { return fs::exists(OwnCopy()); })) << "no copy was written";
+    // The file is there as soon as the writer's thread renames it; the run
+    // counts it as its copy once the frame has taken the writer's result.
+    ASSERT_TRUE(CopiedUntil([] { return fs::exists(OwnCopy()) && RecoveryCopyPath(); }))
+        << "no copy was written";
     EXPECT_EQ(RecoveryCopyPath(), std::optional<std::string>(OwnCopy().string()));
     // The copy is the scene: it opens to what is shown.
     const std::string copy = ReadText(OwnCopy());
