@@ -21,8 +21,6 @@
 #define VONDREL_SANITIZED 0
 #endif
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
 thread_local bool Counting = false;
 thread_local long Allocations = 0;
@@ -37,6 +35,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* memory, std::size_t size);
+void __libc_free(void* memory);
 void* malloc(std::size_t size) {
     Count();
     return __libc_malloc(size);
@@ -51,9 +50,11 @@ void* realloc(void* memory, std::size_t size) {
 }
 }
 
+// On the C library's own allocator, so the compiler pairs these with each
+// other and never with malloc and free.
 void* operator new(std::size_t size) {
     Count();
-    if (void* memory = std::malloc(size ? size : 1))
+    if (void* memory = __libc_malloc(size ? size : 1))
         return memory;
     throw std::bad_alloc();
 }
@@ -61,16 +62,16 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void operator delete(void* memory) noexcept {
-    std::free(memory);
+    __libc_free(memory);
 }
 void operator delete[](void* memory) noexcept {
-    std::free(memory);
+    __libc_free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
+    __libc_free(memory);
 }
 void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
+    __libc_free(memory);
 }
 #endif
 
