@@ -162,6 +162,28 @@ int MenuItemAt(const NativeWindow& native, Point client) {
     return -1;
 }
 
+// The window a fresh press fell in. SDL grabs the pointer for the window
+// with the keyboard focus while a button is down, and under load that grab
+// now and then outlives the drag that took it: the X server then hands the
+// next click to the dragged window, at a point outside it, though the
+// pointer is over another of our windows. A press with no other button held
+// belongs to the window under the pointer; its point is moved to that
+// window's client area.
+NativeWindow& WindowUnderPress(NativeWindow& native, SDL_MouseButtonEvent& e) {
+    if (GetClientRect(native.Handle).Contains(Point{e.x, e.y}))
+        return native;
+    if ((SDL_GetMouseState(nullptr, nullptr) & ~SDL_BUTTON(e.button)) != 0)
+        return native; // a drag that goes on outside its window
+    const Point screen = ScreenPoint(native, e.x, e.y);
+    NativeWindow* under = FindNativeOfTopLevel(detail::HitTestForMouse(screen));
+    if (!under || under == &native)
+        return native;
+    const Point client = ScreenToClient(under->Handle, screen);
+    e.x = client.X;
+    e.y = client.Y;
+    return *under;
+}
+
 bool ButtonDown(NativeWindow& native, const SDL_MouseButtonEvent& e) {
     Point client{e.x, e.y};
     Point screen = ScreenPoint(native, e.x, e.y);
@@ -368,8 +390,11 @@ bool RouteEvent(const SDL_Event& event) {
             return Motion(*native, event.motion);
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (NativeWindow* native = FindNativeBySdlId(event.button.windowID))
-            return ButtonDown(*native, event.button);
+        if (NativeWindow* native = FindNativeBySdlId(event.button.windowID)) {
+            SDL_MouseButtonEvent press = event.button;
+            NativeWindow& where = WindowUnderPress(*native, press);
+            return ButtonDown(where, press);
+        }
         return false;
     case SDL_MOUSEBUTTONUP:
         if (NativeWindow* native = FindNativeBySdlId(event.button.windowID))

@@ -218,6 +218,50 @@ TEST_F(ControlTest, AnErrorAboutAVanishedWindowDoesNotEndTheProgram) {
     SUCCEED() << "still running";
 }
 
+// A click on one of the program's windows reaches that window even while
+// another of them holds the pointer (SDL's grab for a drag now and then
+// outlives the drag, and the X server then hands the next click to the
+// dragged window, at a point outside it).
+TEST_F(ControlTest, AClickLandsInTheWindowUnderThePointerWhileAnotherHoldsIt) {
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    DialogTemplate otherTemplate = TestTemplate();
+    otherTemplate.Caption = "Other Test";
+    otherTemplate.X = 400;
+    otherTemplate.Y = 200;
+    const WindowHandle other =
+        CreateDialogFromTemplate(otherTemplate, WindowHandle{}, TestDialogProc, 0);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(PumpFor([&] { return !FindWindows(getpid(), "^Other Test$").empty(); }, 5000));
+    PumpFor([] { return false; }, 300);
+
+    // The first dialog takes the keyboard focus with a click, and then the
+    // pointer, as SDL does for a drag.
+    desktop::NativeWindow* native = desktop::FindNative(Dialog);
+    ASSERT_TRUE(native && native->Sdl);
+    ASSERT_TRUE(RunCommand("xdotool mousemove " + At(Centre(EditId)) + " click 1"));
+    ASSERT_TRUE(PumpFor(
+        [&] { return SDL_GetKeyboardFocus() == native->Sdl && Heard_("command 102 256"); }, 3000));
+    PumpFor([] { return false; }, 300);
+    Heard.clear();
+    ASSERT_EQ(SDL_CaptureMouse(SDL_TRUE), 0) << SDL_GetError();
+    PumpFor([] { return false; }, 100);
+    ASSERT_TRUE(SDL_GetWindowFlags(native->Sdl) & SDL_WINDOW_MOUSE_CAPTURE);
+
+    // A press on the other dialog's track left of its thumb, which stands at
+    // the right end, pages the value down.
+    const WindowHandle track = GetDialogItem(other, TrackbarId);
+    TrackbarSetPos(track, 100);
+    const Rect r = GetWindowRect(track);
+    ASSERT_TRUE(RunCommand("xdotool mousemove " +
+                           At(Point{r.Left + r.Width() / 4, (r.Top + r.Bottom) / 2}) + " click 1"));
+    const bool paged = PumpFor([&] { return TrackbarGetPos(track) < 100; }, 3000);
+    SDL_CaptureMouse(SDL_FALSE);
+    EXPECT_TRUE(paged) << "the press was placed in the window holding the pointer";
+    EXPECT_LT(TrackbarGetPos(track), 100);
+    EXPECT_EQ(TrackbarGetPos(GetDialogItem(Dialog, TrackbarId)), 0);
+}
+
 // A move by the window manager reaches the window system.
 TEST_F(ControlTest, AMoveByTheWindowManagerMovesTheDialog) {
     if (HasFatalFailure() || IsSkipped())
