@@ -114,6 +114,7 @@ run_fuzzers() {
             "$corpus" 2>"$WORK_DIR/fuzz-$target.log"; then
             tail -n 40 "$WORK_DIR/fuzz-$target.log" >&2
             log "$target failed; its input:" "$fuzz_build/artifacts/$target-"*
+            note_failure "fuzz: $target found an input that fails:" "$fuzz_build/artifacts/$target-"*
             log "keep it in tests/fuzz/$regressions/"
             failed=1
             continue
@@ -139,10 +140,19 @@ run_in_one_process() {
             grep -E "FAILED|Failure|ERROR: |runtime error" -A3 "$WORK_DIR/one-process.log" |
                 head -n 40 >&2
             log "$(basename "$binary") failed as one process with --gtest_random_seed=$seed"
+            note_failure "$(basename "$build"): $(basename "$binary") failed as one process" \
+                "with --gtest_random_seed=$seed:" \
+                "$(grep -E -m 3 "FAILED|ERROR: |runtime error" "$WORK_DIR/one-process.log" | tr '\n' ' ')"
             failed=1
         fi
     done
     return $failed
+}
+
+# Why a step failed, a line each, kept for the end of the run: a long log is
+# often read only at its start and its end.
+note_failure() {
+    echo "$*" >>"$WORK_DIR/failures"
 }
 
 run_binary_in_one_process() {
@@ -171,10 +181,14 @@ set_tracer_crashes_aside() {
 }
 
 run_ctest() {
-    local build="$1"
+    local build="$1" failed_list="$1/Testing/Temporary/LastTestsFailed.log"
     log "running the tests in $build"
-    ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT" \
-        --progress
+    if ! ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout "$TEST_TIMEOUT" \
+        --progress; then
+        note_failure "$(basename "$build"): ctest failed:" \
+            "$( [ -f "$failed_list" ] && cut -d: -f2- "$failed_list" | tr '\n' ' ')"
+        return 1
+    fi
 }
 
 run_tests() {
@@ -193,6 +207,9 @@ sanitizer_reports_fail() {
     compgen -G "$folder/*" >/dev/null || return 0
     for report in "$folder"/*; do
         log "$what report: $report"
+        note_failure "$what report $(basename "$report"):" \
+            "$(grep -E -m 2 "ERROR: |SUMMARY|runtime error|fatal error" "$report" | tr '\n' ' ')" \
+            "$(grep -E -m 1 " in .* $REPO_DIR/" "$report")"
         head -n 60 "$report" >&2
     done
     return 1
@@ -206,13 +223,19 @@ run_address_sanitizer() {
     log "building everything with AddressSanitizer and UndefinedBehaviorSanitizer"
     build_with_clang "$asan_build" -- -DVONDREL_SANITIZE=address || return 1
     mkdir -p "$reports"
-    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
+    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan log_exe_name=1 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
     export LSAN_OPTIONS="suppressions=$REPO_DIR/tests/lsan.supp print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 log_path=$reports/ubsan"
     if ! run_ctest "$asan_build"; then
         if set_tracer_crashes_aside "$reports"; then
-            ctest --test-dir "$asan_build" --output-on-failure --rerun-failed \
-                --timeout "$TEST_TIMEOUT" || failed=1
+            if ctest --test-dir "$asan_build" --output-on-failure --rerun-failed \
+                --timeout "$TEST_TIMEOUT"; then
+                note_failure "(the failures above were LeakSanitizer's tracer crashing;" \
+                    "they passed when run again)"
+            else
+                note_failure "build-asan: the tests run again after the tracer's crash failed"
+                failed=1
+            fi
         else
             failed=1
         fi
@@ -245,6 +268,8 @@ run_thread_sanitizer() {
             --gtest_brief=1 >"$WORK_DIR/tsan.log" 2>&1; then
             grep -E "FAILED|Failure" -A12 "$WORK_DIR/tsan.log" | head -n 60 >&2
             log "failed under ThreadSanitizer: $binary $filter"
+            note_failure "tsan: $binary $filter failed:" \
+                "$(grep -E -m 3 "FAILED|Failure" "$WORK_DIR/tsan.log" | tr '\n' ' ')"
             failed=1
         fi
     done
@@ -254,7 +279,10 @@ run_thread_sanitizer() {
     if compgen -G "$reports/*" >/dev/null; then
         cp -r "$reports" "$tsan_build/reports"
         awk -v repo="$REPO_DIR/" -v libraries="$REPO_DIR/tests/tsan.supp" \
-            -f "$REPO_DIR/scripts/tsan-reports.awk" "$reports"/* >&2 || failed=1
+            -f "$REPO_DIR/scripts/tsan-reports.awk" "$reports"/* >&2 || {
+            note_failure "tsan: a report names our sources (see the reports above)"
+            failed=1
+        }
     fi
     return $failed
 }
@@ -277,15 +305,23 @@ main() {
     # is one of the test run's own.
     export XDG_STATE_HOME="$WORK_DIR/state"
     for step in "${steps[@]}"; do
-        local started=$SECONDS
+        local started=$SECONDS step_failed=0
         case "$step" in
-        fuzz) run_fuzzers || failed=1 ;;
-        tests) run_tests || failed=1 ;;
-        asan) run_address_sanitizer || failed=1 ;;
-        tsan) run_thread_sanitizer || failed=1 ;;
+        fuzz) run_fuzzers || step_failed=1 ;;
+        tests) run_tests || step_failed=1 ;;
+        asan) run_address_sanitizer || step_failed=1 ;;
+        tsan) run_thread_sanitizer || step_failed=1 ;;
         esac
         log "step $step took $((SECONDS - started))s"
+        if [ $step_failed -ne 0 ]; then
+            failed=1
+            note_failure "step $step failed"
+        fi
     done
+    if [ $failed -ne 0 ] && [ -s "$WORK_DIR/failures" ]; then
+        log "what failed, in order:"
+        sed 's/^/   /' "$WORK_DIR/failures" >&2
+    fi
     [ $failed -eq 0 ] && log "all steps passed" || log "some step failed"
     return $failed
 }
