@@ -6,6 +6,7 @@
 #include "platform/PictureFiles.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -397,10 +398,9 @@ TEST(MalformedBitmaps, TooLargeTellsThePicturesSizes) {
 class BitmapFiles : public testing::Test {
   protected:
     void SetUp() override {
-        Folder =
-            std::filesystem::temp_directory_path() /
-            ("vondrel-bitmap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder = std::filesystem::temp_directory_path() /
+                 ("vondrel-bitmap-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Folder);
     }
     void TearDown() override { std::filesystem::remove_all(Folder); }

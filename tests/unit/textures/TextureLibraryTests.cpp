@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <limits>
 #include <utility>
@@ -273,8 +274,8 @@ class TextureFiles : public TextureLibrary {
     void SetUp() override {
         TextureLibrary::SetUp();
         Folder = std::filesystem::temp_directory_path() /
-                 ("vondrel-textures-" +
-                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("vondrel-textures-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Folder);
     }
     void TearDown() override {
