@@ -223,7 +223,13 @@ run_address_sanitizer() {
     log "building everything with AddressSanitizer and UndefinedBehaviorSanitizer"
     build_with_clang "$asan_build" -- -DVONDREL_SANITIZE=address || return 1
     mkdir -p "$reports"
-    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan log_exe_name=1 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1"
+    # __tls_get_addr is not intercepted: with the many libraries the sound
+    # analysis brings in, this compiler's leak checker misreads glibc's table
+    # of dynamic thread-local blocks and its tracer now and then crashes at
+    # exit (seen in the cases that start the program twice). Without it the
+    # check still sees those blocks: glibc allocates them with the checked
+    # malloc.
+    export ASAN_OPTIONS="detect_leaks=1 log_path=$reports/asan log_exe_name=1 strict_string_checks=1 detect_stack_use_after_return=1 check_initialization_order=1 intercept_tls_get_addr=0"
     export LSAN_OPTIONS="suppressions=$REPO_DIR/tests/lsan.supp print_suppressions=0"
     export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 log_path=$reports/ubsan"
     if ! run_ctest "$asan_build"; then
