@@ -12,6 +12,7 @@
 #include "platform/WaveInput.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/SequencerWatch.h"
 #include "platform/desktop/TonePlayer.h"
 #include "platform/desktop/WakeRelay.h"
 
@@ -136,6 +137,9 @@ struct MidiState {
     // An open port was found gone: the list changed, whether or not the MIDI
     // system announced it yet.
     bool LossSeen = false;
+    // While the ALSA sequencer is the MIDI system: tells when ports come
+    // and go.
+    std::unique_ptr<SequencerWatch> Sequencer;
 };
 
 // A control part held with the mouse (a trackbar's thumb); its view's Hold

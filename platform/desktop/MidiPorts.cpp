@@ -129,8 +129,10 @@ RtMidiIn* Lister() {
     if (!forceJack && stat("/dev/snd/seq", &sequencer) == 0) {
         s.Lister = NewRtMidiIn(RtMidi::LINUX_ALSA);
         s.Api = RtMidi::LINUX_ALSA;
-        if (s.Lister)
+        if (s.Lister) {
             s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+            s.Sequencer = SequencerWatch::Start();
+        }
     }
     if (!s.Lister) {
         s.Api = RtMidi::UNIX_JACK;
@@ -301,7 +303,8 @@ bool CheckMidiPortsPresent() {
 
 bool TakeMidiPortChanges() {
     MidiState& s = State();
-    const bool announced = s.Watch && s.Watch->PortsChanged.exchange(false);
+    const bool announced = (s.Watch && s.Watch->PortsChanged.exchange(false)) ||
+                           (s.Sequencer && s.Sequencer->TakeChanges());
     const bool lost = std::exchange(s.LossSeen, false);
     return announced || lost;
 }
