@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 
 namespace modifiertest {
@@ -259,6 +260,31 @@ TEST_F(HotplugSceneTest, TheInputsASceneNamedAreFoundWhenTheyAppear) {
     EXPECT_TRUE(headless::MidiInputStarted(keys));
     EXPECT_TRUE(pitch->AbsentInputName.empty());
     EXPECT_TRUE(notes->AbsentInputName.empty());
+}
+
+// Saved while unplugged with its tick on, an input is among those the scene
+// enables, so the scene starts it on the machine that has it.
+TEST_F(HotplugSceneTest, AnInputUnpluggedWhileTickedIsSavedEnabled) {
+    const std::size_t keys = headless::AddMidiInput("Late Keys");
+    headless::AddMidiInput("Unticked Keys");
+    Settle();
+    EnableInput("Midi Sources", "Late Keys");
+    headless::RemoveMidiInput(keys);
+    ASSERT_TRUE(
+        testsupport::PumpUntilFor([] { return !headless::ShownMessageBoxes().empty(); }, 5));
+    Settle();
+    const fs::path path = folder / "saved.vondrel";
+    QueueFileChoice(path.string());
+    PressKey('S', MK_CONTROL);
+    Settle();
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t midi = text.find("\"midi\"");
+    ASSERT_NE(midi, std::string::npos) << text;
+    const std::string enabled = text.substr(midi, text.find(']', midi) - midi);
+    EXPECT_NE(enabled.find("Late Keys"), std::string::npos) << enabled;
+    EXPECT_EQ(enabled.find("Unticked Keys"), std::string::npos) << enabled;
 }
 
 } // namespace
