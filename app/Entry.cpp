@@ -1,6 +1,8 @@
 #include "app/Entry.h"
 
 #include "app/MainWindow.h"
+#include "document/AppearedInputs.h"
+#include "input/InputDeviceChanges.h"
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "platform/Messages.h"
@@ -23,6 +25,9 @@ void CreateInputDevices() {
         new MidiInputDevice(i); // owned by MidiInputList
     for (std::uint32_t i = 0; i < WaveInputDeviceCount(); ++i)
         new WaveInputDevice(i); // owned by WaveInputList
+    // Devices plugged in later are added as they come.
+    WatchInputDevices();
+    SetInputAppearedHandler(TellSceneInputAppeared);
 }
 
 void RegisterMainWindowClass() {

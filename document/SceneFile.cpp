@@ -180,14 +180,15 @@ struct Capturer {
             Out->Surfaces.push_back(SurfaceOf(*surface));
         for (const PresetEntry* preset = PresetList; preset; preset = preset->Next)
             Out->PresetList.emplace_back(preset->Id, preset->Name);
+        // One unplugged while ticked is enabled still: it starts when it comes back.
         for (const WaveInputDevice* input = WaveInputList; input; input = input->Next)
-            if (input->Enabled.load() == 1)
+            if (input->Enabled.load() == 1 || (!input->Present && input->Ticked == 1))
                 Out->EnabledWaveInputs.push_back(input->Name);
         for (const WaveInputDevice* input = WaveInputList; input; input = input->Next)
             if (input->PitchMethod.load() == WaveInputDevice::PitchMethodKind::Accurate)
                 Out->AccuratePitchInputs.push_back(input->Name);
         for (const MidiInputDevice* input = MidiInputList; input; input = input->Next)
-            if (input->Enabled == 1)
+            if (input->Enabled == 1 || (!input->Present && input->Ticked == 1))
                 Out->EnabledMidiInputs.push_back(input->Name);
         // Enabled on the machine that has them: still so when the scene goes back there.
         for (const std::string& name : DocumentPrivate.AbsentEnabledWaveInputs)

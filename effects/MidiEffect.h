@@ -72,6 +72,7 @@ class MidiEffect : public Effect, public MidiListener {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
 
     // The scene file's fields of its own (MidiEffectFields.cpp).
     void WriteFields(SceneFieldWriter& fields) const;

@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/MidiEffectPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 using namespace platform;
@@ -71,4 +72,8 @@ LResult MidiEffect::PageProc(WindowHandle page, Message message, WParam wParam, 
     default:
         return HandleObjectPage(Layout, target, page, message, wParam, lParam);
     }
+}
+
+void MidiEffect::InputAppeared(WaveInputDevice*, MidiInputDevice* midi) {
+    TakeAppearedMidiInput(midi, this, AbsentInputName, PageWindow, InputPicker);
 }

@@ -1,6 +1,11 @@
 #include "input/InputPickers.h"
 
 #include "platform/Controls.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <string>
 
 using namespace platform;
 
@@ -50,4 +55,36 @@ bool SelectInputDatum(WindowHandle combo, const void* datum) {
         }
     }
     return false;
+}
+
+void RememberInputPicker(std::vector<WindowHandle>& pickers, WindowHandle combo) {
+    if (std::find(pickers.begin(), pickers.end(), combo) == pickers.end())
+        pickers.push_back(combo);
+}
+
+void ForgetClosedInputPickers(std::vector<WindowHandle>& pickers) {
+    std::erase_if(pickers, [](WindowHandle combo) { return !IsWindow(combo); });
+}
+
+void AddInputPickerEntryOnce(WindowHandle combo, std::string_view name, const void* record) {
+    for (int index = ComboGetCount(combo) - 1; index >= 0; --index)
+        if (ComboGetItemData(combo, index) == DatumOf(record))
+            return;
+    // The new entry may land before the chosen one.
+    const void* chosen = nullptr;
+    const bool hadChoice = PickedInputDatum(combo, chosen);
+    const int count = ComboGetCount(combo);
+    const bool sorted = (GetWindowStyle(combo) & CBS_SORT) != 0;
+    if (!sorted && count > 0 && ComboGetItemData(combo, count - 1) == DatumOf(nullptr)) {
+        // An unsorted picker keeps "< none >" last.
+        std::string text(name);
+        const auto at = SendMessage(combo, CB_INSERTSTRING, static_cast<WParam>(count - 1),
+                                    reinterpret_cast<LParam>(text.c_str()));
+        if (at >= 0)
+            ComboSetItemData(combo, static_cast<int>(at), DatumOf(record));
+    } else {
+        Add(combo, name, record);
+    }
+    if (hadChoice)
+        SelectInputDatum(combo, chosen);
 }

@@ -40,6 +40,11 @@ MidiInputDevice::~MidiInputDevice() {
 
 int MidiInputDevice::SetEnabled(int on) {
     on = on ? 1 : 0;
+    Ticked = Present ? Switch(on) : on;
+    return Ticked;
+}
+
+int MidiInputDevice::Switch(int on) {
     if (on == Enabled)
         return Enabled;
     if (!on) {

@@ -29,6 +29,7 @@ class MidiInputDevice {
 
     // On: opens and starts this input; a failure shows its message box and
     // leaves the input closed. Off: closes it. Answers the resulting Enabled.
+    // While the port is absent it only keeps the tick, and answers it.
     int SetEnabled(int on);
 
     // The tree item "Midi Sources" (datum 1) last under parent (the root when
@@ -39,6 +40,12 @@ class MidiInputDevice {
     // the callback.
     std::atomic<MidiListener*> Listeners{nullptr};
     int Enabled = 0;
+    // The user's tick, as SetEnabled last left it: a port lost or gone
+    // keeps it, and starts again by it when it comes back.
+    int Ticked = 0;
+    // False while the machine offers no port of this record's name; the
+    // record stays, and DeviceId is the port's index only while present.
+    bool Present = true;
     platform::MidiInputHandle InputHandle;
     std::uint32_t DeviceId = 0;
     // The port's name as the MIDI system gives it; the input's name
@@ -57,10 +64,13 @@ class MidiInputDevice {
     static void OnMessage(void* record, std::uint32_t kind, std::uint32_t first,
                           std::uint32_t second);
     static void OnLost(void* record, const char* reason);
+    int Switch(int on);
     void Close();
 };
 
-// Every record, newest first (so from the highest device id down). UI thread.
+// Every record: those made at the start newest first (so from the highest
+// device id down), then each port that appeared later, in the order it
+// came. UI thread.
 extern MidiInputDevice* MidiInputList;
 // The record last chosen in the "Midi Sources" list; check with FindMidiInput.
 extern MidiInputDevice* SelectedMidiSource;

@@ -1,6 +1,7 @@
 #include "input/MidiInputPickers.h"
 
 #include "input/InputPickers.h"
+#include "input/InputPrivateState.h"
 #include "input/MidiInputDevice.h"
 
 using namespace platform;
@@ -10,7 +11,15 @@ int FillMidiInputPicker(WindowHandle combo) {
     for (const MidiInputDevice* record = MidiInputList; record; record = record->Next)
         AddInputPickerEntry(combo, record->Name, record);
     EndInputPicker(combo);
+    RememberInputPicker(InputPrivate.MidiPickers, combo);
     return 1;
+}
+
+void RefreshMidiInputPickers() {
+    ForgetClosedInputPickers(InputPrivate.MidiPickers);
+    for (const WindowHandle combo : InputPrivate.MidiPickers)
+        for (const MidiInputDevice* record = MidiInputList; record; record = record->Next)
+            AddInputPickerEntryOnce(combo, record->Name, record);
 }
 
 MidiInputDevice* PickedMidiInput(WindowHandle combo) {

@@ -1,5 +1,5 @@
 // Drop-down lists that offer a choice of MIDI input: every input in
-// MidiInputList order (highest device id first), then "< none >".
+// MidiInputList order (InputDeviceChanges.h), then "< none >".
 #pragma once
 
 #include "platform/Types.h"
@@ -9,6 +9,9 @@ class MidiInputDevice;
 // Empties the list and adds every input's name with the record as datum,
 // then "< none >" with datum 0. Answers 1.
 int FillMidiInputPicker(platform::WindowHandle combo);
+// Adds to every picker filled so far, whose window is still there, an entry
+// for each input it lacks (one that appeared since), keeping its choice.
+void RefreshMidiInputPickers();
 // The chosen input while it exists; none for "< none >" or no selection.
 MidiInputDevice* PickedMidiInput(platform::WindowHandle combo);
 // Selects the last entry whose datum is the record ("< none >" for none) and

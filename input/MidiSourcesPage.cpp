@@ -15,10 +15,14 @@ const SourcesPageKind& MidiKind() {
         .Records =
             [](std::vector<std::pair<std::string, const void*>>& records) {
                 for (const MidiInputDevice* r = MidiInputList; r; r = r->Next)
-                    records.emplace_back(r->Name, r);
+                    records.emplace_back(ListedName(r->Name, r->Present), r);
             },
         .Find = [](const void* record) -> void* { return FindMidiInput(record); },
-        .Enabled = [](void* record) { return static_cast<MidiInputDevice*>(record)->Enabled; },
+        .Enabled =
+            [](void* record) {
+                const auto* r = static_cast<MidiInputDevice*>(record);
+                return r->Present ? r->Enabled : r->Ticked;
+            },
         .SetEnabled = [](void* record,
                          int on) { return static_cast<MidiInputDevice*>(record)->SetEnabled(on); },
         .Selected = []() -> void* { return SelectedMidiSource; },

@@ -12,6 +12,7 @@ namespace {
 // Both templates use these ids.
 constexpr int SourceList = 1042;
 constexpr int EnabledBox = 1063;
+constexpr const char* AbsentMark = " (absent)";
 
 void FillList(const SourcesPageKind& kind, WindowHandle list) {
     ListResetContent(list);
@@ -49,6 +50,10 @@ void OnSelectionChanged(const SourcesPageKind& kind, WindowHandle page) {
 
 } // namespace
 
+std::string ListedName(const std::string& name, bool present) {
+    return present ? name : name + AbsentMark;
+}
+
 LResult SourcesPageMessage(const SourcesPageKind& kind, WindowHandle page, Message message,
                            WParam wParam, LParam lParam) {
     switch (message) {
@@ -75,7 +80,13 @@ void RefreshSourcesPage(const SourcesPageKind& kind) {
     const WindowHandle page = *kind.OpenPage;
     if (!page || !IsWindow(page))
         return;
+    const WindowHandle list = GetDialogItem(page, SourceList);
+    FillList(kind, list);
     void* record = kind.Find(kind.Selected());
-    if (record)
-        ButtonSetCheck(GetDialogItem(page, EnabledBox), kind.Enabled(record) == 1);
+    if (!record)
+        return;
+    for (int index = ListGetCount(list) - 1; index >= 0; --index)
+        if (reinterpret_cast<const void*>(ListGetItemData(list, index)) == record)
+            ListSetCurSel(list, index);
+    ButtonSetCheck(GetDialogItem(page, EnabledBox), kind.Enabled(record) == 1);
 }

@@ -56,6 +56,11 @@ WaveInputDevice::~WaveInputDevice() {
 
 int WaveInputDevice::SetEnabled(int on) {
     on = on ? 1 : 0;
+    Ticked = Present ? Switch(on) : on;
+    return Ticked;
+}
+
+int WaveInputDevice::Switch(int on) {
     if (on == Enabled.load())
         return Enabled.load();
     if (!on) {

@@ -35,6 +35,7 @@ class WaveInputDevice {
     // box captioned with the input's name and leaves the record off. Off:
     // capture stops when the next buffer comes back, with a low and a high
     // beep for each of the four buffers. Answers the resulting Enabled.
+    // While the device is absent it only keeps the tick, and answers it.
     int SetEnabled(int on);
 
     // The tree item "Wave Sources" (datum 2) last under parent (the root
@@ -54,6 +55,13 @@ class WaveInputDevice {
     // accurately, has no clear pitch. Written by the capture callback, read
     // by the frame.
     std::atomic<double> EstimatedFrequency{0.0};
+    // The user's tick, as SetEnabled last left it: a device lost or gone
+    // keeps it, and starts again by it when it comes back. UI thread.
+    int Ticked = 0;
+    // False while the machine offers no device of this record's name; the
+    // record stays, and DeviceId is the device's index only while present.
+    // UI thread.
+    bool Present = true;
     platform::WaveInputHandle InputHandle;
     std::uint32_t DeviceId = 0;
     // The device's name as the sound system gives it; the input's name
@@ -89,6 +97,7 @@ class WaveInputDevice {
     void BufferReturned(CaptureBuffer& buffer);
     // UI thread: the stop sequence of every returned buffer, oldest first.
     void RunStopSequences();
+    int Switch(int on);
     bool Open();
     void CloseQuietly();
     void ShowFailure(const std::string& text) const;
@@ -109,7 +118,9 @@ class WaveInputDevice {
     std::uint32_t StopSignal = 0;
 };
 
-// Every record, newest first (so from the highest device id down). UI thread.
+// Every record: those made at the start newest first (so from the highest
+// device id down), then each device that appeared later, in the order it
+// came. UI thread.
 extern WaveInputDevice* WaveInputList;
 // The record last chosen in the "Wave Sources" list; check with FindWaveInput.
 extern WaveInputDevice* SelectedWaveSource;

@@ -1,6 +1,7 @@
 #include "input/WaveInputPickers.h"
 
 #include "input/InputPickers.h"
+#include "input/InputPrivateState.h"
 #include "input/WaveInputDevice.h"
 
 using namespace platform;
@@ -10,7 +11,15 @@ int FillWaveInputPicker(WindowHandle combo) {
     for (const WaveInputDevice* record = WaveInputList; record; record = record->Next)
         AddInputPickerEntry(combo, record->Name, record);
     EndInputPicker(combo);
+    RememberInputPicker(InputPrivate.WavePickers, combo);
     return 1;
+}
+
+void RefreshWaveInputPickers() {
+    ForgetClosedInputPickers(InputPrivate.WavePickers);
+    for (const WindowHandle combo : InputPrivate.WavePickers)
+        for (const WaveInputDevice* record = WaveInputList; record; record = record->Next)
+            AddInputPickerEntryOnce(combo, record->Name, record);
 }
 
 WaveInputDevice* PickedWaveInput(WindowHandle combo) {

@@ -17,11 +17,14 @@ const SourcesPageKind& WaveKind() {
         .Records =
             [](std::vector<std::pair<std::string, const void*>>& records) {
                 for (const WaveInputDevice* r = WaveInputList; r; r = r->Next)
-                    records.emplace_back(r->Name, r);
+                    records.emplace_back(ListedName(r->Name, r->Present), r);
             },
         .Find = [](const void* record) -> void* { return FindWaveInput(record); },
         .Enabled =
-            [](void* record) { return static_cast<WaveInputDevice*>(record)->Enabled.load(); },
+            [](void* record) {
+                const auto* r = static_cast<WaveInputDevice*>(record);
+                return r->Present ? r->Enabled.load() : r->Ticked;
+            },
         .SetEnabled = [](void* record,
                          int on) { return static_cast<WaveInputDevice*>(record)->SetEnabled(on); },
         .Selected = []() -> void* { return SelectedWaveSource; },

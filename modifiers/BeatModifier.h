@@ -59,6 +59,7 @@ class BeatModifier : public MidiListener, public Modifier {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
 
     // A tap at that many milliseconds of the program's clock; nothing
     // unless the source is Tap.

@@ -8,6 +8,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/BeatPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 using namespace platform;
@@ -108,4 +109,9 @@ LResult BeatModifier::PageProc(WindowHandle page, Message message, WParam wParam
     default:
         return HandleObjectPage(Layout, target, page, message, wParam, lParam);
     }
+}
+
+void BeatModifier::InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) {
+    TakeAppearedWaveInput(wave, Input, AbsentInputName, PageWindow, InputPicker);
+    TakeAppearedMidiInput(midi, this, AbsentMidiInputName, PageWindow, MidiInputPicker);
 }

@@ -23,6 +23,7 @@ class FrequencyModifier : public Modifier {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
 
     // What Apply adds for an estimate of f Hz (0 in the gap of a reversed
     // range). An estimate that is not a number counts as at or below LowFreq.

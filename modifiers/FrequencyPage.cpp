@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/FrequencyPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 using namespace platform;
@@ -63,4 +64,8 @@ LResult FrequencyModifier::PageProc(WindowHandle page, Message message, WParam w
     default:
         return 0;
     }
+}
+
+void FrequencyModifier::InputAppeared(WaveInputDevice* wave, MidiInputDevice*) {
+    TakeAppearedWaveInput(wave, Input, AbsentInputName, PageWindow, InputPicker);
 }

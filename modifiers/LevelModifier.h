@@ -40,6 +40,7 @@ class LevelModifier : public Modifier {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
 
     // What Apply adds for a followed level of db dBFS (0 in the gap of a
     // reversed range).

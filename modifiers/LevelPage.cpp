@@ -5,6 +5,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/LevelPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 using namespace platform;
@@ -57,4 +58,8 @@ LResult LevelModifier::PageProc(WindowHandle page, Message message, WParam wPara
         return 1;
     }
     return HandleObjectPage(Layout, target, page, message, wParam, lParam);
+}
+
+void LevelModifier::InputAppeared(WaveInputDevice* wave, MidiInputDevice*) {
+    TakeAppearedWaveInput(wave, Input, AbsentInputName, PageWindow, InputPicker);
 }

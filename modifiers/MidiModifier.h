@@ -35,6 +35,7 @@ class MidiModifier : public MidiListener, public Modifier {
     const char* ParameterName(std::uint8_t index) const override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
 
     // The value of note n: LowParam at LowNote, HighParam at HighNote,
     // linear between. With LowNote equal to HighNote it is LowParam.

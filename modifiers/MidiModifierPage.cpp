@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/MidiModifierPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 using namespace platform;
@@ -69,4 +70,8 @@ LResult MidiModifier::PageProc(WindowHandle page, Message message, WParam wParam
     default:
         return 0;
     }
+}
+
+void MidiModifier::InputAppeared(WaveInputDevice*, MidiInputDevice* midi) {
+    TakeAppearedMidiInput(midi, this, AbsentInputName, PageWindow, InputPicker);
 }

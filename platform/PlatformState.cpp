@@ -58,6 +58,7 @@ void ResetPlatformState() {
     s.ButtonsHeld = 0;
     s.LastChosenFolder.clear();
     s.Accelerators = AcceleratorTable{};
+    s.InputsChanged = nullptr;
     s.Windows = WindowTable{};
     s.Running = false;
 }

@@ -8,6 +8,7 @@
 #include "platform/Accelerators.h"
 #include "platform/Backend.h"
 #include "platform/FramePacing.h"
+#include "platform/InputChanges.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 #include "platform/WindowSystem.h"
@@ -162,6 +163,8 @@ struct PlatformState {
     // The folder of the file chosen last, where the next file dialog starts.
     std::string LastChosenFolder;
     AcceleratorTable Accelerators;
+    // Told when the machine's inputs changed (InputChanges.h).
+    InputsChangedHandler InputsChanged = nullptr;
 
     // Any thread, each guarded as its type says.
     PostedQueue Queue;

@@ -27,3 +27,5 @@ platform::TreeItem SceneObject::FindOrInsertTreeItem(platform::WindowHandle tree
     return platform::TreeInsertItem(tree, atRoot ? platform::TVI_ROOT : parentItem,
                                     platform::TVI_LAST, text ? text : "", TreeDatumOf(this), 0);
 }
+
+void SceneObject::InputAppeared(WaveInputDevice*, MidiInputDevice*) {}

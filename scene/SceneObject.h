@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class MidiInputDevice;
+class WaveInputDevice;
+
 class SceneObject {
   public:
     SceneObject(const SceneObject&) = delete;
@@ -23,6 +26,11 @@ class SceneObject {
     // shows values that changed outside it; nothing when no page is open.
     void RefreshPage();
 
+    // A wave or MIDI input (the other is null) appeared or came back while
+    // the program runs: an object whose scene file named an input of that
+    // name that was absent takes it now. The base does nothing.
+    virtual void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi);
+
     // The template id of the object's property page.
     std::uint16_t PageTemplateId = 0;
     // The open page, or none.
@@ -36,7 +44,7 @@ class SceneObject {
     platform::TreeItem FindOrInsertTreeItem(platform::WindowHandle tree,
                                             platform::TreeItem parentItem, const char* text);
     // Objects are destroyed through their ParameterSet view, never through
-    // this one, so this interface's slots are only its three operations.
+    // this one, so this interface's slots are only its operations.
     ~SceneObject() = default;
 };
 

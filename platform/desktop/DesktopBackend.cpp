@@ -3,6 +3,7 @@
 // backend draws dialogs, message boxes and menus itself.
 #include "platform/Backend.h"
 #include "platform/Dialog.h"
+#include "platform/InputChanges.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -148,12 +149,24 @@ bool SupersededMotion(const SDL_Event& event) {
 bool PollInput() {
     if (CheckMidiPortsPresent())
         return true;
+    if (TakeMidiPortChanges()) {
+        TellInputsChanged();
+        return true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (SupersededMotion(event))
             continue;
-        if (event.type == SDL_AUDIODEVICEREMOVED) {
-            if (HandleCaptureRemoved(event.adevice))
+        // A capture device plugged in or out: the owner of an open one is
+        // told first, then the program reads the devices again.
+        if (event.type == SDL_AUDIODEVICEADDED || event.type == SDL_AUDIODEVICEREMOVED) {
+            const bool lost =
+                event.type == SDL_AUDIODEVICEREMOVED && HandleCaptureRemoved(event.adevice);
+            if (event.adevice.iscapture) {
+                TellInputsChanged();
+                return true;
+            }
+            if (lost)
                 return true;
             continue;
         }

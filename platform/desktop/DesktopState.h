@@ -12,6 +12,7 @@
 #include "platform/WaveInput.h"
 #include "platform/desktop/DialogPainter.h"
 #include "platform/desktop/NativeWindows.h"
+#include "platform/desktop/SequencerWatch.h"
 #include "platform/desktop/TonePlayer.h"
 #include "platform/desktop/WakeRelay.h"
 
@@ -114,6 +115,10 @@ struct MidiPort {
 struct JackWatch {
     jack_client_t* Client = nullptr;
     std::atomic<bool> Gone{false};
+    // Set on JACK's thread when a port was registered or unregistered, taken
+    // on the UI thread; the atomic is its own guard, so JACK's thread never
+    // waits for the UI.
+    std::atomic<bool> PortsChanged{false};
 };
 
 // The MIDI ports. UI thread only.
@@ -129,6 +134,12 @@ struct MidiState {
     Uint32 LastCheck = 0;
     // While JACK is the MIDI system: tells when its server goes away.
     std::unique_ptr<JackWatch> Watch;
+    // An open port was found gone: the list changed, whether or not the MIDI
+    // system announced it yet.
+    bool LossSeen = false;
+    // While the ALSA sequencer is the MIDI system: tells when ports come
+    // and go.
+    std::unique_ptr<SequencerWatch> Sequencer;
 };
 
 // A control part held with the mouse (a trackbar's thumb); its view's Hold

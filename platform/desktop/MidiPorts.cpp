@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace platform::desktop {
@@ -37,6 +38,13 @@ void SilenceJack() {
 // JACK's thread.
 void OnJackShutdown(jack_status_t, const char*, void* watch) {
     static_cast<JackWatch*>(watch)->Gone = true;
+}
+
+// JACK's thread: a port came or went. The flag and the wake are lock-free,
+// so the UI thread reads the ports again at its next loop step.
+void OnJackPortRegistration(jack_port_id_t, int, void* watch) {
+    static_cast<JackWatch*>(watch)->PortsChanged = true;
+    LastingDesktop().Wake.Raise();
 }
 
 using Port = MidiPort;
@@ -86,6 +94,11 @@ void WatchJackServer() {
     if (!watch->Client)
         return;
     jack_on_info_shutdown(watch->Client, OnJackShutdown, watch.get());
+    // Told of ports only once active; a watch that cannot be still tells of
+    // the server's end.
+    if (jack_set_port_registration_callback(watch->Client, OnJackPortRegistration, watch.get()) ==
+        0)
+        jack_activate(watch->Client);
     s.Watch = std::move(watch);
 }
 
@@ -116,8 +129,10 @@ RtMidiIn* Lister() {
     if (!forceJack && stat("/dev/snd/seq", &sequencer) == 0) {
         s.Lister = NewRtMidiIn(RtMidi::LINUX_ALSA);
         s.Api = RtMidi::LINUX_ALSA;
-        if (s.Lister)
+        if (s.Lister) {
             s.Lister->setErrorCallback(OnRtMidiError, nullptr);
+            s.Sequencer = SequencerWatch::Start();
+        }
     }
     if (!s.Lister) {
         s.Api = RtMidi::UNIX_JACK;
@@ -275,6 +290,7 @@ bool CheckMidiPortsPresent() {
             std::find(names.begin(), names.end(), port->Name) != names.end())
             continue;
         port->Started = false;
+        s.LossSeen = true;
         // The owner closes the port from inside, which frees it: one at a
         // time, the rest at the next check.
         const MidiInputCallbacks callbacks = port->Callbacks;
@@ -283,6 +299,14 @@ bool CheckMidiPortsPresent() {
         return true;
     }
     return false;
+}
+
+bool TakeMidiPortChanges() {
+    MidiState& s = State();
+    const bool announced = (s.Watch && s.Watch->PortsChanged.exchange(false)) ||
+                           (s.Sequencer && s.Sequencer->TakeChanges());
+    const bool lost = std::exchange(s.LossSeen, false);
+    return announced || lost;
 }
 
 void CloseAllMidiPorts() {

@@ -89,5 +89,17 @@ int MidiInputOpenCount(std::size_t index);
 // its owner (the Lost callback) with the reason.
 void LoseWaveInput(std::size_t index, std::string reason);
 void LoseMidiInput(std::size_t index, std::string reason);
+// While the program runs, as a device plugged in or pulled out, on the UI
+// thread while no feed runs. Adding puts an input of that name after every
+// other one and answers its index (the one the functions above take); the
+// lists the program reads skip removed inputs, so the program numbers its
+// inputs as a machine would. Removing one that is open loses it first,
+// with the reason "the device was unplugged". The loop's next step tells
+// the program of either, as the desktop backend does; an input removed
+// stays removed (a device plugged in again is added again).
+std::size_t AddWaveInput(std::string name);
+void RemoveWaveInput(std::size_t index);
+std::size_t AddMidiInput(std::string name);
+void RemoveMidiInput(std::size_t index);
 
 } // namespace platform::headless

@@ -2,6 +2,7 @@
 // operation that no script answers is answered by a virtual user, so no test
 // waits for a person.
 #include "platform/Backend.h"
+#include "platform/InputChanges.h"
 #include "platform/Messages.h"
 #include "platform/UserInput.h"
 #include "platform/Window.h"
@@ -74,6 +75,12 @@ void Answer(const PendingAnswer& pending) {
 bool PollInput() {
     if (detail::ReportLostInputs())
         return true;
+    // After the losses, as a machine tells an open device's end before the
+    // list without it.
+    if (detail::TakeInputChange()) {
+        TellInputsChanged();
+        return true;
+    }
     auto& pending = State().PendingAnswers;
     std::erase_if(pending, [](const PendingAnswer& p) { return !IsWindow(p.Modal); });
     if (pending.empty())

@@ -49,6 +49,7 @@ void ResetHeadlessState() {
     }
     s.Inputs.WaveCount = 0;
     s.Inputs.MidiCount = 0;
+    s.Inputs.ChangePending = false;
     MachineRecord& r = s.Record;
     r.Machine = MachineSettings{};
     r.PendingAnswers.clear();

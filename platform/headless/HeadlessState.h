@@ -155,6 +155,9 @@ struct VirtualInput {
     // UI thread: the reason of a loss not yet told, and whether one waits.
     bool LostPending = false;
     std::string LostReason;
+    // UI thread: false once a test unplugged it; the backend's lists then
+    // leave it out, and its index names it still.
+    bool Present = true;
 
     // Closes the input: forgets its handle, callbacks and any loss not yet
     // told, under Lock, once no wave feed is in flight. The settings stay.
@@ -171,6 +174,8 @@ struct VirtualInputs {
     std::vector<std::unique_ptr<VirtualInput>> Midi;
     std::size_t WaveCount = 0;
     std::size_t MidiCount = 0;
+    // UI thread: an input came or went since the loop last told the program.
+    bool ChangePending = false;
 };
 
 // One start of the window system.

@@ -28,6 +28,29 @@ VirtualInput* MidiAt(std::size_t index) {
     return index < All().MidiCount ? All().Midi[index].get() : nullptr;
 }
 
+// The index-th input the machine offers now, skipping those unplugged: the
+// backend's lists count only these, while a test names every input by its
+// place among all.
+VirtualInput* PresentAt(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t count,
+                        std::size_t index) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!inputs[i]->Present)
+            continue;
+        if (index == 0)
+            return inputs[i].get();
+        --index;
+    }
+    return nullptr;
+}
+
+std::size_t PresentCount(const std::vector<std::unique_ptr<VirtualInput>>& inputs,
+                         std::size_t count) {
+    std::size_t present = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        present += inputs[i]->Present ? 1 : 0;
+    return present;
+}
+
 VirtualInput* FindByHandle(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t count,
                            std::uint32_t handle) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -47,8 +70,39 @@ void SetNames(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t& c
     while (inputs.size() < names.size())
         inputs.push_back(std::make_unique<VirtualInput>());
     count = names.size();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         inputs[i]->Name = std::move(names[i]);
+        inputs[i]->Present = true;
+    }
+}
+
+std::size_t Plug(std::vector<std::unique_ptr<VirtualInput>>& inputs, std::size_t& count,
+                 std::string name) {
+    if (count == inputs.size())
+        inputs.push_back(std::make_unique<VirtualInput>());
+    VirtualInput& input = *inputs[count];
+    input.Forget();
+    input.Name = std::move(name);
+    input.Present = true;
+    All().ChangePending = true;
+    ActiveBackend().Wake();
+    return count++;
+}
+
+void Unplug(VirtualInput* input) {
+    if (!input || !input->Present)
+        return;
+    input->Present = false;
+    {
+        std::lock_guard lock(input->Lock);
+        if (input->Handle) {
+            input->Started = false;
+            input->LostPending = true;
+            input->LostReason = "the device was unplugged";
+        }
+    }
+    All().ChangePending = true;
+    ActiveBackend().Wake();
 }
 
 void Lose(VirtualInput* input, std::string reason) {
@@ -67,17 +121,17 @@ void Lose(VirtualInput* input, std::string reason) {
 namespace detail {
 
 std::size_t VirtualWaveCount() {
-    return All().WaveCount;
+    return PresentCount(All().Wave, All().WaveCount);
 }
 
 std::string VirtualWaveName(std::size_t index) {
-    const VirtualInput* input = WaveAt(index);
+    const VirtualInput* input = PresentAt(All().Wave, All().WaveCount, index);
     return input ? input->Name : std::string();
 }
 
 WaveInputOpenResult OpenVirtualWave(std::size_t index, const WaveInputCallbacks& callbacks,
                                     void* user) {
-    VirtualInput* input = WaveAt(index);
+    VirtualInput* input = PresentAt(All().Wave, All().WaveCount, index);
     if (!input)
         return {{}, "no such capture device"};
     if (!input->WaveOpenError.empty())
@@ -110,17 +164,17 @@ void CloseVirtualWave(WaveInputHandle handle) {
 }
 
 std::size_t VirtualMidiCount() {
-    return All().MidiCount;
+    return PresentCount(All().Midi, All().MidiCount);
 }
 
 std::string VirtualMidiName(std::size_t index) {
-    const VirtualInput* input = MidiAt(index);
+    const VirtualInput* input = PresentAt(All().Midi, All().MidiCount, index);
     return input ? input->Name : std::string();
 }
 
 MidiInputOpenResult OpenVirtualMidi(std::size_t index, const MidiInputCallbacks& callbacks,
                                     void* user) {
-    VirtualInput* input = MidiAt(index);
+    VirtualInput* input = PresentAt(All().Midi, All().MidiCount, index);
     if (!input)
         return {{}, {MMSYSERR_BADDEVICEID, "no such MIDI input"}};
     if (input->MidiOpenError != MMSYSERR_NOERROR)
@@ -177,6 +231,12 @@ bool ReportLostInputs() {
     for (std::size_t i = 0; i < All().MidiCount; ++i)
         tell(*All().Midi[i], false);
     return told;
+}
+
+bool TakeInputChange() {
+    const bool pending = All().ChangePending;
+    All().ChangePending = false;
+    return pending;
 }
 
 } // namespace detail
@@ -265,6 +325,22 @@ int WaveInputOpenCount(std::size_t index) {
 int MidiInputOpenCount(std::size_t index) {
     const VirtualInput* input = MidiAt(index);
     return input ? input->OpenCount : 0;
+}
+
+std::size_t AddWaveInput(std::string name) {
+    return Plug(All().Wave, All().WaveCount, std::move(name));
+}
+
+void RemoveWaveInput(std::size_t index) {
+    Unplug(WaveAt(index));
+}
+
+std::size_t AddMidiInput(std::string name) {
+    return Plug(All().Midi, All().MidiCount, std::move(name));
+}
+
+void RemoveMidiInput(std::size_t index) {
+    Unplug(MidiAt(index));
 }
 
 void LoseWaveInput(std::size_t index, std::string reason) {

@@ -26,5 +26,7 @@ void CloseVirtualMidi(MidiInputHandle input);
 
 // UI thread: tells the owners of lost inputs; true when it told any.
 bool ReportLostInputs();
+// UI thread: whether an input was added or removed since the last call.
+bool TakeInputChange();
 
 } // namespace platform::headless::detail

@@ -21,15 +21,30 @@
 //                              60 a second, each draining a listener that
 //                              checks the flood sender's numbered notes,
 //                              until COUNT arrived or the time is up, then
-//                              prints one line of figures.
+//                              prints one line of figures;
+//   hotplug wave|midi NAME COUNT SECONDS
+//                              watches the machine's devices with the
+//                              Sources page of that kind open, printing
+//                              "listed A|B|..." whenever its list changes and
+//                              "records N", the records named NAME; ticks
+//                              the page's box for NAME, as a user does, the
+//                              first time it is listed; then prints every
+//                              MIDI message (for midi) or the estimate every
+//                              100 ms as "estimate HZ" (for wave), until
+//                              COUNT messages arrived or the time is up.
 // Each prints its record's state whenever it changes and every message box
 // it shows (answered at once), and "done" when it ends on its own. With
 // AGAIN-FILE, a record that went off is ticked again once that file exists,
 // as a user does after restarting a server.
+#include "input/InputDeviceChanges.h"
 #include "input/MidiInputDevice.h"
 #include "input/MidiListener.h"
+#include "input/MidiSourcesPage.h"
 #include "input/WaveInputDevice.h"
+#include "input/WaveSourcesPage.h"
 #include "modifiers/BeatModifier.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "platform/MidiInput.h"
 #include "platform/UserInput.h"
@@ -351,6 +366,102 @@ int Flood(std::string_view text, std::uint64_t count, double seconds) {
     return 0;
 }
 
+template <typename Record> int CountNamed(Record* list, std::string_view name) {
+    int count = 0;
+    for (Record* r = list; r; r = r->Next)
+        count += r->Name == name ? 1 : 0;
+    return count;
+}
+
+template <typename Record> Record* Named(Record* list, std::string_view name) {
+    for (Record* r = list; r; r = r->Next)
+        if (r->Name == name)
+            return r;
+    return nullptr;
+}
+
+int Hotplug(std::string_view kind, std::string_view name, int count, double seconds) {
+    const bool wave = kind == "wave";
+    CreateRecords();
+    WatchInputDevices();
+    const WindowHandle page =
+        wave ? CreateWaveSourcesPage(WindowHandle{}) : CreateMidiSourcesPage(WindowHandle{});
+    if (!page) {
+        Say("no page");
+        return 3;
+    }
+    // Shown, so that it takes a user's clicks.
+    ShowWindow(page, SW_SHOW);
+    // The ids both pages' templates give their list and box.
+    const WindowHandle list = GetDialogItem(page, 1042);
+    const WindowHandle box = GetDialogItem(page, 1063);
+    PrintingListener listener;
+    MidiInputDevice* attached = nullptr;
+    std::string shown = "-";
+    int records = -1;
+    int enabled = -1;
+    bool ticked = false;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto nextEstimate = Clock::now();
+    while (Clock::now() < end && (count == 0 || listener.Count < count)) {
+        if (PumpMessage(false) == PumpResult::Idle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::string texts;
+        int at = -1;
+        for (int i = 0; i < ListGetCount(list); ++i) {
+            const std::string text = ListGetText(list, i);
+            texts += (i ? "|" : "") + text;
+            if (text == name)
+                at = i;
+        }
+        if (texts != shown) {
+            shown = texts;
+            Say("listed " + texts);
+        }
+        if (const int now =
+                wave ? CountNamed(WaveInputList, name) : CountNamed(MidiInputList, name);
+            now != records) {
+            records = now;
+            Say("records " + std::to_string(now));
+        }
+        if (!ticked && at >= 0) {
+            ticked = true;
+            SelectListEntry(list, at);
+            ClickButton(box);
+            Say(std::string("ticked ") + (ButtonIsChecked(box) ? "1" : "0"));
+        }
+        if (MidiInputDevice* record = wave ? nullptr : Named(MidiInputList, name);
+            record && record != attached) {
+            attached = record;
+            AttachListener(&listener, record);
+        }
+        listener.DeliverMidiMessages();
+        int now = -1;
+        if (wave) {
+            if (const WaveInputDevice* record = Named(WaveInputList, name)) {
+                now = record->Enabled.load();
+                if (Clock::now() >= nextEstimate) {
+                    nextEstimate += std::chrono::milliseconds(100);
+                    Say("estimate " +
+                        std::to_string(static_cast<long long>(record->EstimatedFrequency.load())));
+                }
+            }
+        } else if (attached) {
+            now = attached->Enabled;
+        }
+        if (now != enabled && now >= 0) {
+            enabled = now;
+            Say("enabled " + std::to_string(now));
+        }
+    }
+    AttachListener(&listener, nullptr);
+    DestroyWindowObject(page);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -375,13 +486,15 @@ int main(int argc, char** argv) {
         result = FollowClock(argv[2], std::atof(argv[3]));
     else if (command == "midi" && argc > 4)
         result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
+    else if (command == "hotplug" && argc > 5)
+        result = Hotplug(argv[2], argv[3], std::atoi(argv[4]), std::atof(argv[5]));
     else if (command == "flood" && argc > 4)
         result = Flood(argv[2], std::strtoull(argv[3], nullptr, 10), std::atof(argv[4]));
     else
         std::fprintf(stderr,
                      "usage: %s list | capture TEXT SECONDS | analyse TEXT SECONDS METHOD | "
                      "clock TEXT SECONDS | midi TEXT COUNT SECONDS | "
-                     "flood TEXT COUNT SECONDS\n",
+                     "flood TEXT COUNT SECONDS | hotplug wave|midi NAME COUNT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();
     return result;

@@ -678,5 +678,115 @@ TEST(InputTest, AFloodOfJackNotesArrivesWholeAndInOrderWhileFramesGoOn) {
     EXPECT_LT(figures["longest-gap-ms"], 500);
 }
 
+// The last line that starts with the prefix, without it; empty when none.
+std::string LastLine(const std::string& path, const std::string& prefix) {
+    std::string last;
+    for (const std::string& line : LinesOf(path))
+        if (line.rfind(prefix, 0) == 0)
+            last = line.substr(prefix.size());
+    return last;
+}
+
+// A JACK port registered while the program runs: listed in Midi Sources and
+// ticked there; its sender ends, so the port goes and is listed absent; a
+// sender of the same name brings it back as the same record, which takes
+// notes again by its tick alone (the helper ticks only once).
+TEST(InputTest, AJackPortRegisteredAfterStartIsListedGoesAndComesBackEnabled) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    const std::string client = "vondrel-late-" + std::to_string(getpid());
+    const std::string port = client + ":out";
+    const std::string log = TempPath("late-midi.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "hotplug", "midi", port, "2", "40"}, log,
+                             {"VONDREL_MIDI=jack"}));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "listed "); }, 10000)) << Joined(LinesOf(log));
+    EXPECT_EQ(LastLine(log, "listed ").find(client), std::string::npos) << "not there yet";
+
+    ChildProcess first;
+    ASSERT_TRUE(
+        first.Start({VONDREL_JACK_SENDER, client, "0.5", "7f3c90"}, TempPath("late-sender1.log")));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "message 7f3c90"); }, 15000))
+        << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "ticked 1")) << Joined(LinesOf(log));
+    // The sender ends half a second after sending: its port goes.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return LastLine(log, "listed ").find(port + " (absent)") != std::string::npos; },
+        10000))
+        << Joined(LinesOf(log));
+    EXPECT_EQ(first.WaitForExit(5000), std::optional<int>(0));
+    EXPECT_EQ(LastLine(log, "enabled "), "0");
+
+    ChildProcess second;
+    ASSERT_TRUE(
+        second.Start({VONDREL_JACK_SENDER, client, "0.5", "7f4090"}, TempPath("late-sender2.log")));
+    EXPECT_EQ(helper.WaitForExit(20000), std::optional<int>(0)) << Joined(LinesOf(log));
+    const std::vector<std::string> lines = LinesOf(log);
+    EXPECT_TRUE(HasLine(log, "message 7f4090")) << Joined(lines);
+    EXPECT_EQ(CountLines(log, "ticked "), 1) << Joined(lines);
+    EXPECT_EQ(CountLines(log, "enabled 1"), 2) << Joined(lines);
+    EXPECT_FALSE(HasLine(log, "records 2")) << "the same record, not a second one\n"
+                                            << Joined(lines);
+}
+
+// A PulseAudio source loaded while the program runs (a sine of 440 Hz) is
+// listed in Wave Sources, ticked there and captures the tone; unloaded, it is
+// listed absent; loaded again with another tone, the same record captures
+// it by its tick.
+TEST(InputTest, APulseSourceLoadedAfterStartIsListedAndCapturesAndComesBackEnabled) {
+    if (!RequireDisplay())
+        return;
+    OwnSoundServer server;
+    ASSERT_TRUE(server.Start()) << "cannot start a PulseAudio server of the test's own";
+    const std::string name = "VondrelLateSine";
+    auto load = [&](int frequency) {
+        return server.Pactl("load-module module-sine-source source_name=late_sine rate=48000 "
+                            "frequency=" +
+                            std::to_string(frequency) +
+                            " source_properties=device.description=VondrelLateSine");
+    };
+    const std::string log = TempPath("late-wave.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "hotplug", "wave", name, "0", "30"}, log,
+                             {"PULSE_SERVER=" + server.Address}));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(log, "listed "); }, 10000)) << Joined(LinesOf(log));
+    EXPECT_EQ(LastLine(log, "listed ").find(name), std::string::npos) << "not there yet";
+
+    const std::optional<std::string> module = load(440);
+    ASSERT_TRUE(module && !module->empty()) << "the sine source does not load";
+    auto captures = [&](double frequency) {
+        const double expected = SineEstimate(frequency);
+        return WaitUntil(
+            [&] {
+                const std::string value = LastLine(log, "estimate ");
+                return !value.empty() &&
+                       std::fabs(std::atof(value.c_str()) - expected) <= expected * Tolerance;
+            },
+            15000);
+    };
+    ASSERT_TRUE(captures(440)) << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "ticked 1")) << Joined(LinesOf(log));
+
+    ASSERT_TRUE(server.Pactl("unload-module " + *module));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return LastLine(log, "listed ").find(name + " (absent)") != std::string::npos; },
+        10000))
+        << Joined(LinesOf(log));
+    EXPECT_TRUE(WaitUntil([&] { return LastLine(log, "enabled ") == "0"; }, 5000))
+        << Joined(LinesOf(log));
+
+    // Another tone under the same name, so the estimate is the new capture's.
+    const std::optional<std::string> again = load(880);
+    ASSERT_TRUE(again && !again->empty());
+    ASSERT_TRUE(WaitUntil([&] { return LastLine(log, "enabled ") == "1"; }, 10000))
+        << Joined(LinesOf(log));
+    ASSERT_TRUE(captures(880)) << Joined(LinesOf(log));
+    EXPECT_EQ(CountLines(log, "ticked "), 1) << Joined(LinesOf(log));
+    EXPECT_FALSE(HasLine(log, "records 2")) << Joined(LinesOf(log));
+    server.Pactl("unload-module " + *again);
+    helper.Stop();
+}
+
 } // namespace
 } // namespace desktop_tests
