@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/PresetKeys.h"
 #include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
@@ -31,7 +32,10 @@ LResult OnCreate(WindowHandle window) {
     MakeGlContextCurrent(window, GlContext);
     InitGlState();
     // Saving and opening work from the view and the editor alike.
-    SetAccelerators(window, SceneFileAccelerators());
+    std::vector<Accelerator> shortcuts = SceneFileAccelerators();
+    for (const Accelerator& key : PresetKeyAccelerators())
+        shortcuts.push_back(key);
+    SetAccelerators(window, std::move(shortcuts));
     return 0;
 }
 
@@ -126,7 +130,8 @@ LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LPar
     case WM_RBUTTONDOWN:
         return OnRightButtonDown();
     case WM_COMMAND:
-        if (HandleSceneFileCommand(window, LowWord(wParam)))
+        if (HandleSceneFileCommand(window, LowWord(wParam)) ||
+            HandlePresetKeyCommand(LowWord(wParam)))
             return 0;
         return DefaultWindowProc(window, message, wParam, lParam);
     case WM_CLOSE:
