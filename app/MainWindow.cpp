@@ -10,9 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "scene/PresetInput.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
 #include "ui/PresetKeys.h"
+#include "ui/PresetList.h"
 #include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
@@ -55,6 +57,9 @@ LResult OnSize(WindowHandle window) {
 // as no other message waits.
 LResult OnPaint(WindowHandle window) {
     const PaintInfo paint = BeginPaint(window);
+    // Program changes since the last frame choose their presets as clicks
+    // between the frames would.
+    PresetInputListener.ChooseFromProgramChanges(ChoosePresetAt);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene();
     SwapWindowBuffers(window);

@@ -57,18 +57,26 @@ class GlideTest : public EditorTest {
         Settle();
     }
     // Runs frames until the running glide of the surface's angle A from one
-    // value to another ends, for up to limit seconds, and records each one.
-    static std::vector<GlideFrame> RecordGlide(double from, double to, double limit) {
+    // value to another ends, for up to limit seconds, and records each one;
+    // with begun, the glide's first frame has run already and is recorded
+    // first.
+    static std::vector<GlideFrame> RecordGlide(double from, double to, double limit,
+                                               bool begun = false) {
         std::vector<GlideFrame> frames;
         double seconds = 0;
+        auto record = [&] {
+            seconds += FrameSeconds;
+            const double value = SurfaceList->CurrentValues[SurfaceAngleA];
+            frames.push_back({seconds, (value - from) / (to - from)});
+        };
+        if (begun)
+            record();
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
         while (TransitionActive && std::chrono::steady_clock::now() < deadline) {
             if (!testsupport::PumpFrames(1))
                 break;
-            seconds += FrameSeconds;
-            const double value = SurfaceList->CurrentValues[SurfaceAngleA];
-            frames.push_back({seconds, (value - from) / (to - from)});
+            record();
         }
         EXPECT_FALSE(TransitionActive) << "the glide did not end within " << limit << " s";
         return frames;
