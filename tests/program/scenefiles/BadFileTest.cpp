@@ -75,6 +75,13 @@ std::string Replaced(const std::string& text, const std::string& from, const std
     return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
+// Good with the preset glide a version 3 file has.
+std::string GlideWith(const std::string& seconds, const std::string& curve) {
+    return Replaced(Good, "\"currentPresetId\": 1,",
+                    "\"currentPresetId\": 1, \"presetGlide\": {\"seconds\": " + seconds +
+                        ", \"curve\": \"" + curve + "\", \"input\": null},");
+}
+
 class BadFileTest : public SceneFileTest {
   protected:
     // The scene shown while the bad files are tried: a surface with a Sine
@@ -184,6 +191,10 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
          "surfaces[0].effects[0].phase is missing"},
         {"a progress past the end", Replaced(Good, "\"progress\": 1", "\"progress\": 1.5"),
          "transition.progress should be a number from 0 to 1"},
+        {"a glide longer than 10 s", GlideWith("10.5", "linear"),
+         "presetGlide.seconds should be a number from 0 to 10"},
+        {"a curve of no such kind", GlideWith("1", "cubic"),
+         "presetGlide.curve should be \"linear\" or \"smooth\""},
     };
     const SceneSeen before = Seen();
     for (const Case& c : cases) {
