@@ -10,8 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "scene/PresetInput.h"
 #include "textures/TextureList.h"
 #include "ui/HierarchyWindow.h"
+#include "ui/PresetKeys.h"
+#include "ui/PresetList.h"
 #include "ui/RecoveryOffer.h"
 #include "ui/SceneCommands.h"
 
@@ -31,7 +34,10 @@ LResult OnCreate(WindowHandle window) {
     MakeGlContextCurrent(window, GlContext);
     InitGlState();
     // Saving and opening work from the view and the editor alike.
-    SetAccelerators(window, SceneFileAccelerators());
+    std::vector<Accelerator> shortcuts = SceneFileAccelerators();
+    for (const Accelerator& key : PresetKeyAccelerators())
+        shortcuts.push_back(key);
+    SetAccelerators(window, std::move(shortcuts));
     return 0;
 }
 
@@ -51,6 +57,9 @@ LResult OnSize(WindowHandle window) {
 // as no other message waits.
 LResult OnPaint(WindowHandle window) {
     const PaintInfo paint = BeginPaint(window);
+    // Program changes since the last frame choose their presets as clicks
+    // between the frames would.
+    PresetInputListener.ChooseFromProgramChanges(ChoosePresetAt);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene();
     SwapWindowBuffers(window);
@@ -126,7 +135,8 @@ LResult MainWindowProc(WindowHandle window, Message message, WParam wParam, LPar
     case WM_RBUTTONDOWN:
         return OnRightButtonDown();
     case WM_COMMAND:
-        if (HandleSceneFileCommand(window, LowWord(wParam)))
+        if (HandleSceneFileCommand(window, LowWord(wParam)) ||
+            HandlePresetKeyCommand(LowWord(wParam)))
             return 0;
         return DefaultWindowProc(window, message, wParam, lParam);
     case WM_CLOSE:

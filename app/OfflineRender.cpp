@@ -14,6 +14,8 @@
 #include "platform/Process.h"
 #include "platform/Window.h"
 #include "scene/FrameClock.h"
+#include "scene/PresetInput.h"
+#include "scene/Presets.h"
 
 #include <GL/gl.h>
 
@@ -29,6 +31,13 @@
 #include <system_error>
 
 namespace {
+
+// A program change in the render: the preset at that place starts its glide,
+// as a click in the editor's list would.
+void ChoosePresetForRender(int position) {
+    if (const PresetEntry* entry = PresetAtPosition(position))
+        StartPresetTransition(entry->Id);
+}
 
 namespace fs = std::filesystem;
 
@@ -491,6 +500,9 @@ int RunOfflineRender(const RenderRequest& request, RenderMachine& machine) {
                 return fail(problem);
             }
         }
+        // The program changes fed for this frame choose their presets before
+        // it is drawn, as the program takes them at the start of a frame.
+        PresetInputListener.ChooseFromProgramChanges(ChoosePresetForRender);
         DrawFrameOf(step);
         const std::vector<std::uint8_t> pixels = ReadFramePixels(request.Width, request.Height);
         if (!partial.Staging.empty()) {

@@ -12,6 +12,7 @@
 #include "platform/WaveInput.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
+#include "scene/PresetInput.h"
 #include "scene/Surface.h"
 
 #include <array>
@@ -119,6 +120,10 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
             }
         }
     }
+    // A scene that names no MIDI input has no preset input either: its
+    // program changes come from the file too.
+    if (plan.MidiToUnbound && !PresetInput())
+        SetPresetInput(midi);
     waveIndex = wave ? static_cast<int>(wave->DeviceId) : -1;
     midiIndex = midi ? static_cast<int>(midi->DeviceId) : -1;
     return true;

@@ -4,6 +4,8 @@
 #include "document/RecoveryCopy.h"
 #include "document/SceneFile.h"
 #include "document/SceneLoading.h"
+#include "scene/FrameClock.h"
+#include "scene/PresetInput.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
 #include "textures/TextureList.h"
@@ -14,7 +16,9 @@
 namespace {
 
 bool SceneIsAtStart() {
-    return !SurfaceList && !TextureList && !PresetList && CurrentPresetId == 1;
+    return !SurfaceList && !TextureList && !PresetList && CurrentPresetId == 1 &&
+           GlideSeconds == 1.0 && GlideCurve == GlideCurveKind::Linear && !PresetInput() &&
+           AbsentPresetInputName.empty();
 }
 
 void Saved(const std::string& path) {

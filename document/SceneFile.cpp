@@ -9,6 +9,7 @@
 #include "scene/Effect.h"
 #include "scene/FrameClock.h"
 #include "scene/Modifier.h"
+#include "scene/PresetInput.h"
 #include "scene/PresetSnapshot.h"
 #include "scene/Presets.h"
 #include "scene/SceneFields.h"
@@ -168,7 +169,15 @@ struct Capturer {
         return captured;
     }
 
+    void CapturePresetGlide() {
+        Out->PresetGlide.Seconds = GlideSeconds;
+        Out->PresetGlide.Curve = GlideCurve;
+        const MidiInputDevice* input = PresetInput();
+        Out->PresetGlide.InputName = input ? input->Name : AbsentPresetInputName;
+    }
+
     void Capture() {
+        CapturePresetGlide();
         Out->TransitionActive = TransitionActive;
         Out->TransitionProgress = TransitionProgress;
         Out->CurrentPresetId = CurrentPresetId;
@@ -265,6 +274,18 @@ JsonValue NumberList(const std::vector<double>& values) {
     return list;
 }
 
+// From version 3: {"seconds": 1, "curve": "linear" or "smooth", "input":
+// the MIDI input's name or null}.
+JsonValue PresetGlideDocument(const CapturedPresetGlide& glide) {
+    JsonValue document = JsonValue::Object();
+    document.Set("seconds", SceneNumber(glide.Seconds));
+    document.Set("curve",
+                 JsonValue::String(glide.Curve == GlideCurveKind::Smooth ? "smooth" : "linear"));
+    document.Set("input",
+                 glide.InputName.empty() ? JsonValue() : JsonValue::String(glide.InputName));
+    return document;
+}
+
 // The document of a capture; contentOnly leaves out what moves by itself and
 // names textures by their identity.
 JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
@@ -337,6 +358,7 @@ JsonValue DocumentOf(const SceneCapture& capture, bool contentOnly) {
         state.Set("progress", SceneNumber(capture.TransitionProgress));
         document.Set("transition", std::move(state));
     }
+    document.Set("presetGlide", PresetGlideDocument(capture.PresetGlide));
     // The wave and MIDI inputs enabled, by device name; which input each
     // object listens to is the object's own field.
     auto inputList = [](const std::vector<std::string>& names) {
@@ -428,6 +450,7 @@ bool SameContent(const SceneCapture& first, const SceneCapture& second) {
         first.EnabledWaveInputs != second.EnabledWaveInputs ||
         first.EnabledMidiInputs != second.EnabledMidiInputs ||
         first.AccuratePitchInputs != second.AccuratePitchInputs ||
+        first.PresetGlide != second.PresetGlide ||
         first.Textures.size() != second.Textures.size() ||
         first.Surfaces.size() != second.Surfaces.size())
         return false;

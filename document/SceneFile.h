@@ -10,6 +10,7 @@
 #pragma once
 
 #include "formats/Json.h"
+#include "scene/FrameClock.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +22,7 @@ struct Texture;
 
 inline constexpr const char* SceneFormatName = "Vondrel scene";
 // The newest version this program writes and reads.
-inline constexpr int SceneFormatVersion = 2;
+inline constexpr int SceneFormatVersion = 3;
 // Without the dot.
 inline constexpr const char* SceneFileExtension = "vondrel";
 // The largest scene file written or read, recovery copies included. Reading
@@ -76,6 +77,17 @@ struct PendingPicture {
     std::vector<std::uint8_t> Rgb;
 };
 
+// The glide of preset transitions and the MIDI input whose program changes
+// choose presets.
+struct CapturedPresetGlide {
+    double Seconds = 1.0;
+    GlideCurveKind Curve = GlideCurveKind::Linear;
+    // The input's name, or the name an opened file gave for an input this
+    // machine lacks; empty for none.
+    std::string InputName;
+    friend bool operator==(const CapturedPresetGlide&, const CapturedPresetGlide&) = default;
+};
+
 struct SceneCapture {
     std::vector<CapturedTexture> Textures;
     std::vector<CapturedObject> Surfaces;
@@ -89,6 +101,8 @@ struct SceneCapture {
     // The wave inputs that measure their pitch accurately, by device name.
     std::vector<std::string> AccuratePitchInputs;
     std::vector<std::string> EnabledMidiInputs;
+    // From version 3: the scene's glide and preset input.
+    CapturedPresetGlide PresetGlide;
     // A recovery copy's: the scene it is a copy of ("" for one never saved),
     // and when it was made.
     std::optional<std::string> RecoveryOf;

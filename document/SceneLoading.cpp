@@ -212,6 +212,31 @@ void ReadInputs(SceneFieldReader& reader, LoadedScene& scene) {
     }
 }
 
+// Files before version 3 have none: a glide of 1 s, Linear, and no preset
+// input.
+void ReadPresetGlide(SceneFieldReader& reader, LoadedScene& scene) {
+    if (!reader.Has("presetGlide"))
+        return;
+    SceneFieldReader glide = reader.Child("presetGlide");
+    double seconds = scene.GlideSeconds;
+    if (glide.Number("seconds", seconds)) {
+        if (seconds >= MinGlideSeconds && seconds <= MaxGlideSeconds)
+            scene.GlideSeconds = seconds;
+        else
+            glide.Fail("seconds", "should be a number from 0 to 10");
+    }
+    std::string curve;
+    if (glide.Text("curve", curve)) {
+        if (curve == "linear")
+            scene.GlideCurve = GlideCurveKind::Linear;
+        else if (curve == "smooth")
+            scene.GlideCurve = GlideCurveKind::Smooth;
+        else
+            glide.Fail("curve", "should be \"linear\" or \"smooth\"");
+    }
+    glide.MidiInput("input", scene.PresetInput, scene.AbsentPresetInputName);
+}
+
 bool ReadPresetList(SceneFieldReader& reader, LoadedScene& scene) {
     std::unordered_set<std::int32_t> ids;
     for (SceneFieldReader& entry : reader.Objects("presetList")) {
@@ -307,6 +332,8 @@ bool ReadSceneText(std::string_view text, const std::string& folder, LoadedScene
         scene.CurrentPresetId = static_cast<std::int32_t>(current);
     if (!context.Log.Failed())
         ReadInputs(root, scene);
+    if (!context.Log.Failed())
+        ReadPresetGlide(root, scene);
     if (const JsonValue* recovery = document->Find("recoveryOf")) {
         if (recovery->IsNull())
             scene.RecoveryOf = std::string();
@@ -400,6 +427,10 @@ void ShowLoadedScene(LoadedScene& scene) {
     start.CurrentPresetId = scene.CurrentPresetId;
     start.TransitionActive = scene.TransitionActive;
     start.TransitionProgress = scene.TransitionProgress;
+    start.GlideSeconds = scene.GlideSeconds;
+    start.GlideCurve = scene.GlideCurve;
+    start.PresetInput = scene.PresetInput;
+    start.AbsentPresetInputName = scene.AbsentPresetInputName;
     for (const LoadedPreset& preset : scene.Presets)
         start.Presets.push_back(PresetStart{preset.Id, preset.Name});
     // The old surfaces go first, which hold the old textures; a transition

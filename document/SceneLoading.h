@@ -3,6 +3,7 @@
 // well. A file that is not right changes nothing.
 #pragma once
 
+#include "scene/FrameClock.h"
 #include "scene/ParameterSet.h"
 #include "scene/SceneFields.h"
 
@@ -58,6 +59,12 @@ struct LoadedScene {
     std::int32_t CurrentPresetId = 1;
     bool TransitionActive = false;
     double TransitionProgress = 1.0;
+    // From version 3: the glide and the preset input (none for none, and
+    // then the name of one this machine lacks, if the file gave one).
+    double GlideSeconds = 1.0;
+    GlideCurveKind GlideCurve = GlideCurveKind::Linear;
+    MidiInputDevice* PresetInput = nullptr;
+    std::string AbsentPresetInputName;
     // A recovery copy names the scene it is a copy of ("" for one never saved).
     std::optional<std::string> RecoveryOf;
     // Told once after the scene is shown: what is left unset.

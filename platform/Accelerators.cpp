@@ -18,6 +18,12 @@ AcceleratorTable& Table() {
     return detail::Platform().Accelerators;
 }
 
+// A field with the focus keeps the keys that type into it.
+bool FocusTakesText() {
+    const detail::Window* w = detail::FindWindow(GetFocus());
+    return w && w->Class->TextTyped;
+}
+
 } // namespace
 
 void SetAccelerators(WindowHandle target, std::vector<Accelerator> table) {
@@ -37,6 +43,8 @@ bool TranslateAccelerator(WParam virtualKey, WParam keys) {
     for (const Accelerator& entry : table.Entries) {
         if (entry.VirtualKey != virtualKey || entry.Keys != held)
             continue;
+        if (entry.Keys == 0 && FocusTakesText())
+            return false;
         SendMessage(table.Target, WM_COMMAND, MakeWParam(entry.Command, 1), 0);
         return true;
     }

@@ -13,7 +13,9 @@ namespace platform {
 struct Accelerator {
     // A letter key is its capital letter ('S').
     WParam VirtualKey = 0;
-    // MK_CONTROL and MK_SHIFT, exactly as they must be held.
+    // MK_CONTROL and MK_SHIFT, exactly as they must be held. A key held with
+    // neither is not a shortcut while a window that takes typed text (an
+    // edit) has the focus.
     WParam Keys = 0;
     std::uint16_t Command = 0;
 };

@@ -48,6 +48,10 @@ const DialogTemplate& HierarchyWindowTemplate() {
                 {ButtonClass, AboutButton, "", 120, 5, 20, 19,
                  Child | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP},
                 {StaticClass, -1, "", 15, 40, 115, 1, Child | SS_ETCHEDHORZ},
+                // Last, so the tab order of the controls above stays; it sits
+                // in the free corner below the About button.
+                {ButtonClass, GlideButton, "Glide", 110, 26, 30, 12,
+                 Child | WS_TABSTOP | BS_PUSHBUTTON},
             },
     };
     return dialog;

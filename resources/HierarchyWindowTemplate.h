@@ -22,6 +22,8 @@ inline constexpr int NewPresetButton = 1026;
 inline constexpr int ClearPresetButton = 1027;
 // The bitmap button that opens the About box.
 inline constexpr int AboutButton = 1031;
+// Opens the "Presets" page: the preset input and the glide.
+inline constexpr int GlideButton = 1144;
 
 } // namespace hierarchywindow
 

@@ -19,8 +19,16 @@ void AdvanceFrameClockBy(double seconds) {
         TransitionActive = false;
     if (!TransitionActive)
         return;
+    // A glide of 0 s ends in the first frame, whatever the frame lasted.
     if (TransitionProgress < 1.0)
-        TransitionProgress += FrameSeconds;
+        TransitionProgress += GlideSeconds > 0.0 ? FrameSeconds / GlideSeconds : 1.0;
     if (TransitionProgress > 1.0)
         TransitionProgress = 1.0;
+}
+
+double TransitionMix() {
+    const double p = TransitionProgress;
+    if (GlideCurve == GlideCurveKind::Smooth)
+        return p * p * (3.0 - 2.0 * p);
+    return p;
 }

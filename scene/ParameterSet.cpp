@@ -76,7 +76,7 @@ int ParameterSet::BeginTransition(std::int32_t presetId) {
 }
 
 int ParameterSet::StepTransition() {
-    const double p = TransitionProgress;
+    const double p = TransitionMix();
     for (std::size_t i = 0; i < CurrentValues.size(); ++i)
         CurrentValues[i] = (1.0 - p) * FromValues[i] + p * ToValues[i];
     return 1;

@@ -1,5 +1,8 @@
 #include "scene/Presets.h"
 
+#include "scene/FrameClock.h"
+#include "scene/Surface.h"
+
 void DeleteAllPresetEntries() {
     while (PresetList) {
         PresetEntry* next = PresetList->Next;
@@ -13,4 +16,23 @@ PresetEntry* FindPresetEntry(std::int32_t id) {
         if (entry->Id == id)
             return entry;
     return nullptr;
+}
+
+PresetEntry* PresetAtPosition(int position) {
+    int at = 1;
+    for (PresetEntry* entry = PresetList; entry; entry = entry->Next, ++at)
+        if (at == position)
+            return entry;
+    return nullptr;
+}
+
+bool StartPresetTransition(std::int32_t id) {
+    if (id == CurrentPresetId || !FindPresetEntry(id))
+        return false;
+    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
+        surface->BeginTransition(id);
+    CurrentPresetId = id;
+    TransitionProgress = 0;
+    TransitionActive = true;
+    return true;
 }

@@ -28,3 +28,13 @@ void DeleteAllPresetEntries();
 
 // The entry with the id, or null.
 PresetEntry* FindPresetEntry(std::int32_t id);
+
+// The entry at that place of PresetList, counted from 1, or null.
+PresetEntry* PresetAtPosition(int position);
+
+// The whole scene starts its glide towards the preset: every surface (and
+// through it every effect and modifier) begins its transition, the preset
+// becomes current and the progress starts from 0. The current preset, or an
+// id with no entry, changes nothing; answers whether a glide started. UI
+// thread.
+bool StartPresetTransition(std::int32_t id);

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "scene/DeformationPath.h"
 #include "scene/FrameClock.h"
+#include "scene/PresetInput.h"
 #include "scene/Presets.h"
 #include "scene/ScenePrivateState.h"
 #include "scene/Surface.h"
@@ -17,6 +18,10 @@ std::uint32_t LastClock = platform::ClockMilliseconds();
 double FrameSeconds = 0.0;
 double TransitionProgress = 1.0;
 bool TransitionActive = false;
+double GlideSeconds = 1.0;
+GlideCurveKind GlideCurve = GlideCurveKind::Linear;
+PresetProgramListener PresetInputListener;
+std::string AbsentPresetInputName;
 DeformationPath ActiveDeformationPath = DeformationPath::Kernels;
 SurfaceDrawPath ActiveSurfaceDrawPath = SurfaceDrawPath::VertexArrays;
 ScenePrivateState ScenePrivate;
@@ -37,6 +42,12 @@ void ReplaceSceneContent(const SceneStart& start, const std::function<void()>& m
     CurrentPresetId = start.CurrentPresetId;
     TransitionActive = start.TransitionActive;
     TransitionProgress = start.TransitionProgress;
+    GlideSeconds = start.GlideSeconds;
+    GlideCurve = start.GlideCurve;
+    // PresetInputListener moves to the start's input; nothing the old input
+    // queued for the old scene is delivered.
+    SetPresetInput(start.PresetInput);
+    AbsentPresetInputName = start.AbsentPresetInputName;
     FrameSeconds = 0.0;
     LastClock = platform::ClockMilliseconds();
 }

@@ -3,10 +3,14 @@
 // take.
 #pragma once
 
+#include "scene/FrameClock.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+class MidiInputDevice;
 
 // A preset as a scene starts with it.
 struct PresetStart {
@@ -22,6 +26,13 @@ struct SceneStart {
     std::int32_t CurrentPresetId = 1;
     bool TransitionActive = false;
     double TransitionProgress = 1.0;
+    // The glide of every preset transition.
+    double GlideSeconds = 1.0;
+    GlideCurveKind GlideCurve = GlideCurveKind::Linear;
+    // The preset input (none for none), and the name of one the machine
+    // lacks (scene/PresetInput.h).
+    MidiInputDevice* PresetInput = nullptr;
+    std::string AbsentPresetInputName;
 };
 
 // Replaces the scene's content: every surface (with its effects and modifiers)

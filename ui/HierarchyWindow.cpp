@@ -25,6 +25,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ObjectMenus.h"
 #include "ui/PresetList.h"
+#include "ui/PresetSettingsPage.h"
 #include "ui/SceneCommands.h"
 #include "ui/Selection.h"
 
@@ -185,6 +186,21 @@ LResult OnNotify(WindowHandle window, LParam lParam) {
     return OnSelectionChanged(window, *reinterpret_cast<const TreeNotify*>(lParam));
 }
 
+// Glide: the "Presets" page takes the place of the open page, and the tree
+// selects nothing, as the page belongs to no item.
+void OnGlideButton(WindowHandle window) {
+    TreeSelectItem(TreeOf(window), 0);
+    if (OpenPage)
+        DestroyWindowObject(OpenPage);
+    OpenPage = WindowHandle{};
+    ClearSelection();
+    const WindowHandle page = CreatePresetSettingsPage(window);
+    if (!page)
+        return;
+    OpenPage = page;
+    ShowPageBeside(window, page);
+}
+
 // --- Creating, deleting and moving objects ----------------------------------
 
 void NewSurface(WindowHandle window) {
@@ -322,6 +338,8 @@ LResult OnCommand(WindowHandle window, WParam wParam) {
         ClearPreset(window);
     else if (command == AboutButton)
         ShowAboutBox();
+    else if (command == GlideButton)
+        OnGlideButton(window);
     else if (command == static_cast<std::uint32_t>(MakeWParam(PresetCombo, CBN_SELENDOK)))
         ChoosePreset(window);
     else if (command == static_cast<std::uint32_t>(MakeWParam(PresetEdit, EN_KILLFOCUS)))

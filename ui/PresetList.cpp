@@ -11,6 +11,7 @@
 #include "scene/Modifier.h"
 #include "scene/Presets.h"
 #include "scene/Surface.h"
+#include "ui/HierarchyWindow.h"
 
 using namespace platform;
 
@@ -26,6 +27,19 @@ std::int32_t SmallestFreePresetId() {
 void ShowListInsteadOfEdit(WindowHandle window, bool showList) {
     ShowWindow(GetDialogItem(window, hierarchywindow::PresetCombo), showList ? SW_SHOW : SW_HIDE);
     ShowWindow(GetDialogItem(window, hierarchywindow::PresetEdit), showList ? SW_HIDE : SW_SHOW);
+}
+
+// Selects the entry of CurrentPresetId without refilling the list, which may
+// be in the middle of telling its own choice.
+void ShowCurrentPresetInList(WindowHandle window) {
+    const WindowHandle list = GetDialogItem(window, hierarchywindow::PresetCombo);
+    for (int index = 0; index < ComboGetCount(list); ++index) {
+        if (static_cast<std::int32_t>(ComboGetItemData(list, index)) == CurrentPresetId) {
+            if (ComboGetCurSel(list) != index)
+                ComboSetCurSel(list, index);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -94,15 +108,40 @@ void ChoosePreset(WindowHandle window) {
     const int index = ComboGetCurSel(list);
     if (index < 0)
         return;
-    const auto id = static_cast<std::int32_t>(ComboGetItemData(list, index));
-    if (id == CurrentPresetId)
+    ChoosePresetById(static_cast<std::int32_t>(ComboGetItemData(list, index)));
+}
+
+void ChoosePresetById(std::int32_t id) {
+    if (!StartPresetTransition(id))
         return;
-    for (Surface* surface = SurfaceList; surface; surface = surface->Next)
-        surface->BeginTransition(id);
-    CurrentPresetId = id;
-    TransitionProgress = 0;
-    TransitionActive = true;
+    // The list shows the preset whichever way it was chosen.
+    if (HierarchyWindowHandle && IsWindow(HierarchyWindowHandle))
+        ShowCurrentPresetInList(HierarchyWindowHandle);
     RequestRecoveryCopy();
+}
+
+void ChoosePresetAt(int position) {
+    if (const PresetEntry* entry = PresetAtPosition(position))
+        ChoosePresetById(entry->Id);
+}
+
+void ChooseNeighbourPreset(bool next) {
+    const PresetEntry* previous = nullptr;
+    for (const PresetEntry* entry = PresetList; entry; previous = entry, entry = entry->Next) {
+        if (entry->Id != CurrentPresetId)
+            continue;
+        const PresetEntry* neighbour = next ? entry->Next : previous;
+        if (neighbour)
+            ChoosePresetById(neighbour->Id);
+        return;
+    }
+    // The current preset has no entry (it was cleared): either way starts
+    // the list from its own end.
+    const PresetEntry* last = PresetList;
+    while (last && last->Next)
+        last = last->Next;
+    if (const PresetEntry* end = next ? PresetList : last)
+        ChoosePresetById(end->Id);
 }
 
 void SwapPresetControls(WindowHandle window, WindowHandle clicked) {

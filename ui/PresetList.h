@@ -6,6 +6,8 @@
 
 #include "platform/Types.h"
 
+#include <cstdint>
+
 // Refills the window's preset list in PresetList order, each entry with its
 // id as datum, selecting the entry of CurrentPresetId (none when it has no
 // entry).
@@ -25,6 +27,16 @@ void ClearPreset(platform::WindowHandle window);
 // A preset chosen in the list: the whole scene starts its glide towards it,
 // unless it is the current one already.
 void ChoosePreset(platform::WindowHandle window);
+// The same choice by the preset's id, from the list, a key or a program
+// change; an id with no entry changes nothing. An open hierarchy window's
+// list shows the choice.
+void ChoosePresetById(std::int32_t id);
+// The preset at that place of PresetList, counted from 1; none there,
+// nothing changes.
+void ChoosePresetAt(int position);
+// The preset after (next) or before the current one in PresetList; at either
+// end nothing changes.
+void ChooseNeighbourPreset(bool next);
 
 // A right click on the preset list shows the edit box in its place; one on
 // the edit box shows the list again.

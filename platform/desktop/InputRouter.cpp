@@ -308,6 +308,10 @@ WParam VirtualKeyOf(SDL_Keycode key) {
         return VK_HOME;
     case SDLK_END:
         return VK_END;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
     default:
         return 0;
     }
@@ -326,10 +330,23 @@ WParam ShortcutKeyOf(SDL_Keycode key) {
     return 0;
 }
 
+// A digit alone is a key too where the focused window takes no typed text
+// (the view, a button, the tree); in a field it arrives only as text.
+WParam PlainDigitKeyOf(SDL_Keycode key) {
+    if (key < SDLK_0 || key > SDLK_9 || (KeysHeld() & (MK_CONTROL | MK_ALT)) != 0)
+        return 0;
+    const detail::Window* w = detail::FindWindow(GetFocus());
+    if (w && w->Class->TextTyped)
+        return 0;
+    return static_cast<WParam>('0' + (key - SDLK_0));
+}
+
 bool KeyDown(const SDL_KeyboardEvent& e) {
     WParam key = VirtualKeyOf(e.keysym.sym);
     if (!key)
         key = ShortcutKeyOf(e.keysym.sym);
+    if (!key)
+        key = PlainDigitKeyOf(e.keysym.sym);
     if (!key)
         return false;
     if (detail::CurrentOpenMenu().Window) {

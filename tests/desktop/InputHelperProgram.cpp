@@ -32,6 +32,13 @@
 //                              MIDI message (for midi) or the estimate every
 //                              100 ms as "estimate HZ" (for wave), until
 //                              COUNT messages arrived or the time is up.
+//   presets TEXT SECONDS       enables that MIDI input as the preset input of
+//                              a surface with presets 1 to 4 gliding for 2 s,
+//                              and runs frames; from the frame that takes a
+//                              program change it prints "preset ID SECONDS
+//                              SHARE" each frame (the frame clock's seconds
+//                              since the choice, and how far the surface's
+//                              angle has come), then "glided" at the end.
 // Each prints its record's state whenever it changes and every message box
 // it shows (answered at once), and "done" when it ends on its own. With
 // AGAIN-FILE, a record that went off is ticked again once that file exists,
@@ -50,6 +57,11 @@
 #include "platform/UserInput.h"
 #include "platform/WaveInput.h"
 #include "platform/Window.h"
+#include "scene/FrameClock.h"
+#include "scene/PresetInput.h"
+#include "scene/Presets.h"
+#include "scene/SceneState.h"
+#include "scene/Surface.h"
 
 #include <algorithm>
 #include <chrono>
@@ -462,6 +474,75 @@ int Hotplug(std::string_view kind, std::string_view name, int count, double seco
     return 0;
 }
 
+// The angle of the surface under each of the four presets.
+constexpr double PresetAngles[] = {10, 30, 60, 90};
+
+void ChooseAt(int position) {
+    if (const PresetEntry* entry = PresetAtPosition(position))
+        StartPresetTransition(entry->Id);
+}
+
+int Presets(std::string_view text, double seconds) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    SceneStart start;
+    for (std::int32_t id = 1; id <= 4; ++id)
+        start.Presets.push_back({id, "Position " + std::to_string(id)});
+    start.CurrentPresetId = 4;
+    start.GlideSeconds = 2;
+    start.PresetInput = record;
+    ReplaceSceneContent(start, [] {
+        auto* surface = new Surface; // owned by SurfaceList
+        for (std::int32_t id = 1; id <= 4; ++id) {
+            surface->CurrentValues[SurfaceAngleA] = PresetAngles[id - 1];
+            surface->StorePreset(id);
+        }
+    });
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    Surface& surface = *SurfaceList;
+    double from = 0, to = 0, since = 0;
+    bool chosen = false;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        while (PumpMessage(false) == PumpResult::Handled) {
+        }
+        // A frame as the main window's: the program changes, the clock, the
+        // objects' step.
+        const std::int32_t before = CurrentPresetId;
+        PresetInputListener.ChooseFromProgramChanges(ChooseAt);
+        if (CurrentPresetId != before) {
+            chosen = true;
+            since = 0;
+            from = surface.CurrentValues[SurfaceAngleA];
+            to = PresetAngles[CurrentPresetId - 1];
+        }
+        AdvanceFrameClock();
+        if (TransitionActive)
+            surface.StepTransition();
+        if (chosen) {
+            since += FrameSeconds;
+            char line[96];
+            std::snprintf(line, sizeof line, "preset %d %.6f %.9f", CurrentPresetId, since,
+                          (surface.CurrentValues[SurfaceAngleA] - from) / (to - from));
+            Say(line);
+            if (!TransitionActive) {
+                Say("glided");
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ReplaceSceneContent(SceneStart{}, nullptr);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -488,13 +569,16 @@ int main(int argc, char** argv) {
         result = Midi(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
     else if (command == "hotplug" && argc > 5)
         result = Hotplug(argv[2], argv[3], std::atoi(argv[4]), std::atof(argv[5]));
+    else if (command == "presets" && argc > 3)
+        result = Presets(argv[2], std::atof(argv[3]));
     else if (command == "flood" && argc > 4)
         result = Flood(argv[2], std::strtoull(argv[3], nullptr, 10), std::atof(argv[4]));
     else
         std::fprintf(stderr,
                      "usage: %s list | capture TEXT SECONDS | analyse TEXT SECONDS METHOD | "
                      "clock TEXT SECONDS | midi TEXT COUNT SECONDS | "
-                     "flood TEXT COUNT SECONDS | hotplug wave|midi NAME COUNT SECONDS\n",
+                     "flood TEXT COUNT SECONDS | hotplug wave|midi NAME COUNT SECONDS | "
+                     "presets TEXT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();
     return result;

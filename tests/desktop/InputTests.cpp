@@ -525,6 +525,40 @@ TEST(InputTest, JackNotesReachAListenerByteExactAndInOrder) {
     EXPECT_TRUE(HasLine(log, "enabled 1"));
 }
 
+// Program change 2 from a JACK sender chooses the third preset, and its
+// glide takes the scene's 2 s of frame time, frame by frame.
+TEST(InputTest, AJackProgramChangeChoosesTheThirdPresetAndGlidesForTheGlideTime) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    const std::string client = "vondrel-presets-" + std::to_string(getpid());
+    ChildProcess sender;
+    const std::string senderLog = TempPath("presets-sender.log");
+    ASSERT_TRUE(sender.Start({VONDREL_JACK_SENDER, client, "3", "0002c0"}, senderLog));
+    ASSERT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath("presets.log");
+    ChildProcess helper;
+    ASSERT_TRUE(helper.Start({VONDREL_INPUT_HELPER, "presets", client + ":out", "10"}, log));
+    EXPECT_EQ(helper.WaitForExit(15000), std::optional<int>(0)) << Joined(LinesOf(log));
+    const std::vector<std::string> lines = LinesOf(log);
+    int frames = 0;
+    double last = 0;
+    for (const std::string& line : lines) {
+        int preset = 0;
+        double seconds = 0, share = 0;
+        if (std::sscanf(line.c_str(), "preset %d %lf %lf", &preset, &seconds, &share) != 3)
+            continue;
+        ++frames;
+        EXPECT_EQ(preset, 3) << line;
+        EXPECT_NEAR(share, std::min(1.0, seconds / 2), 1e-6) << line;
+        last = seconds;
+    }
+    EXPECT_GT(frames, 10) << Joined(lines);
+    EXPECT_TRUE(HasLine(log, "glided")) << Joined(lines);
+    EXPECT_GE(last, 2.0) << "the glide ended before 2 s of frames";
+    sender.WaitForExit(10000);
+}
+
 TEST(InputTest, AMidiPortThatGoesAwayLeavesTheRecordOff) {
     if (!RequireDisplay())
         return;

@@ -719,4 +719,65 @@ TEST_F(RenderTest, ABeatModifierFollowsTheClockOfAMidiFile) {
     EXPECT_EQ(Frame("first", 14), Frame("still", 14)) << "no tempo yet: Low Param";
 }
 
+// A surface turned differently by each of three presets, gliding for 0.2 s
+// along a straight line, its preset input named PRESET_INPUT; the input
+// "Keys" is enabled.
+const std::string PresetScene = R"({
+  "format": "Vondrel scene",
+  "version": 3,
+  "textures": [],
+  "surfaces": [{
+    "values": [0, 0, 0, 35, 10, 0, 0],
+    "presets": [{"id": 1, "values": [0, 0, 0, 35, 10, 0, 0]},
+                {"id": 2, "values": [0, 0, 0, 60, 10, 0, 0]},
+                {"id": 3, "values": [0, 0, 0, 80, 40, 0, 0]}],
+    "detailLevel": 16, "frontTexture": null, "backTexture": null,
+    "effects": [{"type": "Bulge", "values": [0, 0.3, 0, 0.5], "presets": [], "method": 1,
+                 "modifiers": []}]
+  }],
+  "presetList": [{"id": 1, "name": "Position 1"}, {"id": 2, "name": "Position 2"},
+                 {"id": 3, "name": "Position 3"}],
+  "currentPresetId": 1,
+  "transition": {"active": false, "progress": 1},
+  "presetGlide": {"seconds": 0.2, "curve": "linear", "input": PRESET_INPUT},
+  "inputs": {"wave": [], "midi": [{"name": "Keys"}]}
+}
+)";
+
+// A program change in the MIDI file chooses its preset in the frame that
+// first shows its moment, and the glide takes the scene's 0.2 s of frames;
+// on an input the scene does not take presets from it does nothing.
+TEST_F(LiveRenderTest, ProgramChangesOnThePresetInputChooseAndGlideOnTheFrames) {
+    using testmedia::Track;
+    // Program change 2 at tick 400 (0.417 s, shown first by frame 11).
+    testmedia::WriteBytes(
+        folder / "change.mid",
+        testmedia::MidiFile(0, 480, {Track({{400, {0xC0, 2}}, {0, testmedia::EndOfTrack}})}));
+    testmedia::WriteBytes(folder / "empty.mid",
+                          testmedia::MidiFile(0, 480, {Track({{0, testmedia::EndOfTrack}})}));
+    const auto sceneWith = [](const std::string& input) {
+        std::string text = PresetScene;
+        const std::string mark = "PRESET_INPUT";
+        return text.replace(text.find(mark), mark.size(), input);
+    };
+    for (const auto& [out, input, notes] : {std::tuple{"change", "\"Keys\"", "change.mid"},
+                                            {"again", "\"Keys\"", "change.mid"},
+                                            {"none", "\"Keys\"", "empty.mid"},
+                                            {"elsewhere", "\"Pads\"", "change.mid"}}) {
+        WriteText(folder / "live.vondrel", sceneWith(input));
+        const RunResult run = RenderLive(out, "", notes);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err, "") << out;
+    }
+    EXPECT_EQ(Differing("change", "again"), std::vector<int>{}) << "byte-identical frames";
+    EXPECT_EQ(Differing("change", "none"), From(11));
+    EXPECT_EQ(Differing("elsewhere", "none"), std::vector<int>{}) << "another input's change";
+    // Frames 11 to 15 glide (0.2 s at 25 a second); from 15 on the surface
+    // stays at the third preset.
+    for (int frame = 11; frame <= 15; ++frame)
+        EXPECT_NE(Frame("change", frame), Frame("change", frame - 1)) << "frame " << frame;
+    for (int frame = 16; frame <= 25; ++frame)
+        EXPECT_EQ(Frame("change", frame), Frame("change", 15)) << "frame " << frame;
+}
+
 } // namespace

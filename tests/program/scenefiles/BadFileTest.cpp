@@ -75,6 +75,13 @@ std::string Replaced(const std::string& text, const std::string& from, const std
     return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
+// Good with the preset glide a version 3 file has.
+std::string GlideWith(const std::string& seconds, const std::string& curve) {
+    return Replaced(Good, "\"currentPresetId\": 1,",
+                    "\"currentPresetId\": 1, \"presetGlide\": {\"seconds\": " + seconds +
+                        ", \"curve\": \"" + curve + "\", \"input\": null},");
+}
+
 class BadFileTest : public SceneFileTest {
   protected:
     // The scene shown while the bad files are tried: a surface with a Sine
@@ -115,9 +122,9 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
     const std::vector<Case> cases = {
         {"a bitmap", bitmap, "it is not a Vondrel scene"},
         {"another JSON document", R"({"name": "a list of songs"})", "it is not a Vondrel scene"},
-        {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 3"),
-         "it was saved by a newer version of Vondrel (scene version 3; this version reads "
-         "version 2)"},
+        {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 4"),
+         "it was saved by a newer version of Vondrel (scene version 4; this version reads "
+         "version 3)"},
         {"cut short", Good.substr(0, 300),
          "it is cut short: the text ends at line 12, column 15 "
          "before the scene does"},
@@ -184,6 +191,10 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
          "surfaces[0].effects[0].phase is missing"},
         {"a progress past the end", Replaced(Good, "\"progress\": 1", "\"progress\": 1.5"),
          "transition.progress should be a number from 0 to 1"},
+        {"a glide longer than 10 s", GlideWith("10.5", "linear"),
+         "presetGlide.seconds should be a number from 0 to 10"},
+        {"a curve of no such kind", GlideWith("1", "cubic"),
+         "presetGlide.curve should be \"linear\" or \"smooth\""},
     };
     const SceneSeen before = Seen();
     for (const Case& c : cases) {

@@ -47,6 +47,7 @@ TEST_F(HierarchyWindowTest, OpensAtTheScreenCornerWithItsControlsInOrder) {
         {1027, ButtonClass, "Clear", {75, 20, 30, 15}},
         {1031, ButtonClass, "", {120, 5, 20, 19}},
         {-1, StaticClass, "", {15, 40, 115, 1}},
+        {1144, ButtonClass, "Glide", {110, 26, 30, 12}},
     };
     const std::vector<WindowHandle> controls = GetChildren(hierarchy);
     ASSERT_EQ(controls.size(), expected.size());
