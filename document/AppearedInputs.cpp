@@ -5,6 +5,7 @@
 #include "input/WaveInputDevice.h"
 #include "scene/Effect.h"
 #include "scene/Modifier.h"
+#include "scene/PresetInput.h"
 #include "scene/Surface.h"
 
 #include <algorithm>
@@ -38,6 +39,11 @@ void TellSceneInputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) {
             wave->PitchMethod = WaveInputDevice::PitchMethodKind::Accurate;
         if (TakeName(DocumentPrivate.AbsentEnabledWaveInputs, wave->Name))
             wave->SetEnabled(1);
+    }
+    // The scene's preset input, kept by name while the machine lacked it.
+    if (midi && !AbsentPresetInputName.empty() && AbsentPresetInputName == midi->Name) {
+        AbsentPresetInputName.clear();
+        SetPresetInput(midi);
     }
     if (midi && TakeName(DocumentPrivate.AbsentEnabledMidiInputs, midi->Name))
         midi->SetEnabled(1);

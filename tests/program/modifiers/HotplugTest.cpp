@@ -10,6 +10,7 @@
 #include "modifiers/MidiModifier.h"
 #include "resources/PageControlIds.h"
 #include "scene/Effect.h"
+#include "scene/PresetInput.h"
 #include "scene/Surface.h"
 
 #include <chrono>
@@ -198,7 +199,7 @@ class HotplugSceneTest : public ModifierProgramTest {
 
 const char* const SceneNamingLateInputs = R"({
   "format": "Vondrel scene",
-  "version": 1,
+  "version": 3,
   "textures": [],
   "surfaces": [{
     "values": [0, 0, 0, 30, 0, 0, 0],
@@ -224,6 +225,7 @@ const char* const SceneNamingLateInputs = R"({
   "presetList": [],
   "currentPresetId": 0,
   "transition": {"active": false, "progress": 1},
+  "presetGlide": {"seconds": 1, "curve": "linear", "input": "Late Keys"},
   "inputs": {"wave": [{"name": "Late Mic"}], "midi": [{"name": "Late Keys"}],
              "accuratePitch": [{"name": "Late Mic"}]}
 }
@@ -241,11 +243,13 @@ TEST_F(HotplugSceneTest, TheInputsASceneNamedAreFoundWhenTheyAppear) {
     ASSERT_TRUE(pitch && notes);
     ASSERT_EQ(pitch->Input, nullptr);
     ASSERT_EQ(InputOfListener(notes), nullptr);
+    ASSERT_EQ(PresetInput(), nullptr);
 
     // An input of another name takes nobody's place.
     const std::size_t other = headless::AddMidiInput("Other Keys");
     Settle();
     EXPECT_EQ(InputOfListener(notes), nullptr);
+    EXPECT_EQ(PresetInput(), nullptr);
     EXPECT_FALSE(headless::MidiInputStarted(other));
 
     const std::size_t mic = headless::AddWaveInput("Late Mic");
@@ -256,6 +260,8 @@ TEST_F(HotplugSceneTest, TheInputsASceneNamedAreFoundWhenTheyAppear) {
     EXPECT_EQ(pitch->Input->PitchMethod.load(), WaveInputDevice::PitchMethodKind::Accurate);
     ASSERT_TRUE(InputOfListener(notes));
     EXPECT_EQ(InputOfListener(notes)->Name, "Late Keys");
+    ASSERT_TRUE(PresetInput()) << "the scene's preset input";
+    EXPECT_EQ(PresetInput()->Name, "Late Keys");
     EXPECT_TRUE(headless::WaveInputStarted(mic));
     EXPECT_TRUE(headless::MidiInputStarted(keys));
     EXPECT_TRUE(pitch->AbsentInputName.empty());
