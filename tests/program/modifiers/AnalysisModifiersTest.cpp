@@ -163,14 +163,15 @@ class BeatModifierTest : public AnalysisModifiersTest {
         Choose(page, beatpage::DivisionList, "4");
     }
     // Taps at the times given (seconds from now): the first and the last with
-    // the page's button, those between with T in the view. Answers when the
-    // last was.
-    std::chrono::steady_clock::time_point TapAt(const std::vector<double>& seconds) {
+    // the page's button, those between with T in the view. Answers when each
+    // tap was: a loaded machine wakes the test late now and then, and the
+    // tempo is that of the taps as they came.
+    std::vector<std::chrono::steady_clock::time_point> TapAt(const std::vector<double>& seconds) {
         const auto start = std::chrono::steady_clock::now();
-        auto last = start;
+        std::vector<std::chrono::steady_clock::time_point> taps;
         for (std::size_t i = 0; i < seconds.size(); ++i) {
             std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds[i]));
-            last = std::chrono::steady_clock::now();
+            taps.push_back(std::chrono::steady_clock::now());
             if (i == 0 || i + 1 == seconds.size()) {
                 ClickButton(GetDialogItem(page, beatpage::TapButton));
                 continue;
@@ -179,7 +180,12 @@ class BeatModifierTest : public AnalysisModifiersTest {
             PressKey('T');
         }
         Settle();
-        return last;
+        return taps;
+    }
+    // Beats a minute of taps evenly apart, from the first and the last.
+    static double TempoOf(const std::vector<std::chrono::steady_clock::time_point>& taps) {
+        return 60.0 * static_cast<double>(taps.size() - 1) /
+               std::chrono::duration<double>(taps.back() - taps.front()).count();
     }
 
     Effect* sine = nullptr;
@@ -201,10 +207,12 @@ TEST_F(BeatModifierTest, FourTapsHalfASecondApartGiveTheirTempoAndEachTapIsABeat
 
     // A pulse lasting longer than the taps take to settle.
     Type(page, beatpage::DecayField, "2");
-    const auto lastTap = TapAt({0, 0.5, 1.0, 1.5});
+    const auto taps = TapAt({0, 0.5, 1.0, 1.5});
     const double since =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - lastTap).count();
-    EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - taps.back()).count();
+    // 120 when the taps came on time; within 0.3 of theirs in any case.
+    EXPECT_NEAR(TempoOf(taps), 120.0, 3.0) << "the machine woke the taps late";
+    EXPECT_NEAR(beat->Tempo, TempoOf(taps), 0.3);
     EXPECT_NEAR(std::atof(TempoShown().c_str()), beat->Tempo, 0.05) << TempoShown();
     EXPECT_NE(TempoShown().find(" BPM"), std::string::npos) << TempoShown();
     // The last tap is a beat: the phase has run from a whole beat only for
@@ -215,12 +223,14 @@ TEST_F(BeatModifierTest, FourTapsHalfASecondApartGiveTheirTempoAndEachTapIsABeat
 
     // A new series after a pause of over two seconds, of taps faster than
     // 300 a minute: no tempo, the last one holds.
+    const double held = beat->Tempo;
     TapAt({2.1, 2.2, 2.3, 2.4});
-    EXPECT_NEAR(beat->Tempo, 120.0, 1.0);
+    EXPECT_EQ(beat->Tempo, held);
     // After a pause of over two seconds a new series starts: two taps a
     // second apart are 60 a minute.
-    TapAt({2.1, 3.1});
-    EXPECT_NEAR(beat->Tempo, 60.0, 0.5);
+    const auto slow = TapAt({2.1, 3.1});
+    EXPECT_NEAR(beat->Tempo, TempoOf(slow), 0.2);
+    EXPECT_NEAR(beat->Tempo, 60.0, 2.0);
 }
 
 TEST_F(BeatModifierTest, AMidiClockGivesTheTempoStopHoldsThePhaseAndStartResetsIt) {
