@@ -331,14 +331,21 @@ WParam ShortcutKeyOf(SDL_Keycode key) {
 }
 
 // A digit alone is a key too where the focused window takes no typed text
-// (the view, a button, the tree); in a field it arrives only as text.
-WParam PlainDigitKeyOf(SDL_Keycode key) {
-    if (key < SDLK_0 || key > SDLK_9 || (KeysHeld() & (MK_CONTROL | MK_ALT)) != 0)
+// (the view, a button, the tree); in a field it arrives only as text. A
+// letter alone is a key only in a top-level window that is no dialog (the
+// view): in a dialog a letter arrives as text, where a message box takes it
+// as its buttons' mnemonic.
+WParam PlainKeyOf(SDL_Keycode key) {
+    if ((KeysHeld() & (MK_CONTROL | MK_ALT)) != 0)
         return 0;
     const detail::Window* w = detail::FindWindow(GetFocus());
     if (w && w->Class->TextTyped)
         return 0;
-    return static_cast<WParam>('0' + (key - SDLK_0));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<WParam>('0' + (key - SDLK_0));
+    if (key >= SDLK_a && key <= SDLK_z && w && !w->IsChild() && !w->Dialog)
+        return static_cast<WParam>('A' + (key - SDLK_a));
+    return 0;
 }
 
 bool KeyDown(const SDL_KeyboardEvent& e) {
@@ -346,7 +353,7 @@ bool KeyDown(const SDL_KeyboardEvent& e) {
     if (!key)
         key = ShortcutKeyOf(e.keysym.sym);
     if (!key)
-        key = PlainDigitKeyOf(e.keysym.sym);
+        key = PlainKeyOf(e.keysym.sym);
     if (!key)
         return false;
     if (detail::CurrentOpenMenu().Window) {

@@ -288,6 +288,44 @@ TEST_F(ControlTest, AMoveByTheWindowManagerMovesTheDialog) {
     EXPECT_EQ(after.Left - before.Left, moved->X - clientBefore.X);
 }
 
+// A letter or a digit pressed alone in a top-level window that takes no
+// typed text (the view) reaches it as a key, as the view's T for tapping a
+// beat and its digits for presets need; the letter as its capital.
+std::vector<WParam> KeysToView;
+
+bool ViewKeyPressed(WindowHandle, WParam virtualKey, WParam keys) {
+    if (keys == 0)
+        KeysToView.push_back(virtualKey);
+    return true;
+}
+
+TEST(ViewKeysTest, ALetterOrDigitAloneReachesAWindowThatTakesNoText) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(InitializePlatform()) << PlatformStartError();
+    RegisterWindowClass(WindowClass{
+        .Name = "ViewKeysTestWindow", .Proc = DefaultWindowProc, .KeyPressed = ViewKeyPressed});
+    WindowCreateInfo info;
+    info.ClassName = "ViewKeysTestWindow";
+    info.Text = "View Keys Test";
+    info.Style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    info.X = 40;
+    info.Y = 40;
+    info.Width = 120;
+    info.Height = 80;
+    const WindowHandle view = CreateWindowObject(info);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(PumpFor([] { return !FindWindows(getpid(), "^View Keys Test$").empty(); }, 5000));
+    const std::string xWindow = FindWindows(getpid(), "^View Keys Test$").front();
+    PumpFor([] { return false; }, 300);
+    SetFocus(view);
+    KeysToView.clear();
+    ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + xWindow + " key t key 5"));
+    EXPECT_TRUE(PumpFor([] { return KeysToView.size() >= 2; }, 3000));
+    EXPECT_EQ(KeysToView, (std::vector<WParam>{'T', '5'}));
+    ShutdownPlatform();
+}
+
 // An OpenGL context handle from an earlier start names nothing after the
 // next, as no other handle of the window system does: a program that keeps
 // its old handle must not draw into a context it never made.
