@@ -20,8 +20,9 @@
 struct Texture;
 
 inline constexpr const char* SceneFormatName = "Vondrel scene";
-// The newest version this program writes and reads.
-inline constexpr int SceneFormatVersion = 2;
+// The newest version this program writes and reads. Version 3 adds the
+// Controller modifier; older files open as they always did.
+inline constexpr int SceneFormatVersion = 3;
 // Without the dot.
 inline constexpr const char* SceneFileExtension = "vondrel";
 // The largest scene file written or read, recovery copies included. Reading

@@ -70,7 +70,7 @@ TEST_F(SceneFileTest, CtrlSInTheViewSavesUnderANameAndTheSceneOpensFromTheComman
     std::ifstream file(scene);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str().rfind("{\"format\": \"Vondrel scene\",\n\"version\": 2,", 0), 0u);
+    EXPECT_EQ(text.str().rfind("{\"format\": \"Vondrel scene\",\n\"version\": 3,", 0), 0u);
     Program.Stop();
 
     ASSERT_NO_FATAL_FAILURE(Start({scene.string()}));

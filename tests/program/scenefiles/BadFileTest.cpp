@@ -115,9 +115,9 @@ TEST_F(BadFileTest, EachBadFileIsSaidWithItsNameAndChangesNothing) {
     const std::vector<Case> cases = {
         {"a bitmap", bitmap, "it is not a Vondrel scene"},
         {"another JSON document", R"({"name": "a list of songs"})", "it is not a Vondrel scene"},
-        {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 3"),
-         "it was saved by a newer version of Vondrel (scene version 3; this version reads "
-         "version 2)"},
+        {"a newer version", Replaced(Good, "\"version\": 1", "\"version\": 4"),
+         "it was saved by a newer version of Vondrel (scene version 4; this version reads "
+         "version 3)"},
         {"cut short", Good.substr(0, 300),
          "it is cut short: the text ends at line 12, column 15 "
          "before the scene does"},
