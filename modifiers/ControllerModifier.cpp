@@ -112,8 +112,9 @@ void ControllerModifier::SetLearning(bool learning) {
 int ControllerModifier::Apply(ParameterSet& effectParameters) {
     StepRunningTransition(*this, *this);
     DeliverMidiMessages();
-    // The glide runs whether or not a parameter is chosen, and stops counting
-    // once past any Glide time typed, so a long rest cannot overflow it.
+    // The glide runs whether or not a parameter is chosen. Its clock stops at
+    // a billion seconds, past any Glide time a user types and well before a
+    // frame's seconds would be lost in the sum.
     if (GlideSeconds < 1e9)
         GlideSeconds += FrameSeconds;
     AddToTargetParameter(effectParameters, TargetParameter, Output());
