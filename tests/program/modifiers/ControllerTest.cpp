@@ -39,6 +39,7 @@ class ControllerTest : public ModifierProgramTest {
         Choose(page, ParameterList, "Y Position");
         Type(page, LowParamField, "-2");
         Type(page, HighParamField, "3");
+        EXPECT_EQ(Text(GlideField), "5.e-002") << "the Glide a new Controller has";
         Type(page, GlideField, glide);
         EnableInput("Midi Sources", "USB Keys");
         page = OpenPage(item, "Controller Properties");
