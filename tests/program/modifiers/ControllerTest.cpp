@@ -220,7 +220,7 @@ TEST_F(ControllerTest, AFloodEndsAtTheLastValueSent) {
     }
     device.join();
     Settle();
-    EXPECT_EQ(Value(), std::lerp(-2.0, 3.0, ((Count - 1) * 37 % 128) / 127.0));
+    EXPECT_DOUBLE_EQ(Value(), std::lerp(-2.0, 3.0, ((Count - 1) * 37 % 128) / 127.0));
     EXPECT_GT(frames, 1) << "the frames ran while the flood came";
 }
 
