@@ -5,6 +5,7 @@
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
 #include "modifiers/BeatModifier.h"
+#include "modifiers/ControllerModifier.h"
 #include "modifiers/FrequencyModifier.h"
 #include "modifiers/LevelModifier.h"
 #include "modifiers/MidiModifier.h"
@@ -108,6 +109,9 @@ bool ConnectRenderInputs(const RenderInputPlan& plan, int& waveIndex, int& midiI
                 if (auto* notes = dynamic_cast<MidiModifier*>(modifier);
                     notes && plan.MidiToUnbound && !InputOfListener(notes))
                     AttachListener(notes, midi);
+                if (auto* knob = dynamic_cast<ControllerModifier*>(modifier);
+                    knob && plan.MidiToUnbound && !InputOfListener(knob))
+                    AttachListener(knob, midi);
                 if (auto* level = dynamic_cast<LevelModifier*>(modifier);
                     level && plan.WaveToUnbound && !FindWaveInput(level->Input))
                     level->Input = wave;

@@ -10,9 +10,9 @@
 // one its objects name; a scene that names no wave input at all gets one
 // named after the sound file, and every Frequency, Level and Beat modifier
 // without an input listens to it. MIDI files go the same way to the MIDI
-// inputs, Midi modifiers, Midi effects and Beat modifiers, and to the scene's
-// preset input when the scene names none, so its program changes choose
-// presets. The input fed is enabled for the render.
+// inputs, Midi modifiers, Controller modifiers, Midi effects and Beat
+// modifiers, and to the scene's preset input when the scene names none, so its
+// program changes choose presets. The input fed is enabled for the render.
 #pragma once
 
 #include "app/OfflineRender.h"

@@ -8,6 +8,7 @@
 #include "effects/SphereEffect.h"
 #include "effects/TwirlEffect.h"
 #include "modifiers/BeatModifier.h"
+#include "modifiers/ControllerModifier.h"
 #include "modifiers/FrequencyModifier.h"
 #include "modifiers/LevelModifier.h"
 #include "modifiers/MidiModifier.h"
@@ -15,6 +16,7 @@
 #include "modifiers/OrbitModifier.h"
 #include "resources/BeatPageTemplate.h"
 #include "resources/BulgePageTemplate.h"
+#include "resources/ControllerPageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
 #include "resources/LevelPageTemplate.h"
@@ -186,6 +188,16 @@ constexpr ObjectKind Kinds[] = {
      .IsKindOf = IsA<BeatModifier>,
      .WriteFields = WriteKindFields<BeatModifier>,
      .ReadFields = ReadKindFields<BeatModifier>},
+    {.Place = KindPlace::Modifier,
+     .MenuId = 135,
+     .MenuText = "Controller",
+     .FileType = "Controller",
+     .PageTemplate = ControllerPageTemplate,
+     .PageTemplateId = controllerpage::TemplateId,
+     .NewModifier = MakeModifier<ControllerModifier>,
+     .IsKindOf = IsA<ControllerModifier>,
+     .WriteFields = WriteKindFields<ControllerModifier>,
+     .ReadFields = ReadKindFields<ControllerModifier>},
 };
 
 // Whether no two rows give the same value of `field` (among the rows `counts`

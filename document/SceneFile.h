@@ -21,7 +21,9 @@
 struct Texture;
 
 inline constexpr const char* SceneFormatName = "Vondrel scene";
-// The newest version this program writes and reads.
+// The newest version this program writes and reads. Version 3 adds the
+// Controller modifier and the preset glide; older files open as they always
+// did.
 inline constexpr int SceneFormatVersion = 3;
 // Without the dot.
 inline constexpr const char* SceneFileExtension = "vondrel";

@@ -46,7 +46,7 @@ TSAN_TESTS=(
     "tests/unit_headless_tests *"
     "tests/unit_input_tests *"
     "tests/program_input_tests *"
-    "tests/program_modifiers_tests LiveInputTest.*:AnalysisModifiersTest.*:BeatModifierTest.*"
+    "tests/program_modifiers_tests LiveInputTest.*:AnalysisModifiersTest.*:BeatModifierTest.*:ControllerTest.*"
     "tests/program_capture_tests *"
     "tests/program_scenefiles_tests *"
     "tests/desktop/desktop_input_tests *"

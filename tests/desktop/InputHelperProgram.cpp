@@ -17,6 +17,15 @@
 //   clock TEXT SECONDS         enables that MIDI input with a Beat modifier
 //                              following its clock, and prints every 20 ms
 //                              "beat MS TEMPO PHASE", MS since its start;
+//   controller TEXT SECONDS GLIDE [learn]
+//                              enables that MIDI input with a Controller
+//                              from 2 to 5 on channel 1, control 7, gliding
+//                              GLIDE seconds (learning from the start with
+//                              "learn"), runs frames at 60 a second on the
+//                              frame clock, and prints each frame's
+//                              "controller SECONDS OUTPUT TARGET CHANNEL
+//                              SOURCE LEARNING", SECONDS the frame clock's
+//                              sum since the start;
 //   flood TEXT COUNT SECONDS   enables that MIDI input too and runs frames at
 //                              60 a second, each draining a listener that
 //                              checks the flood sender's numbered notes,
@@ -50,6 +59,7 @@
 #include "input/WaveInputDevice.h"
 #include "input/WaveSourcesPage.h"
 #include "modifiers/BeatModifier.h"
+#include "modifiers/ControllerModifier.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
@@ -263,6 +273,51 @@ int FollowClock(std::string_view text, double seconds) {
         },
         [] { return false; }, [&] { return record->SetEnabled(1); });
     AttachListener(&beat, nullptr);
+    DestroyAllWaveInputs();
+    DestroyAllMidiInputs();
+    Say("done");
+    return 0;
+}
+
+int FollowController(std::string_view text, double seconds, double glide, bool learn) {
+    CreateRecords();
+    MidiInputDevice* record = FindByName(MidiInputList, text);
+    if (!record) {
+        Say("no MIDI input named " + std::string(text));
+        return 3;
+    }
+    ControllerModifier controller;
+    controller.CurrentValues[ControllerLowParam] = 2;
+    controller.CurrentValues[ControllerHighParam] = 5;
+    controller.CurrentValues[ControllerGlide] = glide;
+    controller.Channel = 1;
+    controller.Source = 7;
+    controller.SetLearning(learn);
+    AttachListener(&controller, record);
+    Say("enabled " + std::to_string(record->SetEnabled(1)));
+    const auto frame = std::chrono::microseconds(1000000 / 60);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto next = Clock::now();
+    double elapsed = 0;
+    AdvanceFrameClock();
+    while (Clock::now() < end) {
+        std::this_thread::sleep_until(next);
+        next += frame;
+        while (PumpMessage(false) == PumpResult::Handled) {
+        }
+        AdvanceFrameClock();
+        elapsed += FrameSeconds;
+        // Drives nothing: the modifier is its own target's set.
+        controller.Apply(controller);
+        const double target =
+            controller.Received ? controller.ValueAt(controller.TargetShare) : 2.0;
+        char line[160];
+        std::snprintf(line, sizeof line, "controller %.6f %.9f %.9f %d %d %d", elapsed,
+                      controller.Output(), target, controller.Channel, controller.Source,
+                      controller.Learning ? 1 : 0);
+        Say(line);
+    }
+    AttachListener(&controller, nullptr);
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
     Say("done");
@@ -571,14 +626,17 @@ int main(int argc, char** argv) {
         result = Hotplug(argv[2], argv[3], std::atoi(argv[4]), std::atof(argv[5]));
     else if (command == "presets" && argc > 3)
         result = Presets(argv[2], std::atof(argv[3]));
+    else if (command == "controller" && argc > 4)
+        result = FollowController(argv[2], std::atof(argv[3]), std::atof(argv[4]),
+                                  argc > 5 && std::string_view(argv[5]) == "learn");
     else if (command == "flood" && argc > 4)
         result = Flood(argv[2], std::strtoull(argv[3], nullptr, 10), std::atof(argv[4]));
     else
         std::fprintf(stderr,
                      "usage: %s list | capture TEXT SECONDS | analyse TEXT SECONDS METHOD | "
-                     "clock TEXT SECONDS | midi TEXT COUNT SECONDS | "
-                     "flood TEXT COUNT SECONDS | hotplug wave|midi NAME COUNT SECONDS | "
-                     "presets TEXT SECONDS\n",
+                     "clock TEXT SECONDS | controller TEXT SECONDS GLIDE [learn] | "
+                     "midi TEXT COUNT SECONDS | flood TEXT COUNT SECONDS | "
+                     "hotplug wave|midi NAME COUNT SECONDS | presets TEXT SECONDS\n",
                      argv[0]);
     ShutdownPlatform();
     return result;

@@ -1,12 +1,13 @@
 // Live input on the desktop backend against real servers: a tone played into
 // PulseAudio's null sink reaches the capture's title as the tracker's
 // estimate, notes from a JACK MIDI sender reach a listener byte-exact and in
-// order, and a sound server killed mid-capture or a MIDI port that goes away
-// leaves the program running with the record off.
+// order, its control changes drive and bind a Controller, and a sound server killed mid-capture or
+// a MIDI port that goes away leaves the program running with the record off.
 #include "tests/desktop/DesktopHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -557,6 +558,104 @@ TEST(InputTest, AJackProgramChangeChoosesTheThirdPresetAndGlidesForTheGlideTime)
     EXPECT_TRUE(HasLine(log, "glided")) << Joined(lines);
     EXPECT_GE(last, 2.0) << "the glide ended before 2 s of frames";
     sender.WaitForExit(10000);
+}
+
+// What the helper's Controller showed in each frame.
+struct ControllerFrame {
+    double Seconds, Output, Target;
+    int Channel, Source, Learning;
+};
+
+// Runs a JACK sender of the messages and the helper's Controller on its
+// port; answers the helper's frames.
+std::vector<ControllerFrame> RunController(const std::string& name,
+                                           const std::vector<std::string>& messages,
+                                           const std::vector<std::string>& mode) {
+    const std::string client = "vondrel-" + name + "-" + std::to_string(getpid());
+    std::vector<std::string> argv = {VONDREL_JACK_SENDER, client, "3"};
+    argv.insert(argv.end(), messages.begin(), messages.end());
+    ChildProcess sender;
+    const std::string senderLog = TempPath(name + "-sender.log");
+    EXPECT_TRUE(sender.Start(argv, senderLog));
+    EXPECT_TRUE(WaitUntil([&] { return HasLine(senderLog, "ready"); }, 10000));
+    const std::string log = TempPath(name + ".log");
+    std::vector<std::string> helperArgv = {VONDREL_INPUT_HELPER, "controller", client + ":out"};
+    helperArgv.insert(helperArgv.end(), mode.begin(), mode.end());
+    ChildProcess helper;
+    EXPECT_TRUE(helper.Start(helperArgv, log));
+    EXPECT_EQ(helper.WaitForExit(20000), std::optional<int>(0)) << Joined(LinesOf(log));
+    EXPECT_TRUE(HasLine(log, "enabled 1")) << Joined(LinesOf(log));
+    std::vector<ControllerFrame> frames;
+    for (const std::string& line : LinesOf(log)) {
+        ControllerFrame f{};
+        if (std::sscanf(line.c_str(), "controller %lf %lf %lf %d %d %d", &f.Seconds, &f.Output,
+                        &f.Target, &f.Channel, &f.Source, &f.Learning) == 6)
+            frames.push_back(f);
+    }
+    return frames;
+}
+
+// Control 7 on channel 1 from 0 to 127, one message a JACK cycle, into a
+// Controller from 2 to 5 gliding 0.25 s: it starts at 2, only rises, and is
+// at 5 within the Glide time (on its frame clock) of the 127 arriving.
+TEST(InputTest, AJackControlSweepTakesAControllerFromLowToHighWithinItsGlide) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    std::vector<std::string> sweep;
+    for (int value = 0; value <= 127; ++value) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x07b0", value);
+        sweep.push_back(hex);
+    }
+    const std::vector<ControllerFrame> frames = RunController("sweep", sweep, {"6", "0.25"});
+    ASSERT_GT(frames.size(), 60u);
+    EXPECT_EQ(frames.front().Output, 2.0) << "Low Param before the first message";
+    double last = 2.0;
+    for (const ControllerFrame& f : frames) {
+        ASSERT_GE(f.Output, last) << "at " << f.Seconds << " s";
+        last = f.Output;
+    }
+    EXPECT_EQ(frames.back().Output, 5.0);
+    const auto top = std::find_if(frames.begin(), frames.end(),
+                                  [](const ControllerFrame& f) { return f.Target == 5.0; });
+    const auto there = std::find_if(frames.begin(), frames.end(),
+                                    [](const ControllerFrame& f) { return f.Output == 5.0; });
+    ASSERT_NE(top, frames.end());
+    ASSERT_NE(there, frames.end());
+    EXPECT_LE(there->Seconds - top->Seconds, 0.25 + 1e-6);
+    EXPECT_GT(there->Seconds - top->Seconds, 0.25 - 0.1) << "it glides, it does not jump";
+}
+
+// Learning from the start, control 21 on channel 3 binds the Controller;
+// control 7 on channel 1 then moves nothing, and control 21 does.
+TEST(InputTest, AJackControlChangeLearntBindsAControllerAndTheOldOneDoesNothing) {
+    if (!RequireDisplay())
+        return;
+    ASSERT_TRUE(JackServerAnswers()) << "the test command starts JACK (JACK_DEFAULT_SERVER)";
+    const std::vector<ControllerFrame> frames =
+        RunController("learn", {"4015b2", "7f07b0", "0007b0", "7f15b2"}, {"5", "0", "learn"});
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front().Learning, 1);
+    EXPECT_EQ(frames.front().Output, 2.0);
+    const ControllerFrame& end = frames.back();
+    EXPECT_EQ(end.Learning, 0);
+    EXPECT_EQ(end.Channel, 3);
+    EXPECT_EQ(end.Source, 21);
+    EXPECT_EQ(end.Output, 5.0);
+    // 2 until the binding message, then its value, then 5; never back at 2
+    // (control 7 at 0) nor at 5 before control 21 at 127.
+    const double bound = 2.0 + 3.0 * 64 / 127;
+    bool moved = false;
+    for (const ControllerFrame& f : frames) {
+        if (f.Output != 2.0)
+            moved = true;
+        if (moved) {
+            EXPECT_TRUE(std::abs(f.Output - bound) < 1e-6 || f.Output == 5.0)
+                << f.Output << " at " << f.Seconds << " s";
+        }
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST(InputTest, AMidiPortThatGoesAwayLeavesTheRecordOff) {

@@ -780,4 +780,74 @@ TEST_F(LiveRenderTest, ProgramChangesOnThePresetInputChooseAndGlideOnTheFrames) 
         EXPECT_EQ(Frame("change", frame), Frame("change", 15)) << "frame " << frame;
 }
 
+// A Bulge whose height a Controller takes from control 7 (gliding over
+// 0.2 s) and whose radius another takes from the pitch bend (jumping); the
+// scene names no MIDI input, so both listen to the file's.
+const std::string ControllerScene = R"({
+  "format": "Vondrel scene",
+  "version": 3,
+  "textures": [],
+  "surfaces": [{
+    "values": [0, 0, 0, 35, 10, 0, 0], "presets": [], "detailLevel": 16,
+    "frontTexture": null, "backTexture": null,
+    "effects": [
+      {"type": "Bulge", "values": [0, 0.2, 0, 0.5], "presets": [], "method": 1,
+       "modifiers": [
+         {"type": "Controller", "values": [0, 0.6, 0.2], "presets": [], "parameter": 1,
+          "channel": 0, "source": 7, "input": null},
+         {"type": "Controller", "values": [0, 0.3, 0], "presets": [], "parameter": 3,
+          "channel": 2, "source": 128, "input": null}]}
+    ]
+  }],
+  "presetList": [],
+  "currentPresetId": 1,
+  "transition": {"active": false, "progress": 1},
+  "inputs": {"wave": [], "midi": [], "accuratePitch": []}
+}
+)";
+
+// At 120 a minute (480 ticks of 0.5 s): control 7 at 127 at 0.5 s and at 0
+// at 1 s, a pitch bend to the top at 1.5 s on channel 2 and one on channel
+// 1 to the bottom at 1.75 s, which that Controller does not hear. Frame n
+// shows n / 25 s.
+TEST_F(RenderTest, ControllersFollowTheControlChangesAndPitchBendsOfAMidiFile) {
+    WriteText(folder / "knobs.vondrel", ControllerScene);
+    testmedia::WriteBytes(folder / "knobs.mid",
+                          testmedia::MidiFile(0, 480,
+                                              {testmedia::Track({{480, {0xB0, 7, 127}},
+                                                                 {480, {0xB0, 7, 0}},
+                                                                 {480, {0xE1, 0x7F, 0x7F}},
+                                                                 {240, {0xE0, 0x00, 0x00}},
+                                                                 {0, testmedia::EndOfTrack}})}));
+    testmedia::WriteBytes(
+        folder / "none.mid",
+        testmedia::MidiFile(0, 480, {testmedia::Track({{0, testmedia::EndOfTrack}})}));
+    for (const auto& [out, midi] :
+         {std::pair{"first", "knobs.mid"}, {"second", "knobs.mid"}, {"still", "none.mid"}}) {
+        const RunResult run =
+            Render({(folder / "knobs.vondrel").string(), "--frames", "45", "--fps", "25", "--size",
+                    "24x24", "--out", (folder / out).string(), "--midi", (folder / midi).string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    }
+    for (int frame = 1; frame <= 45; ++frame) {
+        EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
+        EXPECT_EQ(Frame("still", frame), Frame("still", 1)) << "frame " << frame;
+    }
+    // Low Param until the first control change; then five frames of glide
+    // up, a rest at the top, and the glide back down to where it started.
+    EXPECT_EQ(Frame("first", 12), Frame("still", 12));
+    for (int frame = 13; frame <= 17; ++frame)
+        EXPECT_NE(Frame("first", frame), Frame("first", frame - 1)) << "frame " << frame;
+    for (int frame = 19; frame <= 24; ++frame)
+        EXPECT_EQ(Frame("first", frame), Frame("first", 19)) << "frame " << frame;
+    EXPECT_NE(Frame("first", 25), Frame("first", 24));
+    for (int frame = 31; frame <= 37; ++frame)
+        EXPECT_EQ(Frame("first", frame), Frame("still", frame)) << "frame " << frame;
+    // The wheel jumps at once (frame 38 shows 1.52 s) and holds; channel 1
+    // changes nothing.
+    EXPECT_NE(Frame("first", 38), Frame("first", 37));
+    for (int frame = 39; frame <= 45; ++frame)
+        EXPECT_EQ(Frame("first", frame), Frame("first", 38)) << "frame " << frame;
+}
+
 } // namespace

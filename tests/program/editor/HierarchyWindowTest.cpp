@@ -96,6 +96,7 @@ TEST_F(HierarchyWindowTest, TheNewMenusListEveryKindWithItsCommandInOrder) {
         {"Move", 132, "Move"},
         {"Level", 133, "Level"},
         {"Beat", 134, "Beat"},
+        {"Controller", 135, "Controller"},
     };
     using Items = std::vector<std::pair<std::string, int>>;
     const auto expected = [](std::span<const Kind> kinds) {

@@ -5,6 +5,7 @@
 
 #include "resources/BeatPageTemplate.h"
 #include "resources/BulgePageTemplate.h"
+#include "resources/ControllerPageTemplate.h"
 #include "resources/FrequencyPageTemplate.h"
 #include "resources/HeightMapPageTemplate.h"
 #include "resources/LevelPageTemplate.h"
@@ -177,6 +178,14 @@ class RoundTripTest : public SceneFileTest {
         ChooseText(page, beatpage::DivisionList, "1/2");
         ChooseText(page, beatpage::ShapeList, "Swing");
         Type(page, beatpage::LowParamField, "7");
+        // A Controller not moved yet adds its Low Param.
+        page = PageOf(NewModifier(sine, "Controller"), "Controller Properties");
+        ChooseText(page, InputPicker, "USB Keys");
+        ChooseText(page, ParameterList, "Angle");
+        ChooseText(page, controllerpage::ChannelList, "3");
+        ChooseText(page, controllerpage::SourceList, "Pitch Bend");
+        Type(page, controllerpage::LowParamField, "4");
+        Type(page, controllerpage::GlideField, "0.3");
 
         Select(surface);
         NewFromMenu("Midi");
