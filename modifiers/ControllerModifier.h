@@ -53,6 +53,8 @@ class ControllerModifier : public MidiListener, public Modifier {
     void OnMidiMessage(platform::MidiInputHandle input, platform::Message kind,
                        MidiInputDevice* record, std::uint32_t first, std::uint32_t second) override;
     const char* ParameterName(std::uint8_t index) const override;
+    // A MIDI input that appears under the name the scene file gave is taken.
+    void InputAppeared(WaveInputDevice* wave, MidiInputDevice* midi) override;
     platform::LResult PageProc(platform::WindowHandle page, platform::Message message,
                                platform::WParam wParam, platform::LParam lParam) override;
 

@@ -6,6 +6,7 @@
 #include "platform/Dialog.h"
 #include "platform/Messages.h"
 #include "resources/ControllerPageTemplate.h"
+#include "scene/AppearedInput.h"
 #include "scene/ObjectPage.h"
 
 #include <string>
@@ -131,4 +132,8 @@ LResult ControllerModifier::PageProc(WindowHandle page, Message message, WParam 
     default:
         return HandleObjectPage(Layout, target, page, message, wParam, lParam);
     }
+}
+
+void ControllerModifier::InputAppeared(WaveInputDevice*, MidiInputDevice* midi) {
+    TakeAppearedMidiInput(midi, this, AbsentInputName, PageWindow, InputPicker);
 }

@@ -6,6 +6,7 @@
 
 #include "input/MidiInputDevice.h"
 #include "input/WaveInputDevice.h"
+#include "modifiers/ControllerModifier.h"
 #include "modifiers/FrequencyModifier.h"
 #include "modifiers/MidiModifier.h"
 #include "resources/PageControlIds.h"
@@ -218,7 +219,9 @@ const char* const SceneNamingLateInputs = R"({
          "highFreq": 1000, "lowParam": -1, "highParam": 1, "input": "Late Mic"},
         {"type": "Midi", "values": [], "presets": [], "parameter": 255, "lowNote": 36,
          "highNote": 84, "lowParam": -1, "highParam": 1, "input": "Late Keys",
-         "targetValue": 0, "startValue": 0, "glidePhase": 0, "glideMix": 0}
+         "targetValue": 0, "startValue": 0, "glidePhase": 0, "glideMix": 0},
+        {"type": "Controller", "values": [0, 1, 0.05], "presets": [], "parameter": 2,
+         "channel": 0, "source": 7, "input": "Late Keys"}
       ]
     }]
   }],
@@ -240,9 +243,11 @@ TEST_F(HotplugSceneTest, TheInputsASceneNamedAreFoundWhenTheyAppear) {
     ASSERT_TRUE(SurfaceList && SurfaceList->Effects && SurfaceList->Effects->Modifiers);
     const auto* pitch = dynamic_cast<const FrequencyModifier*>(SurfaceList->Effects->Modifiers);
     const auto* notes = dynamic_cast<const MidiModifier*>(SurfaceList->Effects->Modifiers->Next);
-    ASSERT_TRUE(pitch && notes);
+    const auto* knob = dynamic_cast<const ControllerModifier*>(notes->Modifier::Next);
+    ASSERT_TRUE(pitch && notes && knob);
     ASSERT_EQ(pitch->Input, nullptr);
     ASSERT_EQ(InputOfListener(notes), nullptr);
+    ASSERT_EQ(InputOfListener(knob), nullptr);
     ASSERT_EQ(PresetInput(), nullptr);
 
     // An input of another name takes nobody's place.
@@ -260,6 +265,7 @@ TEST_F(HotplugSceneTest, TheInputsASceneNamedAreFoundWhenTheyAppear) {
     EXPECT_EQ(pitch->Input->PitchMethod.load(), WaveInputDevice::PitchMethodKind::Accurate);
     ASSERT_TRUE(InputOfListener(notes));
     EXPECT_EQ(InputOfListener(notes)->Name, "Late Keys");
+    EXPECT_EQ(InputOfListener(knob), InputOfListener(notes)) << "the Controller's input";
     ASSERT_TRUE(PresetInput()) << "the scene's preset input";
     EXPECT_EQ(PresetInput()->Name, "Late Keys");
     EXPECT_TRUE(headless::WaveInputStarted(mic));
