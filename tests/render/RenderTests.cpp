@@ -199,6 +199,22 @@ class RenderTest : public ::testing::Test {
         std::snprintf(name, sizeof name, "frame-%06d.png", number);
         return ReadText(folder / out / name);
     }
+    // Renders the scene of the folder's file at 25 frames a second three
+    // times: twice with the folder's MIDI file, into "first" and "second",
+    // and once with a MIDI file of nothing, into "still".
+    void RenderTwiceAndStill(const std::string& scene, const std::string& midi, int frames) {
+        testmedia::WriteBytes(
+            folder / "none.mid",
+            testmedia::MidiFile(0, 480, {testmedia::Track({{0, testmedia::EndOfTrack}})}));
+        for (const auto& [out, file] :
+             {std::pair{"first", midi}, {"second", midi}, {"still", std::string("none.mid")}}) {
+            const RunResult run =
+                Render({(folder / scene).string(), "--frames", std::to_string(frames), "--fps",
+                        "25", "--size", "24x24", "--out", (folder / out).string(), "--midi",
+                        (folder / file).string()});
+            ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        }
+    }
 
     fs::path folder;
 };
@@ -697,16 +713,8 @@ TEST_F(RenderTest, ABeatModifierFollowsTheClockOfAMidiFile) {
     clock.push_back({0, testmedia::EndOfTrack});
     testmedia::WriteBytes(folder / "clock.mid",
                           testmedia::MidiFile(0, 480, {testmedia::Track(clock)}));
-    testmedia::WriteBytes(
-        folder / "none.mid",
-        testmedia::MidiFile(0, 480, {testmedia::Track({{0, testmedia::EndOfTrack}})}));
-    for (const auto& [out, midi] :
-         {std::pair{"first", "clock.mid"}, {"second", "clock.mid"}, {"still", "none.mid"}}) {
-        const RunResult run =
-            Render({(folder / "clock.vondrel").string(), "--frames", "50", "--fps", "25", "--size",
-                    "24x24", "--out", (folder / out).string(), "--midi", (folder / midi).string()});
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    }
+    RenderTwiceAndStill("clock.vondrel", "clock.mid", 50);
+    ASSERT_FALSE(HasFatalFailure());
     // The tempo is timed over a beat of clocks (0.6 s): from then on (frame
     // 15 shows 0.6 s) every frame has moved on.
     for (int frame = 1; frame <= 50; ++frame) {
@@ -819,16 +827,8 @@ TEST_F(RenderTest, ControllersFollowTheControlChangesAndPitchBendsOfAMidiFile) {
                                                                  {480, {0xE1, 0x7F, 0x7F}},
                                                                  {240, {0xE0, 0x00, 0x00}},
                                                                  {0, testmedia::EndOfTrack}})}));
-    testmedia::WriteBytes(
-        folder / "none.mid",
-        testmedia::MidiFile(0, 480, {testmedia::Track({{0, testmedia::EndOfTrack}})}));
-    for (const auto& [out, midi] :
-         {std::pair{"first", "knobs.mid"}, {"second", "knobs.mid"}, {"still", "none.mid"}}) {
-        const RunResult run =
-            Render({(folder / "knobs.vondrel").string(), "--frames", "45", "--fps", "25", "--size",
-                    "24x24", "--out", (folder / out).string(), "--midi", (folder / midi).string()});
-        ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    }
+    RenderTwiceAndStill("knobs.vondrel", "knobs.mid", 45);
+    ASSERT_FALSE(HasFatalFailure());
     for (int frame = 1; frame <= 45; ++frame) {
         EXPECT_EQ(Frame("first", frame), Frame("second", frame)) << "frame " << frame;
         EXPECT_EQ(Frame("still", frame), Frame("still", 1)) << "frame " << frame;
