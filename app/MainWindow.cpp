@@ -6,6 +6,7 @@
 #include "document/RecoveryCopy.h"
 #include "input/WaveInputDevice.h"
 #include "modifiers/BeatModifier.h"
+#include "osc/OscServer.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -60,6 +61,8 @@ LResult OnPaint(WindowHandle window) {
     // Program changes since the last frame choose their presets as clicks
     // between the frames would.
     PresetInputListener.ChooseFromProgramChanges(ChoosePresetAt);
+    // OSC messages since the last frame, likewise.
+    ApplyOscCommands(ClockMilliseconds());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene();
     SwapWindowBuffers(window);

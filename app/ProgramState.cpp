@@ -4,6 +4,7 @@
 #include "document/DocumentState.h"
 #include "effects/EffectsState.h"
 #include "input/InputState.h"
+#include "osc/OscState.h"
 #include "scene/SceneState.h"
 #include "textures/TextureState.h"
 #include "ui/EditorState.h"
@@ -11,6 +12,8 @@
 void ResetProgramState() {
     // Top down, as a layer above holds pointers into those below: the
     // editor's windows and pages go before the objects they show.
+    // The OSC server's thread is stopped before the objects it reaches go.
+    ResetOscState();
     ResetEditorState();
     // The recovery copy's writer is stopped and joined before the document's
     // record goes, while the textures its pictures belong to still exist.

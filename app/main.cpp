@@ -1,5 +1,6 @@
 #include "app/Entry.h"
 #include "document/RecoveryCopy.h"
+#include "osc/OscServer.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "ui/RecoveryOffer.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char* HelpText =
-    "Usage: vondrel [OPTION] [SCENE]\n"
+    "Usage: vondrel [--osc [HOST:]PORT] [OPTION] [SCENE]\n"
     "A real-time 3D visualiser: textured surfaces deformed by effects whose\n"
     "parameters follow time, live sound and MIDI notes, built and edited in the\n"
     "editor window (\"Hierachy\"). SCENE, a scene file saved before, is opened at\n"
@@ -21,6 +22,11 @@ constexpr const char* HelpText =
     "\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
+    "  --osc PORT   take Open Sound Control messages over UDP on 127.0.0.1:PORT;\n"
+    "               --osc HOST:PORT listens on the address given (0.0.0.0:PORT\n"
+    "               for every interface). A port that cannot be bound is\n"
+    "               reported in one line and the program runs without OSC\n"
+    "  --osc-addresses  list the OSC addresses and exit\n"
     "\n"
     "In the view and the editor: Ctrl+S saves the scene (asking for a name the\n"
     "first time), Ctrl+Shift+S saves it under a new name, Ctrl+O opens one.\n"
@@ -37,23 +43,48 @@ constexpr const char* HelpText =
     "  XDG_STATE_HOME       the recovery copy is kept in $XDG_STATE_HOME/vondrel\n"
     "                       (else ~/.local/state/vondrel)\n";
 
-enum class Request { Run, Help, Version, Wrong };
+enum class Request { Run, Help, Version, OscAddresses, Wrong };
 
 struct CommandLine {
     Request What = Request::Run;
     std::optional<std::string> Scene;
+    std::optional<std::string> Osc;
 };
 
 // The command line's request; a wrong one is reported in one line.
+CommandLine ReadOtherOptions(int argc, char** argv);
+
+// "--osc WHERE" may come first; the rest is read as without it.
 CommandLine ReadCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--osc") {
+        if (argc < 3) {
+            std::fprintf(stderr,
+                         "vondrel: --osc needs a PORT or HOST:PORT (try 'vondrel --help')\n");
+            return CommandLine{.What = Request::Wrong, .Scene = std::nullopt, .Osc = std::nullopt};
+        }
+        const std::string where = argv[2];
+        // The program's name takes the value's place, so the rest reads as a
+        // command line of its own.
+        argv[2] = argv[0];
+        CommandLine line = ReadOtherOptions(argc - 2, argv + 2);
+        line.Osc = where;
+        return line;
+    }
+    return ReadOtherOptions(argc, argv);
+}
+
+CommandLine ReadOtherOptions(int argc, char** argv) {
     CommandLine line;
     if (argc <= 1)
         return line;
     const std::string_view option = argv[1];
     if (argc == 2 && option == "--help")
-        return CommandLine{.What = Request::Help, .Scene = std::nullopt};
+        return CommandLine{.What = Request::Help, .Scene = std::nullopt, .Osc = std::nullopt};
     if (argc == 2 && option == "--version")
-        return CommandLine{.What = Request::Version, .Scene = std::nullopt};
+        return CommandLine{.What = Request::Version, .Scene = std::nullopt, .Osc = std::nullopt};
+    if (argc == 2 && option == "--osc-addresses")
+        return CommandLine{
+            .What = Request::OscAddresses, .Scene = std::nullopt, .Osc = std::nullopt};
     // "--" ends the options, so a scene whose name starts with a dash opens.
     const int first = option == "--" ? 2 : 1;
     const bool isOption = first == 1 && option.size() > 1 && option[0] == '-';
@@ -69,7 +100,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
             line.Scene = argv[first];
         return line;
     }
-    return CommandLine{.What = Request::Wrong, .Scene = std::nullopt};
+    return CommandLine{.What = Request::Wrong, .Scene = std::nullopt, .Osc = std::nullopt};
 }
 
 } // namespace
@@ -82,6 +113,9 @@ int main(int argc, char** argv) {
         return 0;
     case Request::Version:
         std::printf("vondrel %s Beta Release\n", VONDREL_VERSION);
+        return 0;
+    case Request::OscAddresses:
+        std::fputs(OscAddressList().c_str(), stdout);
         return 0;
     case Request::Wrong:
         return 2;
@@ -96,9 +130,12 @@ int main(int argc, char** argv) {
     if (StartVondrel(platform::SW_SHOWDEFAULT)) {
         // A copy that a run which did not end properly left comes first; the
         // scene asked for opens unless that copy was reopened.
+        if (line.Osc)
+            StartOscServer(*line.Osc);
         if (!OfferRecoveryCopy() && line.Scene)
             OpenSceneFile(*line.Scene);
         exitCode = platform::RunMessageLoop();
+        StopOscServer();
         EndRecoveryCopies();
     }
     platform::ShutdownPlatform();

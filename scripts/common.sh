@@ -14,6 +14,7 @@ PACKAGES=(
     libx11-dev fonts-dejavu-core
     xvfb xauth xdotool xclip x11-utils imagemagick openbox wmctrl
     pulseaudio pulseaudio-utils jackd2
+    liblo-dev liblo-tools
     clang libclang-rt-14-dev
 )
 

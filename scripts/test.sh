@@ -34,6 +34,7 @@ FUZZ_TARGETS=(
     "fuzz_scene_reader scene-seeds scene-regressions 16384 scene.dict"
     "fuzz_sound_file sound-seeds sound-regressions 8192"
     "fuzz_midi_file midi-seeds midi-regressions 4096"
+    "fuzz_osc_address osc-seeds osc-regressions 256 osc.dict"
 )
 
 # The tests that cross threads, run under ThreadSanitizer: a test binary
