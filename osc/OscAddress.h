@@ -41,9 +41,9 @@ struct OscCommand {
     // A parameter address without an argument asks for the value.
     bool IsQuery = false;
     double Value = 0;
-    // Where a query's reply goes: the sender's host and port as text.
-    char ReplyHost[64] = {};
-    char ReplyPort[8] = {};
+    // Where a query's reply goes: the sender's socket address.
+    unsigned char ReplyAddress[28] = {};
+    std::uint8_t ReplyAddressLength = 0;
 };
 
 // Decodes one message: its address, its type tags (without the leading

@@ -11,13 +11,29 @@
 
 #include <lo/lo.h>
 
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
+// The socket and the thread that reads it. liblo decodes each packet; the
+// socket is the program's own so that it is bound to exactly the address the
+// user gave.
 struct OscServerHandle {
-    lo_server_thread Thread = nullptr;
+    int Socket = -1;
+    int Port = 0;
+    std::atomic<bool> Stopping{false};
+    std::thread Reader;
 };
 
 namespace {
@@ -26,10 +42,8 @@ namespace {
 constexpr const char* SurfaceNames[SurfaceParameterCount] = {
     "x-position", "y-position", "z-position", "a-angle", "b-angle", "c-angle", "transparency"};
 
-void ServerError(int number, const char* message, const char* where) {
-    // A packet liblo could not read: counted, never reported from here.
-    CountBadOscMessage(OscBadKind::Malformed, where ? where : "(unreadable packet)");
-}
+// The largest datagram read whole; a longer one is cut and then malformed.
+constexpr std::size_t PacketCapacity = 65536;
 
 double FirstNumber(const char* types, lo_arg** argv, int argc) {
     if (argc < 1 || !types || !types[0])
@@ -48,31 +62,60 @@ double FirstNumber(const char* types, lo_arg** argv, int argc) {
     }
 }
 
-// Every message reaches this one handler; it decodes and queues, nothing more.
-int AnyMessage(const char* path, const char* types, lo_arg** argv, int argc, lo_message message,
-               void*) {
+// Decodes one packet and queues its command, nothing more.
+void ReadPacket(unsigned char* data, std::size_t size, const sockaddr_storage& from,
+                socklen_t fromLength) {
     OscCounts.Received.fetch_add(1, std::memory_order_relaxed);
+    int result = 0;
+    const lo_message message = size > 0 ? lo_message_deserialise(data, size, &result) : nullptr;
+    if (!message) {
+        CountBadOscMessage(OscBadKind::Malformed, "(a packet that is no OSC message)");
+        return;
+    }
+    // The address is the packet's first string, which liblo has checked.
+    const char* path = reinterpret_cast<const char*>(data);
+    const char* types = lo_message_get_types(message);
     OscCommand command;
-    const OscError error = DecodeOscMessage(path ? path : "", types ? types : "",
-                                            FirstNumber(types, argv, argc), command);
+    const OscError error = DecodeOscMessage(
+        path, types ? types : "",
+        FirstNumber(types, lo_message_get_argv(message), lo_message_get_argc(message)), command);
+    lo_message_free(message);
     if (error != OscError::None) {
         const OscBadKind kind = error == OscError::NonFinite        ? OscBadKind::NonFinite
                                 : error == OscError::WrongArguments ? OscBadKind::WrongArguments
                                                                     : OscBadKind::UnknownAddress;
         CountBadOscMessage(kind, path);
-        return 0;
+        return;
     }
-    if (command.IsQuery) {
-        if (const lo_address source = lo_message_get_source(message)) {
-            std::strncpy(command.ReplyHost, lo_address_get_hostname(source),
-                         sizeof command.ReplyHost - 1);
-            std::strncpy(command.ReplyPort, lo_address_get_port(source),
-                         sizeof command.ReplyPort - 1);
-        }
+    if (command.IsQuery && fromLength <= sizeof command.ReplyAddress) {
+        std::memcpy(command.ReplyAddress, &from, fromLength);
+        command.ReplyAddressLength = static_cast<std::uint8_t>(fromLength);
     }
     if (OscCommandQueue->Push(command))
         OscCounts.Dropped.fetch_add(1, std::memory_order_relaxed);
-    return 0;
+}
+
+void ReadPackets(OscServerHandle& server) {
+    // Made once: the thread allocates nothing of its own per packet.
+    std::vector<unsigned char> packet(PacketCapacity + 1);
+    while (!server.Stopping.load()) {
+        pollfd wait{.fd = server.Socket, .events = POLLIN, .revents = 0};
+        // Wakes now and then to see whether it is to stop.
+        if (poll(&wait, 1, 50) <= 0)
+            continue;
+        sockaddr_storage from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t size = recvfrom(server.Socket, packet.data(), PacketCapacity, MSG_TRUNC,
+                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (size < 0)
+            continue;
+        if (static_cast<std::size_t>(size) > PacketCapacity) {
+            CountBadOscMessage(OscBadKind::Malformed, "(a packet too long)");
+            continue;
+        }
+        packet[static_cast<std::size_t>(size)] = 0;
+        ReadPacket(packet.data(), static_cast<std::size_t>(size), from, fromLength);
+    }
 }
 
 ParameterSet* FindParameters(const OscCommand& command, SceneObject*& object) {
@@ -121,6 +164,25 @@ std::string PathOf(const OscCommand& command) {
     return path + "/" + command.Name;
 }
 
+// Sends the value back to the query's sender, from the server's socket, as
+// one float at the query's own address.
+void Reply(const OscCommand& command, const std::string& path, double value) {
+    if (!OscServer || command.ReplyAddressLength == 0)
+        return;
+    const lo_message message = lo_message_new();
+    if (!message)
+        return;
+    lo_message_add_float(message, static_cast<float>(value));
+    std::size_t size = 0;
+    void* data = lo_message_serialise(message, path.c_str(), nullptr, &size);
+    if (data) {
+        sendto(OscServer->Socket, data, size, 0,
+               reinterpret_cast<const sockaddr*>(command.ReplyAddress), command.ReplyAddressLength);
+        std::free(data);
+    }
+    lo_message_free(message);
+}
+
 void ApplyParameter(const OscCommand& command) {
     SceneObject* object = nullptr;
     ParameterSet* parameters = FindParameters(command, object);
@@ -131,13 +193,7 @@ void ApplyParameter(const OscCommand& command) {
         return;
     }
     if (command.IsQuery) {
-        const lo_address reply = lo_address_new(command.ReplyHost, command.ReplyPort);
-        if (reply) {
-            lo_send_from(reply, lo_server_thread_get_server(OscServer->Thread), LO_TT_IMMEDIATE,
-                         PathOf(command).c_str(), "f",
-                         static_cast<float>(parameters->CurrentValues[index]));
-            lo_address_free(reply);
-        }
+        Reply(command, PathOf(command), parameters->CurrentValues[static_cast<std::size_t>(index)]);
         return;
     }
     // As a typed value: the current value, which a running glide's next step
@@ -200,10 +256,13 @@ bool StartOscServer(std::string_view where) {
     if (const std::size_t colon = where.rfind(':'); colon != std::string_view::npos) {
         host = std::string(where.substr(0, colon));
         port = where.substr(colon + 1);
+        // An IPv6 address is written in brackets before its port.
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
     }
     int number = 0;
     const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
-    if (host.empty() || error != std::errc{} || end != port.data() + port.size() || number < 1 ||
+    if (host.empty() || error != std::errc{} || end != port.data() + port.size() || number < 0 ||
         number > 65535) {
         std::fprintf(stderr,
                      "vondrel: --osc takes PORT or HOST:PORT, not '%.*s'; running without OSC\n",
@@ -214,37 +273,52 @@ bool StartOscServer(std::string_view where) {
     if (!OscCommandQueue)
         OscCommandQueue = std::make_unique<OscQueue>();
     const std::string portText = std::to_string(number);
-    // With no group, the multicast constructor binds the socket to the
-    // address given alone.
-    const lo_server_thread thread = lo_server_thread_new_multicast_iface(
-        nullptr, portText.c_str(), nullptr, host.c_str(), ServerError);
-    if (!thread) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    int socketFd = -1;
+    if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &found) == 0) {
+        for (const addrinfo* each = found; each && socketFd < 0; each = each->ai_next) {
+            socketFd = socket(each->ai_family, each->ai_socktype | SOCK_CLOEXEC, each->ai_protocol);
+            if (socketFd >= 0 && bind(socketFd, each->ai_addr, each->ai_addrlen) != 0) {
+                close(socketFd);
+                socketFd = -1;
+            }
+        }
+        freeaddrinfo(found);
+    }
+    if (socketFd < 0) {
         std::fprintf(stderr, "vondrel: cannot listen for OSC on %s:%d; running without OSC\n",
                      host.c_str(), number);
         return false;
     }
-    lo_server_thread_add_method(thread, nullptr, nullptr, AnyMessage, nullptr);
-    if (lo_server_thread_start(thread) != 0) {
-        lo_server_thread_free(thread);
-        std::fprintf(stderr, "vondrel: cannot listen for OSC on %s:%d; running without OSC\n",
-                     host.c_str(), number);
-        return false;
-    }
-    OscServer = new OscServerHandle{thread};
+    sockaddr_storage bound{};
+    socklen_t boundLength = sizeof bound;
+    getsockname(socketFd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
+    auto* server = new OscServerHandle;
+    server->Socket = socketFd;
+    server->Port =
+        ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(bound).sin6_port
+                                          : reinterpret_cast<const sockaddr_in&>(bound).sin_port);
+    server->Reader = std::thread(ReadPackets, std::ref(*server));
+    OscServer = server;
     return true;
 }
 
 void StopOscServer() {
     if (!OscServer)
         return;
-    lo_server_thread_stop(OscServer->Thread);
-    lo_server_thread_free(OscServer->Thread);
+    OscServer->Stopping = true;
+    OscServer->Reader.join();
+    close(OscServer->Socket);
     delete OscServer;
     OscServer = nullptr;
 }
 
 int OscServerPort() {
-    return OscServer ? lo_server_thread_get_port(OscServer->Thread) : 0;
+    return OscServer ? OscServer->Port : 0;
 }
 
 void ApplyOscCommands(std::uint32_t nowMilliseconds) {

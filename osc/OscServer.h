@@ -8,7 +8,8 @@
 
 // Listens on "PORT" (127.0.0.1 only) or "HOST:PORT". False, with one line on
 // stderr, when the text is no such address or the port cannot be bound; the
-// program then runs without OSC. UI thread.
+// program then runs without OSC. Port 0 takes a free one (OscServerPort).
+// UI thread.
 bool StartOscServer(std::string_view where);
 // Stops and joins the server thread; nothing when none runs. UI thread.
 void StopOscServer();
