@@ -44,11 +44,15 @@ class ProgramWalk : public ::testing::Test {
     // A closed drop-down list, 14 dialog units high.
     static constexpr int ComboBoxHeight = 22;
 
-    // Starts the program at UI scale 1 with the environment given, and moves
-    // the view away from the editor and its pages, so nothing covers it.
-    void StartProgram(const std::string& name, std::vector<std::string> environment = {}) {
+    // Starts the program at UI scale 1 with the environment and options given,
+    // and moves the view away from the editor and its pages, so nothing covers
+    // it.
+    void StartProgram(const std::string& name, std::vector<std::string> environment = {},
+                      const std::vector<std::string>& options = {}) {
         environment.push_back("VONDREL_UI_SCALE=1");
-        ASSERT_TRUE(Program.Start({VONDREL_BINARY}, LogPath(name), environment))
+        std::vector<std::string> argv{VONDREL_BINARY};
+        argv.insert(argv.end(), options.begin(), options.end());
+        ASSERT_TRUE(Program.Start(argv, LogPath(name), environment))
             << "cannot start " << VONDREL_BINARY;
         ASSERT_TRUE(WaitUntil([&] { return !FindWindows(Program.Pid(), "^Vondrel \\(").empty(); },
                               StartTimeoutMs))
