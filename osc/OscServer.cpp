@@ -198,8 +198,14 @@ void ApplyParameter(const OscCommand& command) {
     }
     // As a typed value: the current value, which a running glide's next step
     // replaces as it would a typed one; the open page shows it.
-    parameters->CurrentValues[static_cast<std::size_t>(index)] = command.Value;
+    std::vector<double>& values = parameters->CurrentValues;
+    values[static_cast<std::size_t>(index)] = command.Value;
+    // The page stores what its fields show, to three digits, as it shows them
+    // again; a typed number is kept whole, and so are this one and those
+    // sent before it.
+    const std::vector<double> sent = values;
     object->RefreshPage();
+    values = sent;
 }
 
 void Apply(const OscCommand& command) {
@@ -294,6 +300,10 @@ bool StartOscServer(std::string_view where) {
                      host.c_str(), number);
         return false;
     }
+    // Room for bursts while the reader is not scheduled; the kernel keeps
+    // it within its own limit.
+    const int receiveBuffer = 4 << 20;
+    setsockopt(socketFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_storage bound{};
     socklen_t boundLength = sizeof bound;
     getsockname(socketFd, reinterpret_cast<sockaddr*>(&bound), &boundLength);

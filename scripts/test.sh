@@ -49,6 +49,8 @@ TSAN_TESTS=(
     "tests/program_input_tests *"
     "tests/program_modifiers_tests LiveInputTest.*:AnalysisModifiersTest.*:BeatModifierTest.*:ControllerTest.*"
     "tests/program_capture_tests *"
+    "tests/unit_osc_tests *"
+    "tests/program_editor_tests OscServerTest.*"
     "tests/program_scenefiles_tests *"
     "tests/desktop/desktop_input_tests *"
     "tests/desktop/desktop_process_tests ToneTest.*"
@@ -57,7 +59,8 @@ TSAN_TESTS=(
 # What those binaries need built, helpers included.
 TSAN_TARGETS=(
     unit_windows_tests unit_headless_tests unit_input_tests program_input_tests
-    program_modifiers_tests program_scenefiles_tests program_capture_tests
+    program_modifiers_tests program_scenefiles_tests program_capture_tests unit_osc_tests
+    program_editor_tests
     desktop_input_tests desktop_input_program desktop_jack_sender
     desktop_process_tests desktop_helper_program desktop_backend_tests
 )

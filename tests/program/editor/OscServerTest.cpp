@@ -16,8 +16,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace editortest {
 namespace {
@@ -205,6 +207,85 @@ TEST_F(OscServerTest, BadMessagesChangeNothingAndAreCountedByKind) {
     EXPECT_NE(lines.find("/vondrel/nothing"), std::string::npos) << lines;
     // At most one line a second: the test sent ten bad messages in far less.
     EXPECT_LE(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+}
+
+// 10,000 messages a second for 30 seconds over a handful of addresses while
+// the frames run: every message is taken up, none dropped or refused, the
+// frames keep coming through it all, and each address ends at the last value
+// sent to it.
+TEST_F(OscServerTest, AFloodOfMessagesLeavesTheLastValueOfEachAddress) {
+    NewSurfaceWithSineCurve();
+    struct Address {
+        const char* Path;
+        const std::vector<double>* Values;
+        int Index;
+    };
+    const std::vector<double>& surface = SurfaceList->CurrentValues;
+    const std::vector<double>& sine = SurfaceList->Effects->CurrentValues;
+    const Address addresses[] = {
+        {"/vondrel/surface/1/a-angle", &surface, SurfaceAngleA},
+        {"/vondrel/surface/1/b-angle", &surface, SurfaceAngleB},
+        {"/vondrel/surface/1/x-position", &surface, SurfaceX},
+        {"/vondrel/surface/1/transparency", &surface, SurfaceTransparency},
+        {"/vondrel/surface/1/effect/1/wavelength", &sine, SineCurveWavelength},
+        {"/vondrel/surface/1/effect/1/rate", &sine, SineCurveRate},
+        {"/vondrel/surface/1/effect/1/angle", &sine, SineCurveAngle},
+    };
+    constexpr int Count = std::size(addresses);
+    constexpr int PerSecond = 10000;
+    constexpr int Seconds = 30;
+    constexpr int Total = PerSecond * Seconds;
+    const std::uint64_t receivedBefore = ReadOscCounters().Received;
+
+    // Ten messages every millisecond, each address in turn, the value the
+    // message's own number, exact in a float.
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        const lo_address target =
+            lo_address_new("127.0.0.1", std::to_string(OscServerPort()).c_str());
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Total; ++i) {
+            if (i % 10 == 0)
+                std::this_thread::sleep_until(start + std::chrono::microseconds(i * 100));
+            lo_send(target, addresses[i % Count].Path, "f", static_cast<float>(i));
+        }
+        lo_address_free(target);
+        sent = true;
+    });
+    // The fewest frames of any whole second while the messages came.
+    int fewestFrames = std::numeric_limits<int>::max();
+    int frames = 0;
+    auto secondStart = std::chrono::steady_clock::now();
+    while (!sent) {
+        ASSERT_TRUE(testsupport::PumpFrames(1));
+        ++frames;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - secondStart >= std::chrono::seconds(1)) {
+            fewestFrames = std::min(fewestFrames, frames);
+            frames = 0;
+            secondStart = now;
+        }
+    }
+    sender.join();
+    EXPECT_TRUE(testsupport::PumpUntilFor(
+        [&] {
+            const OscCounters counters = ReadOscCounters();
+            return counters.Received - receivedBefore >= static_cast<std::uint64_t>(Total) &&
+                   counters.Applied >= static_cast<std::uint64_t>(Total);
+        },
+        10.0));
+    Settle();
+
+    const OscCounters counters = ReadOscCounters();
+    EXPECT_EQ(counters.Received - receivedBefore, static_cast<std::uint64_t>(Total));
+    EXPECT_EQ(counters.Dropped, 0u);
+    for (const std::uint64_t bad : counters.Bad)
+        EXPECT_EQ(bad, 0u);
+    EXPECT_GE(fewestFrames, 10) << "the frames stalled under the flood";
+    for (int a = 0; a < Count; ++a) {
+        const int last = Total - 1 - (Total - 1 - a) % Count;
+        EXPECT_EQ((*addresses[a].Values)[addresses[a].Index], last) << addresses[a].Path;
+    }
 }
 
 } // namespace
