@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* HelpText =
-    "Usage: vondrel [--osc [HOST:]PORT] [OPTION] [SCENE]\n"
+    "Usage: vondrel [OPTION] [SCENE]\n"
     "A real-time 3D visualiser: textured surfaces deformed by effects whose\n"
     "parameters follow time, live sound and MIDI notes, built and edited in the\n"
     "editor window (\"Hierachy\"). SCENE, a scene file saved before, is opened at\n"
