@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -54,23 +55,32 @@ struct CommandLine {
 // The command line's request; a wrong one is reported in one line.
 CommandLine ReadOtherOptions(int argc, char** argv);
 
-// "--osc WHERE" may come first; the rest is read as without it.
+// "--osc WHERE" may stand anywhere before "--"; the rest is read as without
+// it.
 CommandLine ReadCommandLine(int argc, char** argv) {
-    if (argc >= 2 && std::string_view(argv[1]) == "--osc") {
-        if (argc < 3) {
-            std::fprintf(stderr,
-                         "vondrel: --osc needs a PORT or HOST:PORT (try 'vondrel --help')\n");
+    std::vector<char*> rest(argv, argv + argc);
+    std::optional<std::string> where;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        const std::string_view option = rest[i];
+        if (option == "--")
+            break;
+        if (option != "--osc")
+            continue;
+        if (i + 1 >= rest.size() || where) {
+            std::fprintf(stderr, where ? "vondrel: --osc given twice (try 'vondrel --help')\n"
+                                       : "vondrel: --osc needs a PORT or HOST:PORT (try "
+                                         "'vondrel --help')\n");
             return CommandLine{.What = Request::Wrong, .Scene = std::nullopt, .Osc = std::nullopt};
         }
-        const std::string where = argv[2];
-        // The program's name takes the value's place, so the rest reads as a
-        // command line of its own.
-        argv[2] = argv[0];
-        CommandLine line = ReadOtherOptions(argc - 2, argv + 2);
-        line.Osc = where;
-        return line;
+        where = rest[i + 1];
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i),
+                   rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
     }
-    return ReadOtherOptions(argc, argv);
+    CommandLine line = ReadOtherOptions(static_cast<int>(rest.size()), rest.data());
+    if (line.What == Request::Run)
+        line.Osc = where;
+    return line;
 }
 
 CommandLine ReadOtherOptions(int argc, char** argv) {

@@ -200,6 +200,11 @@ TEST(ProgramCommandLine, HelpAndVersionPrintAndSucceedAndAWrongArgumentFailsWith
         {"a.vondrel b.vondrel", "",
          "vondrel: unexpected argument 'b.vondrel' (try 'vondrel --help')\n", 2},
         {"--help extra", "", "vondrel: --help takes no arguments (try 'vondrel --help')\n", 2},
+        // --osc and its address may stand anywhere; the rest reads as without.
+        {"a.vondrel --osc 9000 b.vondrel", "",
+         "vondrel: unexpected argument 'b.vondrel' (try 'vondrel --help')\n", 2},
+        {"--osc", "", "vondrel: --osc needs a PORT or HOST:PORT (try 'vondrel --help')\n", 2},
+        {"--osc 9000 --osc 9001", "", "vondrel: --osc given twice (try 'vondrel --help')\n", 2},
     };
     const std::string err = "/tmp/vondrel-command-line-" + std::to_string(getpid()) + ".err";
     for (const Case& c : cases) {
