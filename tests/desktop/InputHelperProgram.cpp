@@ -73,6 +73,8 @@
 #include "scene/SceneState.h"
 #include "scene/Surface.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -186,7 +188,21 @@ int Capture(std::string_view text, double seconds) {
     Say("enabled " + std::to_string(record->SetEnabled(1)));
     RunFor(
         seconds, [&] { return record->Enabled.load(); }, [] { return false; },
-        [&] { return record->SetEnabled(1); });
+        [&] {
+            // As a person ticks it again once the device is listed again: the
+            // sound system may learn of a device a moment after it is back.
+            const auto listed = [&] {
+                for (int i = 0; i < SDL_GetNumAudioDevices(1); ++i)
+                    if (const char* name = SDL_GetAudioDeviceName(i, 1); name && name == text)
+                        return true;
+                return false;
+            };
+            for (const auto until = Clock::now() + std::chrono::seconds(5);
+                 !listed() && Clock::now() < until;)
+                if (PumpMessage(false) == PumpResult::Idle)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return record->SetEnabled(1);
+        });
     SetCaptureTitleWindow(WindowHandle{});
     DestroyAllWaveInputs();
     DestroyAllMidiInputs();
